@@ -1,0 +1,43 @@
+# Shared compile settings and the one-library-per-folder rule.
+
+add_library(dorvani_options INTERFACE)
+target_compile_options(dorvani_options INTERFACE -Wall -Wextra -Wpedantic)
+if(DORVANI_WERROR)
+  target_compile_options(dorvani_options INTERFACE -Werror)
+endif()
+if(DORVANI_SANITIZE)
+  target_compile_options(dorvani_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                   -fno-sanitize-recover=undefined)
+  target_link_options(dorvani_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(dorvani_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(dorvani_options INTERFACE
+  DORVANI_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+  DORVANI_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets")
+
+# dorvani_folder_library(NAME [DEPS ...]): a static library of every .cpp below src/NAME,
+# except files called main.cpp (those belong to executables).
+function(dorvani_folder_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  if(srcs)
+    add_library(dorvani_${name} STATIC ${srcs})
+    target_link_libraries(dorvani_${name} PUBLIC dorvani_options ${ARG_DEPS})
+  else()
+    add_library(dorvani_${name} INTERFACE)
+    target_link_libraries(dorvani_${name} INTERFACE dorvani_options ${ARG_DEPS})
+  endif()
+endfunction()
+
+# dorvani_folder_tests(NAME LIBS...): one GoogleTest program of every .cpp below tests/NAME.
+function(dorvani_folder_tests name)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name}_tests ${srcs})
+  target_link_libraries(${name}_tests PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "DORVANI_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets")
+endfunction()
