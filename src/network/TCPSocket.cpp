@@ -1,0 +1,375 @@
+#include "network/TCPSocket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "runtime/Log.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string ErrnoText(int posixErrno) { return std::system_category().message(posixErrno); }
+
+struct Resolution {
+    std::optional<TCPSocket::EndPoint> endPoint;
+    std::string error;  // the resolver's failure text, empty on success or when nothing matched
+};
+
+Resolution ResolveNow(const std::string& host, int extraFlags) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    hints.ai_flags = extraFlags;
+    addrinfo* list = nullptr;
+    Resolution out;
+    int rc = ::getaddrinfo(host.c_str(), nullptr, &hints, &list);
+    if (rc != 0) {
+        out.error = rc == EAI_SYSTEM ? ErrnoText(errno) : ::gai_strerror(rc);
+        return out;
+    }
+    for (addrinfo* ai = list; ai != nullptr; ai = ai->ai_next) {
+        if (ai->ai_family != AF_INET && ai->ai_family != AF_INET6) continue;
+        if (ai->ai_addrlen > sizeof(sockaddr_storage)) continue;
+        TCPSocket::EndPoint ep;
+        std::memcpy(&ep.address, ai->ai_addr, ai->ai_addrlen);
+        ep.length = ai->ai_addrlen;
+        ep.family = ai->ai_family;
+        out.endPoint = ep;
+        break;
+    }
+    ::freeaddrinfo(list);
+    return out;
+}
+
+// A name lookup has no time-out of its own; run it aside so that connecting never blocks the
+// frame for longer than its time-out. A late answer is simply dropped.
+Resolution ResolveBefore(const std::string& host, Clock::time_point deadline) {
+    Resolution numeric = ResolveNow(host, AI_NUMERICHOST);
+    if (numeric.endPoint) return numeric;
+
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        Resolution result;
+    };
+    auto shared = std::make_shared<Shared>();
+    try {
+        std::thread([shared, host] {
+            Resolution r = ResolveNow(host, 0);
+            std::lock_guard lock(shared->mutex);
+            shared->result = std::move(r);
+            shared->finished = true;
+            shared->done.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        return ResolveNow(host, 0);
+    }
+    std::unique_lock lock(shared->mutex);
+    if (!shared->done.wait_until(lock, deadline, [&] { return shared->finished; })) {
+        Resolution timedOut;
+        timedOut.error = "name resolution timed out";
+        return timedOut;
+    }
+    return shared->result;
+}
+
+void SetPort(TCPSocket::EndPoint& ep, int port) {
+    if (ep.family == AF_INET) {
+        reinterpret_cast<sockaddr_in*>(&ep.address)->sin_port = htons(static_cast<std::uint16_t>(port));
+    } else {
+        reinterpret_cast<sockaddr_in6*>(&ep.address)->sin6_port = htons(static_cast<std::uint16_t>(port));
+    }
+}
+
+}  // namespace
+
+std::string TCPSocket::EndPoint::FamilyName() const {
+    if (family == AF_INET) return "InterNetwork";
+    if (family == AF_INET6) return "InterNetworkV6";
+    return "Unknown";
+}
+
+std::string TCPSocket::EndPoint::ToString() const {
+    char text[INET6_ADDRSTRLEN] = {};
+    if (family == AF_INET) {
+        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&address)->sin_addr, text, sizeof text);
+    } else if (family == AF_INET6) {
+        ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(&address)->sin6_addr, text, sizeof text);
+    }
+    return text;
+}
+
+TCPSocket::~TCPSocket() { CloseDescriptor(); }
+
+bool TCPSocket::IsConnected() const { return m_sock >= 0 && m_connected; }
+
+int TCPSocket::SocketErrorNumber(int e) {
+    switch (e) {
+        case EINTR: return 10004;
+        case EBADF: return 10009;
+        case EACCES: return 10013;
+        case EFAULT: return 10014;
+        case EINVAL: return 10022;
+        case EMFILE: return 10024;
+        case EAGAIN: return 10035;
+#if EWOULDBLOCK != EAGAIN
+        case EWOULDBLOCK: return 10035;
+#endif
+        case EINPROGRESS: return 10036;
+        case EALREADY: return 10037;
+        case ENOTSOCK: return 10038;
+        case EDESTADDRREQ: return 10039;
+        case EMSGSIZE: return 10040;
+        case EPROTOTYPE: return 10041;
+        case ENOPROTOOPT: return 10042;
+        case EPROTONOSUPPORT: return 10043;
+        case ESOCKTNOSUPPORT: return 10044;
+        case EOPNOTSUPP: return 10045;
+        case EPFNOSUPPORT: return 10046;
+        case EAFNOSUPPORT: return 10047;
+        case EADDRINUSE: return 10048;
+        case EADDRNOTAVAIL: return 10049;
+        case ENETDOWN: return 10050;
+        case ENETUNREACH: return 10051;
+        case ENETRESET: return 10052;
+        case ECONNABORTED: return 10053;
+        case ECONNRESET: return 10054;
+        case EPIPE: return 10058;  // the peer is gone: a send after shutdown
+        case ENOBUFS: return 10055;
+        case EISCONN: return 10056;
+        case ENOTCONN: return 10057;
+        case ESHUTDOWN: return 10058;
+        case ETOOMANYREFS: return 10059;
+        case ETIMEDOUT: return 10060;
+        case ECONNREFUSED: return 10061;
+        case ELOOP: return 10062;
+        case ENAMETOOLONG: return 10063;
+        case EHOSTDOWN: return 10064;
+        case EHOSTUNREACH: return 10065;
+        default: return 10000 + e;  // still positive and still distinct
+    }
+}
+
+std::optional<TCPSocket::EndPoint> TCPSocket::GetIPAddress(const std::string& strAddress) {
+    Resolution r = ResolveBefore(strAddress, Clock::time_point::max());
+    if (!r.error.empty()) {
+        rt::Logger("NET")->error("SocketManager.GetIPAddress Error\n{0}", r.error);
+    }
+    return r.endPoint;
+}
+
+bool TCPSocket::Connect(const std::string& host, int port, int timeoutSec) {
+    return Connect(host, port, std::chrono::seconds(timeoutSec));
+}
+
+bool TCPSocket::Connect(const std::string& host, int port, std::chrono::milliseconds timeout) {
+    const Clock::time_point deadline = Clock::now() + timeout;
+    auto log = rt::Logger("NET");
+
+    Resolution resolved = ResolveBefore(host, deadline);
+    if (!resolved.error.empty()) log->error("SocketManager.GetIPAddress Error\n{0}", resolved.error);
+    if (!resolved.endPoint) {
+        log->warn("[SocketManager:AddConnection] Unknown Server Address - {0}", host);
+        return false;
+    }
+    EndPoint ep = *resolved.endPoint;
+    if (port < 0 || port > 65535) {
+        OnErrorMessage(fmt::format(">> connect to {0}:{1} failed. ErrorCode:{2}", host, port,
+                                   SocketErrorNumber(EINVAL)));
+        return false;
+    }
+    SetPort(ep, port);
+    log->info("!!!!!!!!!!!!!!{0}", ep.FamilyName());
+
+    CloseDescriptor();
+    m_recvBuf.size = 0;
+    m_sendBuf.clear();
+    m_sock = ::socket(ep.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
+    if (m_sock < 0) {
+        OnErrorMessage(
+            fmt::format(">> connect to {0}:{1} failed. ErrorCode:{2}", host, port, SocketErrorNumber(errno)));
+        return false;
+    }
+
+    int err = 0;
+    if (::connect(m_sock, reinterpret_cast<const sockaddr*>(&ep.address), ep.length) != 0) {
+        err = errno;
+        if (err == EINPROGRESS || err == EINTR) {
+            err = 0;
+            for (;;) {
+                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+                if (left.count() <= 0) {
+                    CloseDescriptor();
+                    OnErrorMessage(fmt::format(">> connect to {0}:{1} time out.", host, port));
+                    return false;
+                }
+                pollfd pfd{m_sock, POLLOUT, 0};
+                int ready = ::poll(&pfd, 1, static_cast<int>(std::min<long long>(left.count() + 1, 1 << 30)));
+                if (ready < 0 && errno == EINTR) continue;
+                if (ready < 0) {
+                    err = errno;
+                    break;
+                }
+                if (ready == 0) continue;  // the deadline check above decides
+                socklen_t len = sizeof err;
+                if (::getsockopt(m_sock, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
+                break;
+            }
+        }
+    }
+    if (err != 0) {
+        CloseDescriptor();
+        OnErrorMessage(
+            fmt::format(">> connect to {0}:{1} failed. ErrorCode:{2}", host, port, SocketErrorNumber(err)));
+        return false;
+    }
+
+    int on = 1;
+    ::setsockopt(m_sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    m_connected = true;
+    return true;
+}
+
+void TCPSocket::CloseDescriptor() {
+    if (m_sock >= 0) ::close(m_sock);
+    m_sock = -1;
+    m_connected = false;
+}
+
+void TCPSocket::Disconnect(bool /*bReuseSocket: a POSIX socket is not reused; the next Connect makes one*/) {
+    if (!IsConnected()) return;
+    FlushSendBuffer();
+    ::shutdown(m_sock, SHUT_RDWR);
+    CloseDescriptor();
+    m_sendBuf.clear();
+    m_recvBuf.size = 0;
+}
+
+void TCPSocket::Close(int errCode) {
+    if (m_isClosed) return;
+    m_isClosed = true;
+    try {
+        if (IsConnected()) ::shutdown(m_sock, SHUT_RDWR);
+        CloseDescriptor();
+        m_sendBuf.clear();
+        OnClose(errCode);
+    } catch (const std::exception& e) {
+        OnErrorMessage(e.what());
+    }
+}
+
+void TCPSocket::ReportSendError(int posixErrno) {
+    m_sendBuf.clear();
+    OnErrorMessage(fmt::format("{0} (ErrorCode:{1})", ErrnoText(posixErrno), SocketErrorNumber(posixErrno)));
+}
+
+bool TCPSocket::FlushSendBuffer() {
+    std::size_t sent = 0;
+    while (sent < m_sendBuf.size() && IsConnected()) {
+        ssize_t n = ::send(m_sock, m_sendBuf.data() + sent, m_sendBuf.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        int e = n < 0 ? errno : EPIPE;
+        ReportSendError(e);
+        return false;
+    }
+    m_sendBuf.erase(m_sendBuf.begin(), m_sendBuf.begin() + static_cast<std::ptrdiff_t>(sent));
+    return true;
+}
+
+void TCPSocket::Send(const std::uint8_t* data, int dataLen) {
+    if (!IsConnected()) {
+        OnErrorMessage(">> TCPSocket::Send() : socket is not connected.");
+        return;
+    }
+    if (data == nullptr || dataLen <= 0) return;
+    if (m_sendBuf.size() + static_cast<std::size_t>(dataLen) > MaxPendingSend) {
+        // The peer has stopped reading; queueing more would only grow without bound.
+        OnErrorMessage(fmt::format(">> TCPSocket::Send() : ErrorCode : {0}", NoBufferSpace));
+        Close(NoBufferSpace);
+        return;
+    }
+    // Bytes already waiting go first, so packets never overtake each other.
+    m_sendBuf.insert(m_sendBuf.end(), data, data + dataLen);
+    FlushSendBuffer();
+}
+
+void TCPSocket::Poll() {
+    try {
+        if (!m_sendBuf.empty()) FlushSendBuffer();
+        if (!IsConnected()) return;
+
+        pollfd pfd{m_sock, POLLIN, 0};
+        int ready = ::poll(&pfd, 1, 0);
+        if (ready < 0) {
+            if (errno == EINTR) return;
+            int code = SocketErrorNumber(errno);
+            OnErrorMessage(fmt::format(">> TCPSocket.Poll() : ErrorCode : {0}", code));
+            Close(code);
+            return;
+        }
+        if (ready == 0 || (pfd.revents & (POLLIN | POLLHUP | POLLERR)) == 0) return;
+
+        int room = BufferSize - m_recvBuf.size;
+        if (room <= 0) {
+            // A read step that never consumes a full buffer cannot make progress on this stream.
+            m_recvBuf.size = 0;
+            return;
+        }
+        ssize_t n = ::recv(m_sock, m_recvBuf.stream.data() + m_recvBuf.size, static_cast<std::size_t>(room), 0);
+        if (n == 0) {
+            Close(static_cast<int>(SOCKET_ERROR::unknown));
+            return;
+        }
+        if (n < 0) {
+            int code = SocketErrorNumber(errno);
+            if (code == WouldBlock || errno == EINTR) return;
+            OnErrorMessage(fmt::format(">> TCPSocket.Poll() : ErrorCode : {0}", code));
+            Close(code);
+            return;
+        }
+        m_recvBuf.size += static_cast<int>(n);
+        ReadStep();
+    } catch (const std::exception& e) {
+        OnErrorMessage(e.what());
+    }
+}
+
+void TCPSocket::ReadStep() {
+    while (m_recvBuf.size > 0) {
+        int used = OnRead(m_recvBuf.stream.data(), m_recvBuf.size);
+        if (used == 0) return;
+        if (used < 0 || used > m_recvBuf.size || m_isClosed) {
+            // Corrupt stream, or the connection ended while a packet was handled: what is left
+            // belongs to no one.
+            m_recvBuf.size = 0;
+            return;
+        }
+        std::memmove(m_recvBuf.stream.data(), m_recvBuf.stream.data() + used,
+                     static_cast<std::size_t>(m_recvBuf.size - used));
+        m_recvBuf.size -= used;
+    }
+}

@@ -1,0 +1,98 @@
+#pragma once
+// One TCP connection to a server: name resolution, a connect that waits at most its time-out,
+// non-blocking sends and a per-frame poll that feeds the receive buffer to the read step of the
+// concrete connection. It knows nothing about messages.
+#include <sys/socket.h>
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Reason codes passed to Close and OnClose besides the socket's own error numbers.
+enum class SOCKET_ERROR : int {
+    unknown = -1,                  // the server closed the connection
+    closed_by_serverside = -2,     // reserved; never produced by the client
+    receive_head_size_wrong = -3,  // a received length outside 14..8192
+    packet_id_invalid = -4,        // a received id beyond the connection's range
+    packet_parsing_error = -5,     // a received body did not parse to its exact length
+};
+
+class TCPSocket {
+public:
+    static constexpr int BufferSize = 16384;
+    // Socket error numbers follow the Windows Sockets numbering the game expects.
+    static constexpr int WouldBlock = 10035;
+    static constexpr int NoBufferSpace = 10055;
+    // Bytes a peer may leave unread before the connection is given up (the game sends small packets).
+    static constexpr std::size_t MaxPendingSend = 1u << 20;
+
+    // A resolved address with its family; the port is filled in by Connect.
+    struct EndPoint {
+        sockaddr_storage address{};
+        socklen_t length = 0;
+        int family = 0;
+        // "InterNetwork" or "InterNetworkV6", as the connect log names them.
+        std::string FamilyName() const;
+        std::string ToString() const;
+    };
+
+    // What the receive buffer holds: received bytes not yet consumed, from the front.
+    struct ReceiveBuffer {
+        std::array<std::uint8_t, BufferSize> stream{};
+        int size = 0;
+    };
+
+    TCPSocket() = default;
+    TCPSocket(const TCPSocket&) = delete;
+    TCPSocket& operator=(const TCPSocket&) = delete;
+    virtual ~TCPSocket();
+
+    virtual bool IsConnected() const;
+
+    // First IPv4 or IPv6 address of the name, in the resolver's order; none when there is none.
+    static std::optional<EndPoint> GetIPAddress(const std::string& strAddress);
+
+    bool Connect(const std::string& host, int port, int timeoutSec);
+    // The same with a finer time-out; the whole call (resolution included) returns within it.
+    bool Connect(const std::string& host, int port, std::chrono::milliseconds timeout);
+
+    // Ends the connection without OnClose and without marking the object closed.
+    void Disconnect(bool bReuseSocket);
+    // Once per object: shuts the socket and calls OnClose(errCode).
+    void Close(int errCode);
+
+    // One packet; what the kernel does not take now is kept and flushed on later polls, in order.
+    void Send(const std::uint8_t* data, int dataLen);
+    // Once per frame: flush pending sends, read what is ready, offer it to OnRead.
+    void Poll();
+
+    bool IsClosed() const { return m_isClosed; }
+    std::size_t PendingSendBytes() const { return m_sendBuf.size(); }
+    const ReceiveBuffer& GetReceiveBuffer() const { return m_recvBuf; }
+
+    // A POSIX errno in the Windows Sockets numbering (EWOULDBLOCK is 10035, ECONNREFUSED 10061).
+    static int SocketErrorNumber(int posixErrno);
+
+protected:
+    virtual void OnClose(int errCode) = 0;
+    // Consumed bytes from the front: 0 waits for more, negative when the stream is corrupt.
+    virtual int OnRead(std::uint8_t* data, int dataLen) = 0;
+    virtual void OnErrorMessage(const std::string& strErrorMessage) = 0;
+
+private:
+    void CloseDescriptor();
+    // False when the connection broke while flushing (the error has been reported).
+    bool FlushSendBuffer();
+    void ReportSendError(int posixErrno);
+    void ReadStep();
+
+    int m_sock = -1;
+    bool m_connected = false;
+    bool m_isClosed = false;
+    ReceiveBuffer m_recvBuf;
+    std::vector<std::uint8_t> m_sendBuf;
+};
