@@ -1,0 +1,35 @@
+#include "runtime/services/ServiceFactory.h"
+
+#include "runtime/services/FakeDevice.h"
+#include "runtime/services/FakeHttpClient.h"
+#include "runtime/services/MemoryPreferences.h"
+#include "runtime/services/MemoryResources.h"
+#include "runtime/services/SequenceRandom.h"
+#include "runtime/services/SilentAudio.h"
+
+namespace rt {
+
+Services MakeTestServices(TestServiceDoubles* doubles) {
+    auto preferences = std::make_unique<MemoryPreferences>();
+    auto securePreferences = std::make_unique<MemoryPreferences>();
+    auto http = std::make_unique<FakeHttpClient>();
+    auto resources = std::make_unique<MemoryResources>();
+    auto random = std::make_unique<SequenceRandom>();
+    auto device = std::make_unique<FakeDevice>();
+    auto audio = std::make_unique<SilentAudio>();
+    if (doubles) {
+        *doubles = TestServiceDoubles{preferences.get(), securePreferences.get(), http.get(), resources.get(),
+                                      random.get(),      device.get(),            audio.get()};
+    }
+    Services services;
+    services.preferences = std::move(preferences);
+    services.securePreferences = std::move(securePreferences);
+    services.http = std::move(http);
+    services.resources = std::move(resources);
+    services.random = std::move(random);
+    services.device = std::move(device);
+    services.audio = std::move(audio);
+    return services;
+}
+
+}  // namespace rt
