@@ -2,9 +2,17 @@
 // Shared static helpers: the fast number conversions of the game tables and the colour cell.
 // The scene-object helpers and platform flags of this class live beside it (UtilObjects.cpp).
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 
+#include <string>
+
 #include "runtime/IRenderer.h"
+#include "shell/BuildPlatform.h"
+
+namespace rt {
+class GameObject;
+}
 
 struct Util {
     // 0 for an empty text; otherwise every character but '-' counts as a digit
@@ -21,4 +29,26 @@ struct Util {
 
     // An HTML colour "#..." in one of the four hexadecimal forms; false leaves `out` alone.
     static bool TryParseHtmlColor(std::string_view text, rt::Color& out);
+
+    // --- scene objects (UtilObjects.cpp) -------------------------------------------------------
+    // Sets the object's own active flag when it exists and differs; every show and hide goes here.
+    static void SetActiveObject(rt::GameObject* object, bool active);
+    // Makes object a child of parent with a zero position, no rotation, unit scale and the
+    // parent's layer (list entries: buddies, pictures, countries).
+    static void PrefabAddChild(rt::GameObject* object, rt::GameObject* parent);
+
+    // --- the build's platform flags --------------------------------------------------------------
+    // One value the application is started with (Desktop unless --platform says otherwise).
+    static void SetBuildPlatform(BuildPlatform platform);
+    static BuildPlatform GetBuildPlatform();
+    static bool IsEditor() { return false; }
+    static bool IsMobileMode() { return GetBuildPlatform() != BuildPlatform::Desktop; }
+    static bool IsAndroid() { return GetBuildPlatform() == BuildPlatform::Android; }
+    static bool IsIOS() { return GetBuildPlatform() == BuildPlatform::IOS; }
+    static bool IsWindowsMode() { return GetBuildPlatform() == BuildPlatform::Desktop; }
+    static bool IsSteamMode() { return false; }
+    static bool IsGameRoom() { return false; }
+
+    // The device's unique identifier (the guest id); empty without a runtime or device.
+    static std::string GetUUID();
 };
