@@ -1,0 +1,84 @@
+#pragma once
+// The base of the game tables. A table is a component on the persistent object tagged "tables"
+// (or one of its children) and is read once, through TableLoaderManager::LoadAllTables; it can
+// also be used as a plain object and loaded from any resource store (tests, tools).
+//
+// Loading reads the packaged text resource "Table/<name>" as CSV: line 0 is the header, lines 1
+// and 2 are notes for the designers and are skipped, every further line is one entry. A column
+// whose header is absent reads as 0 or the empty string. A missing resource is logged with its
+// path and leaves the table empty and not loaded; the other tables load as usual.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/Component.h"
+#include "runtime/IResources.h"
+#include "runtime/Runtime.h"
+#include "runtime/WeakRef.h"
+
+class IBaseTable : public rt::Component {
+public:
+    // The first line that holds an entry.
+    static constexpr int FirstDataLine = 3;
+
+    bool IsLoaded() const { return m_isLoaded; }
+
+    // Reads the table from the current runtime's packaged resources.
+    virtual void LoadTable();
+    // Reads the table from the given store.
+    void LoadTable(const rt::IResources& resources);
+
+    // The resource "Table/<tableName>", or nothing when it is missing.
+    static std::optional<std::vector<std::uint8_t>> GetTextAsset(const rt::IResources& resources,
+                                                                   std::string_view tableName);
+
+    // Field texts through the tables' fast conversions, cut to 32, 16 or 8 bits.
+    static std::int32_t Get_int32(std::string_view text);
+    static std::int16_t Get_short(std::string_view text);
+    static std::uint8_t Get_Byte(std::string_view text);
+    static float Get_float(std::string_view text);
+
+    // The table's resource name ("Table_Define"); empty for the base, which loads nothing.
+    virtual std::string_view TableName() const { return {}; }
+
+    // Replaces the table's entries with those of the CSV bytes.
+    virtual void LoadTableData(std::span<const std::uint8_t> bytes) { (void)bytes; }
+
+protected:
+    bool m_isLoaded = false;
+};
+
+// The cached accessor of one table class: the object tagged "tables", then the first T on it or
+// on its active children. Looks again after T is destroyed or under a new runtime.
+template <class T>
+class TableAccess {
+public:
+    static T* Get() {
+        static TableAccess em;
+        return em.Find();
+    }
+
+private:
+    T* Find() {
+        rt::Runtime* runtime = rt::Runtime::Current();
+        if (!runtime) return nullptr;
+        if (m_serial == runtime->Serial()) {
+            if (T* cached = m_ref.Get(); cached && !cached->IsDestroyed()) return cached;
+        }
+        m_ref.Reset();
+        m_serial = 0;
+        rt::GameObject* object = runtime->FindWithTag("tables");
+        T* found = object ? object->GetComponentInChildren<T>() : nullptr;
+        if (found) {
+            m_ref = found;
+            m_serial = runtime->Serial();
+        }
+        return found;
+    }
+
+    rt::WeakRef<T> m_ref;
+    std::uint64_t m_serial = 0;
+};
