@@ -10,6 +10,7 @@
 #include "runtime/IRandom.h"
 #include "runtime/IRenderer.h"
 #include "runtime/IResources.h"
+#include "runtime/IScreen.h"
 
 namespace rt {
 
@@ -22,6 +23,7 @@ struct Services {
     std::unique_ptr<IDevice> device;
     std::unique_ptr<IAudio> audio;
     std::unique_ptr<IRenderer> renderer;  // none headless
+    std::unique_ptr<IScreen> screen;      // none headless: the design size is assumed
 };
 
 }  // namespace rt
