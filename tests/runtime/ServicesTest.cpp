@@ -25,6 +25,9 @@ struct IntCase {
     std::string stored;
     int want;
 };
+void PrintTo(const IntCase& c, std::ostream* out) {
+    *out << '"' << c.stored << "\" -> " << c.want;
+}
 class StoredInt : public testing::TestWithParam<IntCase> {};
 
 TEST_P(StoredInt, ReadsOnlyAWholeIntegerElseTheDefault) {
@@ -34,7 +37,8 @@ TEST_P(StoredInt, ReadsOnlyAWholeIntegerElseTheDefault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Text, StoredInt,
-                         testing::Values(IntCase{"1", 1}, IntCase{"-42", -42}, IntCase{"2147483647", 2147483647},
+                         testing::Values(IntCase{"1", 1}, IntCase{"-42", -42},
+                                         IntCase{"2147483647", 2147483647},
                                          IntCase{"2147483648", -7},  // out of range
                                          IntCase{"", -7}, IntCase{"abc", -7}, IntCase{"12abc", -7},
                                          IntCase{" 1", -7}, IntCase{"1.5", -7}));

@@ -11,7 +11,9 @@ class FakeHttpClient::Transfer : public HttpTransfer {
 public:
     bool IsDone() const override { return m_done; }
     const HttpResponse& Response() const override { return m_response; }
-    Picture DecodePicture() const override { return m_done ? PictureCodec::Decode(m_response.bytes) : Picture{}; }
+    Picture DecodePicture() const override {
+        return m_done ? PictureCodec::Decode(m_response.bytes) : Picture{};
+    }
     void Abort() override {
         if (m_done) return;
         m_response = HttpResponse{};

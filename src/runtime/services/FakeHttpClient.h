@@ -17,9 +17,9 @@ namespace rt {
 
 struct FakeHttpAnswer {
     long status = 200;
-    std::string body;   // given to the response as both text and bytes
-    std::string error;  // network error text; when set, the status is ignored and reported as 0
-    int delayPolls = 0; // the transfer is done on the (delayPolls + 1)-th Poll() after the request
+    std::string body;    // given to the response as both text and bytes
+    std::string error;   // network error text; when set, the status is ignored and reported as 0
+    int delayPolls = 0;  // the transfer is done on the (delayPolls + 1)-th Poll() after the request
 };
 
 struct FakeHttpRequest {

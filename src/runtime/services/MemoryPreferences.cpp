@@ -4,7 +4,9 @@
 
 namespace rt {
 
-bool MemoryPreferences::HasKey(std::string_view key) const { return m_values.find(key) != m_values.end(); }
+bool MemoryPreferences::HasKey(std::string_view key) const {
+    return m_values.find(key) != m_values.end();
+}
 
 std::string MemoryPreferences::GetString(std::string_view key, std::string_view defaultValue) const {
     auto it = m_values.find(key);
@@ -27,7 +29,9 @@ int MemoryPreferences::GetInt(std::string_view key, int defaultValue) const {
     return PreferenceValue::ToInt(it->second).value_or(defaultValue);
 }
 
-void MemoryPreferences::SetInt(std::string_view key, int value) { SetString(key, PreferenceValue::FromInt(value)); }
+void MemoryPreferences::SetInt(std::string_view key, int value) {
+    SetString(key, PreferenceValue::FromInt(value));
+}
 
 void MemoryPreferences::DeleteKey(std::string_view key) {
     ++m_writeCount;

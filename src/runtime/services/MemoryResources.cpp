@@ -37,6 +37,8 @@ std::optional<std::vector<std::uint8_t>> MemoryResources::LoadBytes(std::string_
     return *bytes;
 }
 
-bool MemoryResources::Exists(std::string_view path) const { return Find(path, false) != nullptr; }
+bool MemoryResources::Exists(std::string_view path) const {
+    return Find(path, false) != nullptr;
+}
 
 }  // namespace rt

@@ -12,7 +12,7 @@ class ResourcePath {
 public:
     // Tried in this order after the exact path.
     static constexpr std::array<std::string_view, 7> Extensions{".csv", ".json", ".xml", ".txt",
-                                                                 ".png", ".jpg", ".wav"};
+                                                                ".png", ".jpg",  ".wav"};
 
     // False for an empty path, an absolute one, one with a ".." part, a backslash or a control
     // character: such a name could reach outside the asset folder.

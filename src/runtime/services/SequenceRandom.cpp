@@ -50,6 +50,8 @@ float SequenceRandom::Range(float minInclusive, float maxInclusive) {
     return std::clamp(value, lo, hi);
 }
 
-float SequenceRandom::Value() { return std::clamp(NextFloat(0.f), 0.f, 1.f); }
+float SequenceRandom::Value() {
+    return std::clamp(NextFloat(0.f), 0.f, 1.f);
+}
 
 }  // namespace rt

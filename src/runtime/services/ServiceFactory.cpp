@@ -1,13 +1,34 @@
 #include "runtime/services/ServiceFactory.h"
 
+#include "runtime/services/CurlHttpClient.h"
+#include "runtime/services/DataDirectory.h"
+#include "runtime/services/DesktopDevice.h"
+#include "runtime/services/EncryptedPreferences.h"
 #include "runtime/services/FakeDevice.h"
 #include "runtime/services/FakeHttpClient.h"
+#include "runtime/services/FileResources.h"
 #include "runtime/services/MemoryPreferences.h"
 #include "runtime/services/MemoryResources.h"
 #include "runtime/services/SequenceRandom.h"
 #include "runtime/services/SilentAudio.h"
+#include "runtime/services/SqlitePreferences.h"
+#include "runtime/services/StdRandom.h"
 
 namespace rt {
+
+Services MakeDesktopServices(const std::filesystem::path& dataDir) {
+    MakePrivateDirectories(dataDir);
+    Services services;
+    services.preferences = std::make_unique<SqlitePreferences>(dataDir / "preferences.db");
+    services.securePreferences =
+        std::make_unique<EncryptedPreferences>(dataDir / "secure.db", dataDir / "secure.key");
+    services.http = std::make_unique<CurlHttpClient>();
+    services.resources = std::make_unique<FileResources>();
+    services.random = std::make_unique<StdRandom>();
+    services.device = std::make_unique<DesktopDevice>(dataDir);
+    services.audio = std::make_unique<SilentAudio>();
+    return services;
+}
 
 Services MakeTestServices(TestServiceDoubles* doubles) {
     auto preferences = std::make_unique<MemoryPreferences>();
@@ -18,8 +39,10 @@ Services MakeTestServices(TestServiceDoubles* doubles) {
     auto device = std::make_unique<FakeDevice>();
     auto audio = std::make_unique<SilentAudio>();
     if (doubles) {
-        *doubles = TestServiceDoubles{preferences.get(), securePreferences.get(), http.get(), resources.get(),
-                                      random.get(),      device.get(),            audio.get()};
+        *doubles = TestServiceDoubles{preferences.get(), securePreferences.get(),
+                                      http.get(),        resources.get(),
+                                      random.get(),      device.get(),
+                                      audio.get()};
     }
     Services services;
     services.preferences = std::move(preferences);

@@ -1,6 +1,8 @@
 #pragma once
 // Ready-made sets of platform services: the desktop's real ones and an all-in-memory set of test
 // doubles.
+#include <filesystem>
+
 #include "runtime/Services.h"
 
 namespace rt {
@@ -22,6 +24,12 @@ struct TestServiceDoubles {
     FakeDevice* device = nullptr;
     SilentAudio* audio = nullptr;
 };
+
+// The desktop's services with their data in `dataDir` (see DataDirectory()): the plain store
+// "preferences.db", the encrypted store "secure.db" with its key "secure.key", the device
+// identifier; curl, the packaged assets, a seeded random generator, xdg-open. Audio is silent and
+// there is no renderer: the window replaces both.
+Services MakeDesktopServices(const std::filesystem::path& dataDir);
 
 // Every service a double, nothing on disk, no renderer. The resources are empty: a test that
 // needs the packaged tables can put a FileResources in their place. The random double hands out

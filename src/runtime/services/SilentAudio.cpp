@@ -56,7 +56,8 @@ void SilentAudio::Tick(double dt) {
     if (m_clock || dt <= 0) return;
     m_time += dt;
     for (auto& [id, s] : m_sources) {
-        if (s.playing && !s.loop && s.clip && m_time - s.startTime >= double(s.clip->Length())) s.playing = false;
+        if (s.playing && !s.loop && s.clip && m_time - s.startTime >= double(s.clip->Length()))
+            s.playing = false;
     }
 }
 

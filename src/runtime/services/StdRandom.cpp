@@ -10,7 +10,9 @@ StdRandom::StdRandom() {
 
 StdRandom::StdRandom(std::uint64_t seed) : m_engine(seed) {}
 
-void StdRandom::Seed(std::uint64_t seed) { m_engine.seed(seed); }
+void StdRandom::Seed(std::uint64_t seed) {
+    m_engine.seed(seed);
+}
 
 int StdRandom::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

@@ -1,0 +1,113 @@
+#include "runtime/services/DesktopDevice.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <sodium.h>
+#include <spawn.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+
+#include "runtime/Log.h"
+#include "runtime/services/AtomicFile.h"
+#include "runtime/services/OpenableUrl.h"
+
+extern char** environ;
+
+namespace rt {
+
+DesktopDevice::DesktopDevice(std::filesystem::path dataDir, std::string opener)
+    : m_idFile(std::move(dataDir) / "device-id"), m_opener(std::move(opener)) {
+    utsname names{};
+    if (::uname(&names) == 0) {
+        m_model = names.machine;
+        m_operatingSystem = std::string(names.sysname) + " " + names.release;
+    } else {
+        m_model = "unknown";
+        m_operatingSystem = "unknown";
+    }
+}
+
+DesktopDevice::~DesktopDevice() {
+    ReapChildren();
+}
+
+bool DesktopDevice::IsIdentifier(const std::string& text) {
+    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+std::string DesktopDevice::UniqueIdentifier() {
+    if (m_identifier) return *m_identifier;
+    auto log = Logger("RUNTIME");
+    auto makeId = [&log] {
+        if (sodium_init() < 0) log->critical("libsodium could not start");
+        unsigned char raw[16];
+        randombytes_buf(raw, sizeof raw);
+        char hex[33];
+        sodium_bin2hex(hex, sizeof hex, raw, sizeof raw);
+        return std::string(hex);
+    };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::error_code ec;
+        if (std::filesystem::exists(m_idFile, ec)) {
+            auto bytes = AtomicFile::Read(m_idFile, 256);
+            std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+            if (IsIdentifier(text)) {
+                m_identifier = text;
+                return text;
+            }
+            log->error("Device identifier file {} is damaged; making a new identifier", m_idFile.string());
+            std::string id = makeId();
+            if (!AtomicFile::Write(m_idFile, AtomicFile::Bytes(id + "\n"), 0600)) {
+                log->error("Cannot keep the device identifier in {}; it will change next run",
+                           m_idFile.string());
+            }
+            m_identifier = id;
+            return id;
+        }
+        std::string id = makeId();
+        auto result = AtomicFile::Create(m_idFile, AtomicFile::Bytes(id + "\n"), 0600);
+        if (result == AtomicFile::CreateResult::AlreadyExists)
+            continue;  // another run was quicker: use theirs
+        if (result == AtomicFile::CreateResult::Failed) {
+            log->error("Cannot keep the device identifier in {}; it will change next run", m_idFile.string());
+        }
+        m_identifier = id;
+        return id;
+    }
+    std::string id = makeId();
+    log->error("Device identifier file {} keeps changing; using a new identifier for this run",
+               m_idFile.string());
+    m_identifier = id;
+    return id;
+}
+
+void DesktopDevice::ReapChildren() {
+    std::erase_if(m_children, [](pid_t pid) {
+        int status = 0;
+        return ::waitpid(pid, &status, WNOHANG) != 0;
+    });
+}
+
+bool DesktopDevice::OpenURL(const std::string& url) {
+    auto log = Logger("RUNTIME");
+    ReapChildren();
+    if (!OpenableUrl::IsAllowed(url)) {
+        log->error("OpenURL refused: \"{}\" (only http, https and mailto addresses open)", url);
+        return false;
+    }
+    std::vector<char*> argv{m_opener.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    int rc = ::posix_spawnp(&pid, m_opener.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) {
+        log->error("OpenURL: cannot start {}: {}", m_opener, std::strerror(rc));
+        return false;
+    }
+    m_children.push_back(pid);
+    return true;
+}
+
+}  // namespace rt
