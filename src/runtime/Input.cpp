@@ -1,11 +1,31 @@
 #include "runtime/Input.h"
 
+#include <cmath>
+#include <exception>
+
+#include "runtime/InputField.h"
+#include "runtime/Log.h"
+#include "runtime/PointerHandler.h"
 #include "runtime/Runtime.h"
+#include "runtime/ScrollView.h"
+#include "runtime/WidgetDrawer.h"
 
 namespace rt {
+namespace {
 
-class PointerHandler : public Component {};
-class InputField : public Component {};
+// A press that moves further than this (design units) becomes a drag of its scroll view.
+constexpr float DragThreshold = 12.f;
+
+ScrollView* EnclosingScrollView(PointerHandler* handler) {
+    if (!handler) return nullptr;
+    if (auto* own = dynamic_cast<ScrollView*>(handler)) return own;
+    for (GameObject* o = handler->GetGameObject().Parent(); o; o = o->Parent()) {
+        if (auto* view = o->GetComponent<ScrollView>(); view && view->IsActiveAndEnabled()) return view;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 void Input::PointerDown(float x, float y) { m_queue.push_back({Event::Kind::Down, {x, y}, {}}); }
 void Input::PointerMove(float x, float y) { m_queue.push_back({Event::Kind::Move, {x, y}, {}}); }
@@ -25,21 +45,97 @@ bool Input::BackKeyDown() {
 }
 
 PointerHandler* Input::Pressed() const { return m_pressed.Get(); }
-InputField* Input::Focused() const { return m_focused.Get(); }
+
+InputField* Input::Focused() const {
+    InputField* field = m_focused.Get();
+    return field && field->IsActiveAndEnabled() ? field : nullptr;
+}
+
 void Input::SetFocus(InputField* field) { m_focused = field; }
-PointerHandler* Input::HitTest(float, float) const { return nullptr; }
+
+PointerHandler* Input::HitTest(float x, float y) const { return WidgetDrawer::HitTest(m_runtime, {x, y}); }
 
 void Input::ProcessFrame() {
     m_backDown = false;
-    auto events = std::move(m_queue);
-    m_queue.clear();
+    if (m_queue.empty()) return;
+    // Handlers may feed more input (a test helper, a scripted tap); that waits for the next frame.
+    const std::vector<Event> events = std::exchange(m_queue, {});
     for (const Event& e : events) {
-        if (e.kind == Event::Kind::Back) m_backDown = true;
+        try {
+            switch (e.kind) {
+                case Event::Kind::Down:
+                    HandleDown(e.at);
+                    break;
+                case Event::Kind::Move:
+                    HandleMove(e.at);
+                    break;
+                case Event::Kind::Up:
+                    HandleUp(e.at);
+                    break;
+                case Event::Kind::Text:
+                    if (InputField* f = Focused()) f->Type(e.text);
+                    break;
+                case Event::Kind::Backspace:
+                    if (InputField* f = Focused()) f->Backspace();
+                    break;
+                case Event::Kind::Submit:
+                    if (InputField* f = Focused()) f->Submit();
+                    break;
+                case Event::Kind::Back:
+                    m_backDown = true;
+                    break;
+            }
+        } catch (const std::exception& ex) {
+            Logger("RUNTIME")->error("input handler threw: {}", ex.what());
+        }
     }
 }
 
-void Input::HandleDown(Vec2) {}
-void Input::HandleMove(Vec2) {}
-void Input::HandleUp(Vec2) {}
+void Input::HandleDown(Vec2 at) {
+    if (m_held) HandleUp(m_pointer);  // a lost release: end the old press first
+    m_pointer = at;
+    m_pressAt = at;
+    m_held = true;
+    m_dragging = false;
+    PointerHandler* target = HitTest(at.x, at.y);
+    InputField* focused = m_focused.Get();
+    if (focused && static_cast<PointerHandler*>(focused) != target) m_focused.Reset();
+    m_pressed = target;
+    if (target) target->OnPointerDown(at);
+}
+
+void Input::HandleMove(Vec2 at) {
+    const Vec2 delta = at - m_pointer;
+    m_pointer = at;
+    if (!m_held) return;
+    PointerHandler* pressed = m_pressed.Get();
+    if (!pressed) return;
+    if (!m_dragging && (at - m_pressAt).Length() < DragThreshold) return;
+    ScrollView* view = EnclosingScrollView(pressed);
+    if (!view) return;
+    if (!m_dragging) {
+        m_dragging = true;
+        // The press becomes a drag: the button under it is released without a click.
+        if (pressed != view) pressed->OnPointerUp(at, false);
+        view->OnDrag(at - m_pressAt);
+        return;
+    }
+    view->OnDrag(delta);
+}
+
+void Input::HandleUp(Vec2 at) {
+    m_pointer = at;
+    if (!m_held) return;
+    m_held = false;
+    PointerHandler* pressed = m_pressed.Get();
+    m_pressed.Reset();
+    if (!pressed) return;
+    const bool dragged = m_dragging;
+    m_dragging = false;
+    if (dragged && pressed != EnclosingScrollView(pressed)) return;  // already released
+    const bool inside = HitTest(at.x, at.y) == pressed;
+    pressed->OnPointerUp(at, inside);
+    if (inside && !dragged && pressed->IsActiveAndEnabled()) pressed->OnClick();
+}
 
 }  // namespace rt

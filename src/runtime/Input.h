@@ -7,7 +7,7 @@
 //   and points outside an enclosing ScrollView's clip are skipped;
 // - a release over the pressed target clicks it; dragging a target inside a scroll view past a
 //   small distance scrolls it instead and cancels the click;
-// - a press on an InputField focuses it, a press anywhere else drops the focus; typed text goes
+// - a tap on an InputField focuses it, a press anywhere else drops the focus; typed text goes
 //   to the focused field;
 // - the back key (Escape on desktop) is reported by BackKeyDown() for that one frame.
 #include <cstdint>

@@ -58,6 +58,7 @@ public:
     IDevice* Device() const { return m_services.device.get(); }
     IAudio* Audio() const { return m_services.audio.get(); }
     IRenderer* Renderer() const { return m_services.renderer.get(); }
+    IScreen* Screen() const { return m_services.screen.get(); }
     void SetRenderer(std::unique_ptr<IRenderer> renderer) { m_services.renderer = std::move(renderer); }
 
     // --- objects ----------------------------------------------------------------------------

@@ -1,9 +1,153 @@
 #include "runtime/WidgetDrawer.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "runtime/Button.h"
+#include "runtime/InputField.h"
+#include "runtime/Panel.h"
 #include "runtime/Runtime.h"
+#include "runtime/ScrollView.h"
+#include "runtime/Widget.h"
 
 namespace rt {
+namespace {
 
-void WidgetDrawer::Build(Runtime&, std::vector<DrawCommand>&) {}
+constexpr float PressedScale = 0.95f;
+constexpr float DisabledDim = 0.55f;
+
+struct NodeState {
+    Affine world;
+    float alpha = 1;
+    float dim = 1;
+    int panelDepth = 0;
+    std::optional<Rect> clip;
+};
+
+std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
+    if (!a) return b;
+    const float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
+    const float x1 = std::min(a->x + a->w, b.x + b.w), y1 = std::min(a->y + a->h, b.y + b.h);
+    return Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+Rect ScreenRectOf(const GameObject& o, const Affine& world) {
+    const float w = o.Width() * world.ScaleX(), h = o.Height() * world.ScaleY();
+    return {world.tx + Runtime::DesignWidth / 2 - w / 2, world.ty + Runtime::DesignHeight / 2 - h / 2, w, h};
+}
+
+// Depth-first walk of active objects; visit(object, state, order) for each.
+template <class Visit>
+void Walk(GameObject& o, const NodeState& parent, std::uint32_t& order, Visit& visit) {
+    if (!o.ActiveInHierarchy() || o.IsDestroyed()) return;
+    NodeState s = parent;
+    Affine local = o.LocalMatrix();
+    s.alpha *= o.Alpha();
+    for (const auto& c : o.Components()) {
+        Component* comp = c.get();
+        if (comp->IsDestroyed()) continue;
+        if (auto* panel = dynamic_cast<Panel*>(comp); panel && panel->Enabled()) s.panelDepth = panel->Depth();
+        if (auto* button = dynamic_cast<Button*>(comp)) {
+            if (!button->Enabled()) s.dim *= DisabledDim;
+            if (button->IsPressed()) local = local * Affine::FromTRS(0, 0, 0, PressedScale, PressedScale);
+        }
+    }
+    s.world = parent.world * local;
+    visit(o, s, order++);
+    // What lies below a scroll view is clipped to it.
+    if (auto* scroll = o.GetComponent<ScrollView>(); scroll && scroll->Enabled()) {
+        s.clip = Intersect(s.clip, ScreenRectOf(o, s.world));
+    }
+    // Visits only read the tree, so no copy of the child list is needed.
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) Walk(*o.Child(i), s, order, visit);
+}
+
+DrawCommand ClipCommand(DrawCommand::Kind kind, Rect rect = {}) {
+    DrawCommand c;
+    c.kind = kind;
+    c.rect = rect;
+    return c;
+}
+
+struct DrawItem {
+    int panelDepth;
+    int widgetDepth;
+    std::uint32_t order;
+    std::optional<Rect> clip;
+    std::size_t first, count;  // commands in the scratch list
+};
+
+}  // namespace
+
+void WidgetDrawer::Build(Runtime& runtime, std::vector<DrawCommand>& out) {
+    out.clear();
+    std::vector<DrawCommand> scratch;
+    std::vector<DrawItem> items;
+    auto visit = [&](GameObject& o, const NodeState& s, std::uint32_t order) {
+        const WidgetPlacement at{s.world, s.alpha, s.dim};
+        for (const auto& c : o.Components()) {
+            if (!c->Enabled() || c->IsDestroyed()) continue;
+            const std::size_t before = scratch.size();
+            int depth = 0;
+            if (auto* widget = dynamic_cast<Widget*>(c.get())) {
+                widget->Draw(at, scratch);
+                depth = widget->Depth();
+            } else if (auto* field = dynamic_cast<InputField*>(c.get())) {
+                field->Draw(at, scratch);
+            }
+            if (scratch.size() > before) {
+                items.push_back({s.panelDepth, depth, order, s.clip, before, scratch.size() - before});
+            }
+        }
+    };
+    std::uint32_t order = 0;
+    for (GameObject* root : runtime.Roots()) Walk(*root, NodeState{}, order, visit);
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
+        if (a.widgetDepth != b.widgetDepth) return a.widgetDepth < b.widgetDepth;
+        return a.order < b.order;
+    });
+    std::optional<Rect> open;
+    for (const DrawItem& item : items) {
+        if (item.clip != open) {
+            if (open) out.push_back(ClipCommand(DrawCommand::Kind::PopClip));
+            if (item.clip) out.push_back(ClipCommand(DrawCommand::Kind::PushClip, *item.clip));
+            open = item.clip;
+        }
+        // A fully clipped item is left out.
+        if (item.clip && (item.clip->w <= 0 || item.clip->h <= 0)) continue;
+        for (std::size_t i = 0; i < item.count; ++i) out.push_back(std::move(scratch[item.first + i]));
+    }
+    if (open) out.push_back(ClipCommand(DrawCommand::Kind::PopClip));
+}
+
+PointerHandler* WidgetDrawer::HitTest(Runtime& runtime, Vec2 p) {
+    PointerHandler* best = nullptr;
+    int bestPanel = std::numeric_limits<int>::min(), bestDepth = 0;
+    auto visit = [&](GameObject& o, const NodeState& s, std::uint32_t) {
+        PointerHandler* handler = nullptr;
+        int depth = std::numeric_limits<int>::min();
+        for (const auto& c : o.Components()) {
+            if (!c->Enabled() || c->IsDestroyed()) continue;
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && !handler && h->AcceptsPointer()) handler = h;
+            if (auto* w = dynamic_cast<Widget*>(c.get())) depth = std::max(depth, w->Depth());
+        }
+        if (!handler) return;
+        if (depth == std::numeric_limits<int>::min()) depth = 0;
+        if (!ScreenRectOf(o, s.world).Contains(p.x, p.y)) return;
+        if (s.clip && !s.clip->Contains(p.x, p.y)) return;
+        // Later in tree order wins ties: it is drawn on top.
+        if (!best || s.panelDepth > bestPanel || (s.panelDepth == bestPanel && depth >= bestDepth)) {
+            best = handler;
+            bestPanel = s.panelDepth;
+            bestDepth = depth;
+        }
+    };
+    std::uint32_t order = 0;
+    for (GameObject* root : runtime.Roots()) Walk(*root, NodeState{}, order, visit);
+    return best;
+}
 
 }  // namespace rt
