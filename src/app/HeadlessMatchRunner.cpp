@@ -1,0 +1,3 @@
+#include "app/HeadlessMatchRunner.h"
+
+int RunHeadlessMatch(const HeadlessMatchOptions& options) { return HeadlessMatch::Play(options); }

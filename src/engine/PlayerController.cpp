@@ -1,0 +1,158 @@
+#include "engine/PlayerController.h"
+
+#include <algorithm>
+
+#include "engine/BoardManager.h"
+#include "engine/CellCom.h"
+#include "engine/GameDataFormat.h"
+#include "engine/IngameManager.h"
+#include "engine/MarkerCom.h"
+#include "shell/StringUtil.h"
+
+void PlayerController::Init() {
+    IngameManager& im = IngameManager::Get();
+    if (im.GetRoomInfo()) roomInfo = *im.GetRoomInfo();
+    FillPlayer();
+    if (!IsLocal()) SortPlayer();
+    me = nullptr;
+    for (auto& p : playerList) {
+        if (p->userId == im.MyUserId()) {
+            me = p.get();
+            break;
+        }
+    }
+}
+
+void PlayerController::AddPlayers(std::vector<Player> seats) {
+    if (seats.size() == 2) {
+        AddPlayer(seats[0]);
+        AddPlayer(IngameVariables::EmptyPlayerUserId);
+        AddPlayer(seats[1]);
+    } else {
+        for (const Player& s : seats) AddPlayer(s);
+        if (!IsLocal() && seats.size() <= 3)
+            while (playerList.size() < 4) AddPlayer(IngameVariables::EmptyPlayerUserId);
+    }
+    SetPlayerListIndex();
+}
+
+void PlayerController::AddPlayer(const Player& seat) {
+    auto p = std::make_unique<Player>(seat);
+    p->isAI = roomInfo.type == IngameVariables::GameType::AI && seat.isPlayed() &&
+              seat.userId != IngameManager::Get().MyUserId();
+    playerList.push_back(std::move(p));
+}
+
+void PlayerController::AddPlayer(int userId) {
+    auto p = std::make_unique<Player>(userId);
+    if (userId != IngameVariables::EmptyPlayerUserId && roomInfo.type == IngameVariables::GameType::AI) {
+        p->isAI = userId != IngameManager::Get().MyUserId();
+        p->name = StringUtil::Format("Computer {0}", userId);
+    }
+    playerList.push_back(std::move(p));
+}
+
+void PlayerController::FillPlayer() {
+    const int seats = roomInfo.playerCount;
+    const int n = static_cast<int>(playerList.size());
+    if (n >= seats) return;
+    if (seats == 2) {
+        if (n != 1) AddPlayer(1);
+        AddPlayer(IngameVariables::EmptyPlayerUserId);
+        AddPlayer(3);
+        AddPlayer(IngameVariables::EmptyPlayerUserId);
+    } else {
+        for (int id = 1; id <= seats - n; ++id) AddPlayer(id);
+    }
+    SetPlayerListIndex();
+}
+
+void PlayerController::SortPlayer() {
+    const int myId = IngameManager::Get().MyUserId();
+    auto isMe = [&](const std::unique_ptr<Player>& p) { return p->userId == myId; };
+    if (playerList.size() == 3 || playerList.size() == 2) {
+        if (!playerList.empty() && !isMe(playerList[0]) && playerList.size() > 2) std::swap(playerList[0], playerList[2]);
+    } else {
+        std::stable_sort(playerList.begin(), playerList.end(),
+                         [](const auto& a, const auto& b) { return a->orderIndex < b->orderIndex; });
+        auto it = std::find_if(playerList.begin(), playerList.end(), isMe);
+        if (it != playerList.end()) std::rotate(playerList.begin(), it, playerList.end());
+    }
+    SetPlayerListIndex();
+}
+
+void PlayerController::SetPlayerListIndex() {
+    const int seats = std::max(roomInfo.playerCount, static_cast<int>(playerList.size()));
+    const int wrap = seats <= 4 ? 4 : seats;
+    int c = IngameManager::Get().PlayerColor();
+    for (std::size_t k = 0; k < playerList.size(); ++k) {
+        playerList[k]->SetListIndex(static_cast<int>(k), c);
+        c = (c + 1) % wrap;
+    }
+}
+
+Player* PlayerController::GetPlayer(int playerOrder) const {
+    for (const auto& p : playerList)
+        if (p->orderIndex == playerOrder) return p.get();
+    return nullptr;
+}
+
+Player* PlayerController::GetNextTurnPlayer(const Player* turnPlayer) const {
+    if (static_cast<int>(endPlayerList.size()) + 1 == roomInfo.playerCount) return nullptr;
+    const int n = static_cast<int>(playerList.size());
+    if (n == 0) return nullptr;
+    const int start = turnPlayer ? turnPlayer->listIndex + 1 : 0;
+    for (int i = 0; i < n; ++i) {
+        Player* p = playerList[static_cast<std::size_t>((start + i) % n)].get();
+        if (p->isPlayed() && !p->isPlayEnd()) return p;
+    }
+    return nullptr;
+}
+
+void PlayerController::Notify_PlayEnd(Player& player, int& rank) {
+    endPlayerList.push_back(&player);
+    rank = static_cast<int>(endPlayerList.size());
+}
+
+void PlayerController::LoadGame_Player(const GameDataFormat& data) {
+    for (std::size_t k = 0; k < data.playerList.size() && k < playerList.size(); ++k)
+        playerList[k]->PasteData(data.playerList[k]);
+    std::vector<Player*> finished;
+    for (auto& p : playerList)
+        if (p->rank > 0) finished.push_back(p.get());
+    std::stable_sort(finished.begin(), finished.end(), [](const Player* a, const Player* b) { return a->rank < b->rank; });
+    endPlayerList = finished;
+}
+
+void PlayerController::SetAutoRollPlayers(bool active) {
+    for (auto& p : playerList) {
+        if (active)
+            p->ActiveAutoRoll();
+        else
+            p->InactiveAutoRoll();
+    }
+}
+
+MarkerCom* PlayerController::GetCulMoveMarker(const Player& player) const {
+    BoardManager* board = BoardManager::Instance();
+    if (!board) return nullptr;
+    MarkerCom* fallback = nullptr;
+    for (MarkerCom* m : player.markerList) {
+        if (m->isGoalIn()) continue;
+        CellCom* landing = board->GetMoveOnCell(m->OnCell(), player);
+        if (!landing) continue;
+        if (landing->IsGoal()) return m;
+        int backHome = 0;
+        const bool canLand = landing->CanOnCell(player, backHome);
+        if (backHome > 0 || m->isStartable()) return m;
+        if (canLand && !fallback) fallback = m;
+    }
+    return fallback;
+}
+
+int PlayerController::PlayedCount() const {
+    int n = 0;
+    for (const auto& p : playerList)
+        if (p->isPlayed()) ++n;
+    return n;
+}

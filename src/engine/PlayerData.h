@@ -1,0 +1,21 @@
+#pragma once
+// One seat position of a saved game, with its tokens (none for an empty seat).
+#include <optional>
+#include <vector>
+
+#include "engine/MarkerData.h"
+
+struct PlayerData {
+    int userId = -1;
+    int listIndex = 0;
+    int colorIndex = 0;
+    int goalInMarkerCount = 0;
+    int rank = 0;
+    bool isAI = false;
+    int ownArea = 1;
+    int state = 0;  // IngameVariables::PlayerState
+    std::vector<MarkerData> markerList;
+
+    SaveJson::Json ToJson() const;
+    static std::optional<PlayerData> FromJson(const SaveJson::Json& json);
+};

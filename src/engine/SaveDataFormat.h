@@ -1,0 +1,21 @@
+#pragma once
+// One entry of the list of saves: the name the user gave, the date text of the save (also the
+// key of its game record) and the seats.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/SaveDataPlayerFormat.h"
+
+struct SaveDataFormat {
+    std::string saveName;
+    std::string saveDate;
+    std::vector<SaveDataPlayerFormat> playerList;
+
+    // Seats somebody plays (the load list shows this number).
+    int PlayedSeatCount() const;
+
+    SaveJson::Json ToJson() const;
+    static std::optional<SaveDataFormat> FromJson(const SaveJson::Json& json);
+    bool operator==(const SaveDataFormat& o) const { return saveDate == o.saveDate && saveName == o.saveName; }
+};

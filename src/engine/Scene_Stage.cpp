@@ -1,0 +1,24 @@
+#include "engine/Scene_Stage.h"
+
+#include "engine/BoardManager.h"
+#include "engine/IngameManager.h"
+#include "engine/PlayerController.h"
+
+void Scene_Stage::Start() {
+    IngameManager& im = IngameManager::Get();
+    im.Notify([](IIngameObserver& o) { o.OnMatchSceneStarting(); });
+    im.Init();
+    if (BoardManager* board = BoardManager::Instance()) board->Init();
+    im.Notify([](IIngameObserver& o) { o.SetUI(); });
+    m_started = true;
+    im.StartGame();
+    im.Notify([](IIngameObserver& o) { o.OnMatchStarted(); });
+}
+
+void Scene_Stage::OnDestroy() {
+    if (!IngameManager::Exists()) return;
+    IngameManager::Get().Notify([](IIngameObserver& o) { o.OnMatchSceneLeft(); });
+    // The seat list and the controller live for one match.
+    PlayerController::Delete();
+    IngameManager::Delete();
+}
