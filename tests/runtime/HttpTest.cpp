@@ -287,5 +287,30 @@ TEST(PictureCodec, DamagedOrTruncatedPicturesDecodeToNothing) {
     EXPECT_TRUE(PictureCodec::EncodePng(Picture{2, 2, {1, 2, 3}}).empty());
 }
 
+TEST(PictureCodec, MutatedPicturesNeverCrash) {
+    Picture picture = Gradient(24, 16);
+    auto png = PictureCodec::EncodePng(picture);
+    std::string jpgText = EncodeJpeg(picture);
+    std::vector<std::uint8_t> jpg(jpgText.begin(), jpgText.end());
+    std::uint64_t state = 12345;
+    auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return std::size_t(state >> 33);
+    };
+    for (const auto* original : {&png, &jpg}) {
+        for (int round = 0; round < 300; ++round) {
+            std::vector<std::uint8_t> bytes = *original;
+            int flips = 1 + int(next() % 8);
+            for (int i = 0; i < flips; ++i)
+                bytes[4 + next() % (bytes.size() - 4)] ^= std::uint8_t(1 + next() % 255);
+            if (round % 3 == 0) bytes.resize(4 + next() % (bytes.size() - 4));
+            Picture decoded = PictureCodec::Decode(bytes);
+            if (decoded.width > 0) {
+                EXPECT_EQ(decoded.rgb.size(), std::size_t(decoded.width) * std::size_t(decoded.height) * 3);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace rt
