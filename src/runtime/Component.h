@@ -54,6 +54,18 @@ public:
     // raw pointer.
     std::weak_ptr<const void> LivenessToken() const { return m_token; }
 
+    // Which runtime widget kinds this is, worked out once when it is added, so that drawing and
+    // input walk the tree without a cast per component.
+    enum KindBits : std::uint8_t {
+        IsWidget = 1,
+        IsPointerHandler = 2,
+        IsPanel = 4,
+        IsButton = 8,
+        IsScrollView = 16,
+        IsInputField = 32,
+    };
+    std::uint8_t Kinds() const { return m_kinds; }
+
 protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -68,6 +80,7 @@ private:
     friend class Runtime;
 
     GameObject* m_gameObject = nullptr;
+    std::uint8_t m_kinds = 0;
     std::shared_ptr<const int> m_token = std::make_shared<const int>(0);
     std::uint64_t m_addedFrame = 0;
     bool m_enabled = true;

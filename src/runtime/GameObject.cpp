@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
+#include "runtime/Button.h"
 #include "runtime/Component.h"
+#include "runtime/InputField.h"
+#include "runtime/Panel.h"
 #include "runtime/Runtime.h"
+#include "runtime/ScrollView.h"
+#include "runtime/Widget.h"
 
 namespace rt {
 
@@ -34,6 +39,14 @@ bool GameObject::IsComponentGone(const Component& c) { return c.m_destroyPending
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.m_gameObject = this;
+    Component* p = &c;
+    c.m_kinds = std::uint8_t((dynamic_cast<Widget*>(p) ? Component::IsWidget : 0) |
+                             (dynamic_cast<PointerHandler*>(p) ? Component::IsPointerHandler : 0) |
+                             (dynamic_cast<Panel*>(p) ? Component::IsPanel : 0) |
+                             (dynamic_cast<Button*>(p) ? Component::IsButton : 0) |
+                             (dynamic_cast<ScrollView*>(p) ? Component::IsScrollView : 0) |
+                             (dynamic_cast<InputField*>(p) ? Component::IsInputField : 0));
+    m_kinds |= c.m_kinds;
     c.m_addedFrame = m_runtime.FrameCount();
     c.m_destroyPending = m_destroyPending;
     m_components.push_back(std::move(component));

@@ -8,6 +8,7 @@
 // the screen, so an object at the origin is centred. Rotation is about z in degrees (clockwise on
 // screen). Widgets also have a size (width, height) centred on the object's position; input and
 // drawing use it, scaled by the world transform.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -159,6 +160,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
+    // The union of Component::Kinds() of everything ever added (a hint: may include removed ones).
+    std::uint8_t Kinds() const { return m_kinds; }
 
     // Expires when this object is deleted (see WeakRef).
     std::weak_ptr<const void> LivenessToken() const { return m_token; }
@@ -192,6 +195,7 @@ private:
     float m_width = 0;
     float m_height = 0;
     float m_alpha = 1;
+    std::uint8_t m_kinds = 0;  // the union of its components' kinds, for the tree walks
     std::shared_ptr<const int> m_token = std::make_shared<const int>(0);
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;

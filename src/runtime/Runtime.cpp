@@ -60,7 +60,10 @@ GameObject* Runtime::CreateObject(std::string name, GameObject* parent) {
     return raw;
 }
 
-void Runtime::Register(Component* component) { m_components.push_back(component); }
+void Runtime::Register(Component* component) {
+    m_components.push_back(component);
+    m_toStart.push_back(component);
+}
 
 void Runtime::Destroy(GameObject* object) {
     if (!object || &object->GetRuntime() != this || object->m_destroyPending) return;
@@ -135,18 +138,22 @@ void Runtime::RunAtEndOfFrame(std::function<void()> callback) {
 }
 
 bool Runtime::Updatable(const Component& c) const {
-    return c.m_enabled && c.m_awoken && !c.m_destroyPending && c.m_addedFrame < m_frame &&
-           c.m_gameObject->m_activeInHierarchy;
+    // OnEnable has run and OnDisable has not: awoken, enabled and active in the hierarchy. All
+    // of it lives on the component, so the frame loop touches no object.
+    return c.m_enabledCalled && !c.m_destroyPending && c.m_addedFrame < m_frame;
 }
 
 void Runtime::RunUpdatePhase() {
     // By index: components added meanwhile are appended and wait for the next frame.
-    for (std::size_t i = 0; i < m_components.size(); ++i) {
-        Component& c = *m_components[i];
-        if (!c.m_started && Updatable(c)) {
-            c.m_started = true;
-            Invoke(c, &Component::Start);
+    if (!m_toStart.empty()) {
+        for (std::size_t i = 0; i < m_toStart.size(); ++i) {
+            Component& c = *m_toStart[i];
+            if (!c.m_started && Updatable(c)) {
+                c.m_started = true;
+                Invoke(c, &Component::Start);
+            }
         }
+        std::erase_if(m_toStart, [](const Component* c) { return c->m_started || c->m_dead; });
     }
     for (std::size_t i = 0; i < m_components.size(); ++i) {
         Component& c = *m_components[i];
@@ -194,6 +201,7 @@ void Runtime::FlushDestroyed() {
         for (Component* c : components) EndComponent(*c);
 
         std::erase_if(m_components, [](const Component* c) { return c->m_dead; });
+        std::erase_if(m_toStart, [](const Component* c) { return c->m_dead; });
         for (Component* c : components) {
             std::erase_if(c->m_gameObject->m_components, [c](const auto& p) { return p.get() == c; });
         }

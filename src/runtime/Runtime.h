@@ -146,6 +146,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<GameObject*> m_roots;
     std::vector<Component*> m_components;  // every live component, in the order added
+    std::vector<Component*> m_toStart;     // added and not yet started
     bool m_destroyRequested = false;
     std::map<std::string, SceneBuilder, std::less<>> m_scenes;
     std::string m_sceneName;

@@ -45,21 +45,26 @@ void Walk(GameObject& o, const NodeState& parent, std::uint32_t& order, Visit& v
     NodeState s = parent;
     Affine local = o.LocalMatrix();
     s.alpha *= o.Alpha();
-    for (const auto& c : o.Components()) {
-        Component* comp = c.get();
-        if (comp->IsDestroyed()) continue;
-        if (auto* panel = dynamic_cast<Panel*>(comp); panel && panel->Enabled()) s.panelDepth = panel->Depth();
-        if (auto* button = dynamic_cast<Button*>(comp)) {
-            if (!button->Enabled()) s.dim *= DisabledDim;
-            if (button->IsPressed()) local = local * Affine::FromTRS(0, 0, 0, PressedScale, PressedScale);
+    bool clips = false;
+    if (o.Kinds() & (Component::IsPanel | Component::IsButton | Component::IsScrollView)) {
+        for (const auto& c : o.Components()) {
+            Component* comp = c.get();
+            if (comp->IsDestroyed()) continue;
+            if ((comp->Kinds() & Component::IsPanel) && comp->Enabled()) {
+                s.panelDepth = static_cast<Panel*>(comp)->Depth();
+            }
+            if (comp->Kinds() & Component::IsButton) {
+                auto* button = static_cast<Button*>(comp);
+                if (!button->Enabled()) s.dim *= DisabledDim;
+                if (button->IsPressed()) local = local * Affine::FromTRS(0, 0, 0, PressedScale, PressedScale);
+            }
+            if ((comp->Kinds() & Component::IsScrollView) && comp->Enabled()) clips = true;
         }
     }
     s.world = parent.world * local;
     visit(o, s, order++);
     // What lies below a scroll view is clipped to it.
-    if (auto* scroll = o.GetComponent<ScrollView>(); scroll && scroll->Enabled()) {
-        s.clip = Intersect(s.clip, ScreenRectOf(o, s.world));
-    }
+    if (clips) s.clip = Intersect(s.clip, ScreenRectOf(o, s.world));
     // Visits only read the tree, so no copy of the child list is needed.
     for (std::size_t i = 0; i < o.ChildCount(); ++i) Walk(*o.Child(i), s, order, visit);
 }
@@ -83,19 +88,25 @@ struct DrawItem {
 
 void WidgetDrawer::Build(Runtime& runtime, std::vector<DrawCommand>& out) {
     out.clear();
-    std::vector<DrawCommand> scratch;
-    std::vector<DrawItem> items;
+    // Kept between frames so a steady screen allocates nothing.
+    thread_local std::vector<DrawCommand> scratch;
+    thread_local std::vector<DrawItem> items;
+    scratch.clear();
+    items.clear();
     auto visit = [&](GameObject& o, const NodeState& s, std::uint32_t order) {
+        if (!(o.Kinds() & (Component::IsWidget | Component::IsInputField))) return;
         const WidgetPlacement at{s.world, s.alpha, s.dim};
         for (const auto& c : o.Components()) {
+            if (!(c->Kinds() & (Component::IsWidget | Component::IsInputField))) continue;
             if (!c->Enabled() || c->IsDestroyed()) continue;
             const std::size_t before = scratch.size();
             int depth = 0;
-            if (auto* widget = dynamic_cast<Widget*>(c.get())) {
+            if (c->Kinds() & Component::IsWidget) {
+                auto* widget = static_cast<Widget*>(c.get());
                 widget->Draw(at, scratch);
                 depth = widget->Depth();
-            } else if (auto* field = dynamic_cast<InputField*>(c.get())) {
-                field->Draw(at, scratch);
+            } else {
+                static_cast<InputField*>(c.get())->Draw(at, scratch);
             }
             if (scratch.size() > before) {
                 items.push_back({s.panelDepth, depth, order, s.clip, before, scratch.size() - before});
@@ -127,12 +138,16 @@ PointerHandler* WidgetDrawer::HitTest(Runtime& runtime, Vec2 p) {
     PointerHandler* best = nullptr;
     int bestPanel = std::numeric_limits<int>::min(), bestDepth = 0;
     auto visit = [&](GameObject& o, const NodeState& s, std::uint32_t) {
+        if (!(o.Kinds() & Component::IsPointerHandler)) return;
         PointerHandler* handler = nullptr;
         int depth = std::numeric_limits<int>::min();
         for (const auto& c : o.Components()) {
             if (!c->Enabled() || c->IsDestroyed()) continue;
-            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && !handler && h->AcceptsPointer()) handler = h;
-            if (auto* w = dynamic_cast<Widget*>(c.get())) depth = std::max(depth, w->Depth());
+            if (c->Kinds() & Component::IsPointerHandler) {
+                auto* h = static_cast<PointerHandler*>(c.get());
+                if (!handler && h->AcceptsPointer()) handler = h;
+            }
+            if (c->Kinds() & Component::IsWidget) depth = std::max(depth, static_cast<Widget*>(c.get())->Depth());
         }
         if (!handler) return;
         if (depth == std::numeric_limits<int>::min()) depth = 0;
