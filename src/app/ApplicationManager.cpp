@@ -1,0 +1,69 @@
+#include "app/ApplicationManager.h"
+
+#include "lobby/UIPopupHandler.h"
+#include "runtime/Runtime.h"
+#include "runtime/TaggedCache.h"
+#include "shell/DebugUtil.h"
+#include "shell/SW_TAG.h"
+#include "shell/SceneControlManager.h"
+#include "shell/Util.h"
+
+ApplicationManager* ApplicationManager::Get() {
+    static rt::TaggedCache<ApplicationManager> em(SW_TAG::MANAGER);
+    return em.Get();
+}
+
+void ApplicationManager::Awake() {
+    if (rt::IScreen* screen = GetRuntime().GetServices().screen.get()) {
+        screen->SetNeverSleep(true);
+        screen->SetTargetFrameRate(TargetFrameRate);
+    }
+}
+
+void ApplicationManager::Start() { rt::Component::StartRoutine(StartRoutine()); }
+
+rt::Routine ApplicationManager::StartRoutine() {
+    co_await rt::EndOfFrame{};
+    rt::IScreen* screen = GetRuntime().GetServices().screen.get();
+    const int width = screen ? screen->Width() : int(rt::Runtime::DesignWidth);
+    const int height = screen ? screen->Height() : int(rt::Runtime::DesignHeight);
+    if (m_originScreenWidth == 0) m_originScreenWidth = width;
+    if (m_originScreenHeight == 0) m_originScreenHeight = height;
+    if ((Util::IsAndroid() || Util::IsIOS()) && screen && m_originScreenHeight > 0) {
+        // A phone always renders 1280 pixels high, keeping the first frame's aspect.
+        const float ratio = float(PhoneHeight) / float(m_originScreenHeight);
+        screen->SetResolution(int(float(m_originScreenWidth) * ratio), PhoneHeight, true);
+        for (int i = 0; i < 3; ++i) co_await rt::EndOfFrame{};
+    }
+}
+
+void ApplicationManager::LateUpdate() {
+    if (rt::Input::BackKeyDown()) RemovePopUp();
+}
+
+void ApplicationManager::ApplicationQuit() {
+    DebugUtil::Log("ApplicationQuit");
+    if (rt::IDevice* device = GetRuntime().Device()) device->Quit();
+}
+
+void ApplicationManager::GoToStoreForUpdate() {
+    if ((Util::IsAndroid() || Util::IsIOS()) && !m_storeUrl.empty()) {
+        if (rt::IDevice* device = GetRuntime().Device()) device->OpenURL(m_storeUrl);
+    }
+    ApplicationQuit();
+}
+
+void ApplicationManager::RequestExitPopup() {
+    if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->OpenPopup(POPUP_TYPE::EXITGAME_AD);
+}
+
+void ApplicationManager::StageGotoLobby() {
+    IBaseScene* scene = SceneControlManager::Get().m_curScene();
+    if (scene && IBaseScene::IsStageScene(scene->GetSceneType())) scene->RequestLeaveToLobby();
+}
+
+void ApplicationManager::RemovePopUp() {
+    UIPopupHandler* popups = UIPopupHandler::Get();
+    if (popups && popups->CloseLastPopup()) return;
+    RequestExitPopup();
+}
