@@ -3,7 +3,8 @@
 // runtime calls once per frame and which never waits on the network. Only http and https
 // addresses are fetched (redirects too); network failures and answers with an error status
 // (>= 400) are reported with an error text; bodies larger than MaxBodyBytes are cut off with an
-// error. A transfer nobody holds any more, or one that was aborted, is dropped at the next Poll.
+// error. A time-out of zero or less means none. A transfer nobody holds any more, or one that was
+// aborted, is dropped at the next Poll.
 #include <cstddef>
 #include <map>
 #include <memory>

@@ -42,7 +42,8 @@ std::optional<std::string> ExecText(sqlite3* db, const char* sql, int& rc) {
     }
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
     sqlite3_finalize(statement);
-    return rc == SQLITE_OK ? (answer ? answer : std::optional<std::string>("")) : std::nullopt;
+    if (rc != SQLITE_OK) return std::nullopt;
+    return answer.value_or(std::string());
 }
 
 }  // namespace
