@@ -63,6 +63,7 @@ public:
         IsButton = 8,
         IsScrollView = 16,
         IsInputField = 32,
+        IsCamera = 64,
     };
     std::uint8_t Kinds() const { return m_kinds; }
 

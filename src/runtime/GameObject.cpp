@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "runtime/Button.h"
+#include "runtime/Camera.h"
 #include "runtime/Component.h"
 #include "runtime/InputField.h"
 #include "runtime/Panel.h"
 #include "runtime/Runtime.h"
 #include "runtime/ScrollView.h"
 #include "runtime/Widget.h"
+#include "runtime/WidgetDrawer.h"
 
 namespace rt {
 
@@ -34,8 +36,6 @@ GameObject& GameObject::Root() {
     return *o;
 }
 
-bool GameObject::IsComponentGone(const Component& c) { return c.m_destroyPending; }
-
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.m_gameObject = this;
@@ -45,7 +45,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
                              (dynamic_cast<Panel*>(p) ? Component::IsPanel : 0) |
                              (dynamic_cast<Button*>(p) ? Component::IsButton : 0) |
                              (dynamic_cast<ScrollView*>(p) ? Component::IsScrollView : 0) |
-                             (dynamic_cast<InputField*>(p) ? Component::IsInputField : 0));
+                             (dynamic_cast<InputField*>(p) ? Component::IsInputField : 0) |
+                             (dynamic_cast<Camera*>(p) ? Component::IsCamera : 0));
     m_kinds |= c.m_kinds;
     c.m_addedFrame = m_runtime.FrameCount();
     c.m_destroyPending = m_destroyPending;
@@ -199,7 +200,9 @@ Vec2 GameObject::WorldScale() const {
 
 Rect GameObject::ScreenRect() const {
     if (m_width <= 0 || m_height <= 0) return {};
-    const Affine m = WorldMatrix();
+    const GameObject* root = this;
+    while (root->m_parent) root = root->m_parent;
+    const Affine m = WidgetDrawer::ViewFor(m_runtime, root->m_layer) * WorldMatrix();
     const float w = m_width * m.ScaleX();
     const float h = m_height * m.ScaleY();
     return {m.tx + Runtime::DesignWidth / 2 - w / 2, m.ty + Runtime::DesignHeight / 2 - h / 2, w, h};

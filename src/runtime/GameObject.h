@@ -101,8 +101,8 @@ public:
         m_width = width;
         m_height = height;
     }
-    // The axis-aligned rect on screen (design units, top-left origin) after transforms; rotation
-    // is ignored for it. Empty for an object without a size.
+    // The axis-aligned rect on screen (design units, top-left origin) after transforms and the
+    // camera of its root's layer; rotation is ignored for it. Empty for an object without a size.
     Rect ScreenRect() const;
     // Own alpha, multiplied down the tree: fading a popup's root fades everything inside it.
     float Alpha() const { return m_alpha; }
@@ -110,6 +110,9 @@ public:
     float WorldAlpha() const;
 
     // --- components -------------------------------------------------------------------------
+    // Components stay reachable until they are deleted at the end of the frame, also after
+    // Destroy (check IsDestroyed() where that matters), so code running in the same frame, and
+    // OnDestroy itself, still finds its neighbours.
     // Constructs T(args...) on this object. Awake (and OnEnable) run at once when the object is
     // active in the hierarchy. Returns the new component, owned by this object.
     template <class T, class... Args>
@@ -123,7 +126,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : m_components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsComponentGone(*c)) return t;
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
         }
         return nullptr;
     }
@@ -131,7 +134,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : m_components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsComponentGone(*c)) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -171,7 +174,6 @@ private:
     friend class Component;
 
     void Attach(std::unique_ptr<Component> component);
-    static bool IsComponentGone(const Component& c);
     void RefreshActive();  // recompute m_activeInHierarchy from the parent, recursively
     void RefreshComponent(Component& c);
     void MarkDestroyed();

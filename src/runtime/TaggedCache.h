@@ -36,7 +36,15 @@ public:
         m_ref.Reset();
         m_serial = 0;
         GameObject* object = runtime->FindWithTag(m_tag);
-        T* found = object ? object->GetComponent<T>() : nullptr;
+        T* found = nullptr;
+        if (object) {
+            for (T* candidate : object->GetComponents<T>()) {
+                if (!candidate->IsDestroyed()) {
+                    found = candidate;
+                    break;
+                }
+            }
+        }
         if (found) {
             m_ref = found;
             m_serial = runtime->Serial();

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "runtime/Button.h"
+#include "runtime/Camera.h"
 #include "runtime/InputField.h"
 #include "runtime/Panel.h"
 #include "runtime/Runtime.h"
@@ -76,6 +77,38 @@ DrawCommand ClipCommand(DrawCommand::Kind kind, Rect rect = {}) {
     return c;
 }
 
+// The active, enabled cameras, found by their kind bits (a walk without casts).
+void CollectCameras(const GameObject& o, std::vector<const Camera*>& out) {
+    if (!o.ActiveInHierarchy() || o.IsDestroyed()) return;
+    if (o.Kinds() & Component::IsCamera) {
+        for (const auto& c : o.Components()) {
+            if ((c->Kinds() & Component::IsCamera) && c->Enabled() && !c->IsDestroyed()) {
+                out.push_back(static_cast<const Camera*>(c.get()));
+            }
+        }
+    }
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) CollectCameras(*o.Child(i), out);
+}
+
+// Each root starts from its layer's camera view, or from no transform.
+template <class Visit>
+void WalkRoots(Runtime& runtime, Visit& visit) {
+    thread_local std::vector<const Camera*> cameras;
+    cameras.clear();
+    for (GameObject* root : runtime.Roots()) CollectCameras(*root, cameras);
+    std::uint32_t order = 0;
+    for (GameObject* root : runtime.Roots()) {
+        NodeState start;
+        for (const Camera* camera : cameras) {
+            if (camera->CullingLayer() == root->Layer()) {
+                start.world = camera->ViewMatrix();
+                break;
+            }
+        }
+        Walk(*root, start, order, visit);
+    }
+}
+
 struct DrawItem {
     int panelDepth;
     int widgetDepth;
@@ -113,8 +146,7 @@ void WidgetDrawer::Build(Runtime& runtime, std::vector<DrawCommand>& out) {
             }
         }
     };
-    std::uint32_t order = 0;
-    for (GameObject* root : runtime.Roots()) Walk(*root, NodeState{}, order, visit);
+    WalkRoots(runtime, visit);
     std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
         if (a.widgetDepth != b.widgetDepth) return a.widgetDepth < b.widgetDepth;
@@ -160,9 +192,21 @@ PointerHandler* WidgetDrawer::HitTest(Runtime& runtime, Vec2 p) {
             bestDepth = depth;
         }
     };
-    std::uint32_t order = 0;
-    for (GameObject* root : runtime.Roots()) Walk(*root, NodeState{}, order, visit);
+    WalkRoots(runtime, visit);
     return best;
+}
+
+}  // namespace rt
+
+namespace rt {
+
+Affine WidgetDrawer::ViewFor(Runtime& runtime, int layer) {
+    std::vector<const Camera*> cameras;
+    for (GameObject* root : runtime.Roots()) CollectCameras(*root, cameras);
+    for (const Camera* camera : cameras) {
+        if (camera->CullingLayer() == layer) return camera->ViewMatrix();
+    }
+    return {};
 }
 
 }  // namespace rt

@@ -6,6 +6,7 @@
 // it.
 #include <vector>
 
+#include "runtime/Affine.h"
 #include "runtime/IRenderer.h"
 #include "runtime/Vector.h"
 
@@ -20,6 +21,8 @@ public:
     static void Build(Runtime& runtime, std::vector<DrawCommand>& out);
     // The topmost pointer target whose rect (and enclosing clips) holds the screen point.
     static PointerHandler* HitTest(Runtime& runtime, Vec2 screenPoint);
+    // The view transform of the camera for a root layer; identity when there is none.
+    static Affine ViewFor(Runtime& runtime, int layer);
 };
 
 }  // namespace rt

@@ -5,6 +5,7 @@
 
 #include "runtime/Animation.h"
 #include "runtime/Button.h"
+#include "runtime/Camera.h"
 #include "runtime/Grid.h"
 #include "runtime/Label.h"
 #include "runtime/Panel.h"
@@ -254,6 +255,33 @@ TEST(Drawing, TexturesHandTheirPictureToTheRenderer) {
     const auto& list = runtime.BuildDrawList();
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].picture, tex->GetPicture().get());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Drawing, CameraZoomsOnlyItsLayer) {
+    rt::Runtime runtime;
+    auto* board = runtime.CreateObject("board");
+    board->SetLayer(1);
+    auto* token = runtime.CreateObject("token", board);
+    token->SetLocalPosition(100, 0);
+    token->SetSize(20, 20);
+    token->AddComponent<rt::Sprite>("token");
+    token->AddComponent<rt::Button>();
+    auto* hud = runtime.CreateObject("hud");
+    hud->SetSize(20, 20);
+    hud->AddComponent<rt::Sprite>("hud");
+    auto* camera = runtime.CreateObject("camera")->AddComponent<rt::Camera>(1);
+    camera->GetGameObject().SetLocalPosition(100, 0);
+    camera->SetViewSize(0.5f);  // twice as large, centred on the token
+    const auto& list = runtime.BuildDrawList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].rect, (rt::Rect{340, 620, 40, 40}));
+    EXPECT_EQ(list[1].rect, (rt::Rect{350, 630, 20, 20}));  // the interface stays as it is
+    EXPECT_EQ(token->ScreenRect(), list[0].rect);
+    EXPECT_TRUE(rt::Test::Click(runtime, "token"));  // taps follow the camera
 }
 
 }  // namespace
