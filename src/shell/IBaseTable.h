@@ -18,6 +18,7 @@
 #include "runtime/IResources.h"
 #include "runtime/Runtime.h"
 #include "runtime/WeakRef.h"
+#include "shell/SW_TAG.h"
 
 class IBaseTable : public rt::Component {
 public:
@@ -70,7 +71,7 @@ private:
         }
         m_ref.Reset();
         m_serial = 0;
-        rt::GameObject* object = runtime->FindWithTag("tables");
+        rt::GameObject* object = runtime->FindWithTag(SW_TAG::TABLES);
         T* found = object ? object->GetComponentInChildren<T>() : nullptr;
         if (found) {
             m_ref = found;

@@ -1,9 +1,6 @@
 #include "shell/StringHelpers.h"
 
-#include <fstream>
-#include <system_error>
-
-#include "shell/DebugUtil.h"
+#include "runtime/services/AtomicFile.h"
 
 namespace {
 
@@ -151,25 +148,6 @@ std::string StringHelpers::DecodeUtf8(std::span<const std::uint8_t> b) {
 }
 
 bool StringHelpers::WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    std::error_code ec;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (out) out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(temp, ec);
-            DebugUtil::Error("Cannot write {0}", temp.string());
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        DebugUtil::Error("Cannot replace {0}: {1}", path.string(), ec.message());
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return rt::AtomicFile::Write(
+        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0644);
 }

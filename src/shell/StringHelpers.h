@@ -21,7 +21,8 @@ struct StringHelpers {
     // Appends one code point as UTF-8.
     static void AppendUtf8(std::string& out, std::uint32_t codePoint);
 
-    // Writes the text through a temporary file beside the target that then takes its place, so
-    // a failed or interrupted write leaves the old file whole. Logs and returns false on failure.
+    // Writes the bytes through a temporary file beside the target that then takes its place, so
+    // a failed or interrupted write leaves the old file whole (mode 0644). Logs and returns false
+    // on failure.
     static bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 };

@@ -11,7 +11,7 @@
 
 rt::GameObject* TableLoaderManager::CreateTablesObject(rt::Runtime& runtime) {
     rt::GameObject* object = runtime.CreateObject("tables");
-    object->SetTag("tables");
+    object->SetTag(std::string(SW_TAG::TABLES));
     runtime.DontDestroyOnLoad(object);
     object->AddComponent<TableLoaderManager>();
     object->AddComponent<Table_BetMoney>();

@@ -8,11 +8,12 @@
 #include "runtime/Runtime.h"
 #include "runtime/TaggedCache.h"
 #include "shell/IBaseTable.h"
+#include "shell/SW_TAG.h"
 
 class TableLoaderManager : public rt::Component {
 public:
     static TableLoaderManager* Get() {
-        static rt::TaggedCache<TableLoaderManager> em("tables");
+        static rt::TaggedCache<TableLoaderManager> em(SW_TAG::TABLES);
         return em.Get();
     }
 

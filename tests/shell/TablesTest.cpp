@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/Runtime.h"
+#include "runtime/services/FileResources.h"
 #include "runtime/services/MemoryResources.h"
 #include "shell/TableLoaderManager.h"
 #include "shell/Table_BetMoney.h"
@@ -22,30 +23,8 @@
 
 namespace {
 
-// The packaged assets folder, read the way the game reads it ("Table/Table_Define" finds the .csv).
-class AssetFolder : public rt::IResources {
-public:
-    AssetFolder() {
-        const char* env = std::getenv("DORVANI_ASSET_DIR");
-        m_root = env && *env ? env : DORVANI_ASSET_DIR;
-    }
-    std::optional<std::string> LoadText(std::string_view path) const override {
-        auto bytes = LoadBytes(path);
-        if (!bytes) return std::nullopt;
-        return std::string(bytes->begin(), bytes->end());
-    }
-    std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view path) const override {
-        for (const auto& candidate : {std::string(path), std::string(path) + ".csv"}) {
-            std::ifstream in(m_root / candidate, std::ios::binary);
-            if (in) return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-        }
-        return std::nullopt;
-    }
-    bool Exists(std::string_view path) const override { return LoadBytes(path).has_value(); }
-
-private:
-    std::filesystem::path m_root;
-};
+// The packaged assets as the game reads them: DORVANI_ASSET_DIR, else the source tree's assets/.
+using AssetFolder = rt::FileResources;
 
 template <class Table>
 std::unique_ptr<Table> Loaded(const rt::IResources& resources) {
