@@ -58,6 +58,14 @@ public:
         return AssemblePacket(out, static_cast<std::uint16_t>(pktId), packetNumbering, privateKey, pkt);
     }
 
+    // A message that names its own id (every CS_ and SC_ type), with a random instant key.
+    template <class Msg>
+        requires std::is_base_of_v<IXBinaryWritable, Msg> && requires { Msg::Id; }
+    static bool AssembleMessage(AssembledBuffer& out, const Msg& msg, std::int32_t packetNumbering,
+                                std::uint32_t privateKey) {
+        return AssemblePacket(out, static_cast<std::uint16_t>(Msg::Id), packetNumbering, privateKey, msg);
+    }
+
     // Steps 1-3 of the read step plus the id bound: whether a whole packet lies at the front.
     static PacketCut CutPacket(std::span<const std::uint8_t> buffered);
 
