@@ -1,0 +1,371 @@
+#include "render/SdlRenderer.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/SpriteArt.h"
+#include "render/SpriteName.h"
+#include "runtime/Log.h"
+
+namespace rt::render {
+
+namespace {
+
+constexpr std::size_t CacheSoftLimit = 400;
+constexpr std::uint64_t KeepFrames = 120;
+constexpr float ShadowMarginUnits = 12.f;
+constexpr float ShadowDropUnits = 5.f;
+
+// Sprite textures are made at a few sizes only, so a token scaling up during a zoom does not
+// paint a new texture every frame.
+int Quantize(float pixels) {
+    const int v = std::max(1, int(std::ceil(pixels)));
+    if (v <= 16) return (v + 1) / 2 * 2;
+    if (v <= 128) return (v + 3) / 4 * 4;
+    if (v <= 512) return (v + 15) / 16 * 16;
+    return std::min(4096, (v + 63) / 64 * 64);
+}
+
+std::uint8_t Channel(float v) { return std::uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RenderSettings settings)
+    : m_renderer(renderer), m_settings(std::move(settings)), m_paletteVersion(m_settings.palette.Version()) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        Logger("RENDER")->error("Font library failed to start: {}", TTF_GetError());
+        m_fontFailed = true;
+    } else {
+        m_ttfStarted = true;
+    }
+}
+
+SdlRenderer::~SdlRenderer() {
+    const auto drop = [](auto& cache) {
+        for (auto& [key, entry] : cache) SDL_DestroyTexture(entry.texture);
+        cache.clear();
+    };
+    drop(m_sprites);
+    drop(m_texts);
+    drop(m_pictures);
+    if (m_background.texture) SDL_DestroyTexture(m_background.texture);
+    for (auto& [size, font] : m_fonts) TTF_CloseFont(font);
+    if (m_ttfStarted) TTF_Quit();
+}
+
+void SdlRenderer::SetPalette(const Palette& palette) {
+    m_settings.palette = palette;
+    ++m_paletteVersion;
+    for (auto& [key, entry] : m_sprites) SDL_DestroyTexture(entry.texture);
+    m_sprites.clear();
+    if (m_background.texture) SDL_DestroyTexture(m_background.texture);
+    m_background = {};
+}
+
+SDL_Texture* SdlRenderer::Upload(const std::vector<std::uint32_t>& argb, int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) {
+        Logger("RENDER")->error("Texture {}x{} failed: {}", w, h, SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+TTF_Font* SdlRenderer::Font(int pixelSize) {
+    if (m_fontFailed) return nullptr;
+    pixelSize = std::clamp(pixelSize, 4, 400);
+    if (auto it = m_fonts.find(pixelSize); it != m_fonts.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(m_settings.fontPath.c_str(), pixelSize);
+    if (!font) {
+        Logger("RENDER")->error("Font {} could not be opened: {}", m_settings.fontPath, TTF_GetError());
+        m_fontFailed = true;
+        return nullptr;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    m_fonts[pixelSize] = font;
+    return font;
+}
+
+SdlRenderer::CachedTexture* SdlRenderer::Sprite(const std::string& name, int w, int h) {
+    auto key = SpriteKey{name, w, h};
+    if (auto it = m_sprites.find(key); it != m_sprites.end()) {
+        it->second.lastUsed = m_frame;
+        return &it->second;
+    }
+    Art art = SpriteArt::Paint(SpriteName::Parse(name), w, h, m_viewport.Scale(), m_settings.palette);
+    if (!art.label.empty() && Font(1)) {
+        // The label is printed into the drawing itself, at the box's height.
+        const int px = std::max(6, int((art.labelBox.y1 - art.labelBox.y0) * 0.78f));
+        if (TTF_Font* font = Font(px)) {
+            if (SDL_Surface* text = TTF_RenderUTF8_Blended(font, art.label.c_str(), SDL_Color{255, 255, 255, 255})) {
+                if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_RGBA32, 0)) {
+                    const int lx = int((art.labelBox.x0 + art.labelBox.x1 - float(rgba->w)) * 0.5f);
+                    const int ly = int((art.labelBox.y0 + art.labelBox.y1 - float(rgba->h)) * 0.5f);
+                    SDL_LockSurface(rgba);
+                    art.canvas.BlendRgba(lx, ly, rgba->w, rgba->h, static_cast<const std::uint8_t*>(rgba->pixels), rgba->pitch, art.labelColor);
+                    SDL_UnlockSurface(rgba);
+                    SDL_FreeSurface(rgba);
+                }
+                SDL_FreeSurface(text);
+            }
+        }
+    }
+    CachedTexture entry;
+    entry.texture = Upload(art.canvas.Pixels(), art.canvas.Width(), art.canvas.Height());
+    entry.width = art.canvas.Width();
+    entry.height = art.canvas.Height();
+    entry.shadowRadius = art.shadowRadius;
+    entry.lastUsed = m_frame;
+    if (!entry.texture) return nullptr;
+    return &m_sprites.emplace(std::move(key), entry).first->second;
+}
+
+SdlRenderer::CachedTexture* SdlRenderer::ShadowTexture(int w, int h, float margin, float radius) {
+    auto key = SpriteKey{"\x01shadow" + std::to_string(int(radius)) + "_" + std::to_string(int(margin)), w, h};
+    if (auto it = m_sprites.find(key); it != m_sprites.end()) {
+        it->second.lastUsed = m_frame;
+        return &it->second;
+    }
+    const Canvas c = SpriteArt::Shadow(w, h, margin, radius);
+    CachedTexture entry;
+    entry.texture = Upload(c.Pixels(), c.Width(), c.Height());
+    entry.width = c.Width();
+    entry.height = c.Height();
+    entry.lastUsed = m_frame;
+    if (!entry.texture) return nullptr;
+    return &m_sprites.emplace(std::move(key), entry).first->second;
+}
+
+void SdlRenderer::Draw(const std::vector<DrawCommand>& commands) {
+    ++m_frame;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    if (w != m_outputW || h != m_outputH) {
+        // A new window size: every sprite is drawn again at its new pixel size.
+        m_outputW = w;
+        m_outputH = h;
+        m_viewport = DesignViewport(w, h);
+        for (auto& [key, entry] : m_sprites) SDL_DestroyTexture(entry.texture);
+        m_sprites.clear();
+        for (auto& [key, entry] : m_texts) SDL_DestroyTexture(entry.texture);
+        m_texts.clear();
+        if (m_background.texture) SDL_DestroyTexture(m_background.texture);
+        m_background = {};
+    }
+    m_clips.clear();
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    const Color letterbox = Shade(m_settings.palette.background, 0.45f);
+    SDL_SetRenderDrawColor(m_renderer, Channel(letterbox.r), Channel(letterbox.g), Channel(letterbox.b), 255);
+    SDL_RenderClear(m_renderer);
+    DrawBackground();
+    ApplyClip();
+    for (const DrawCommand& c : commands) {
+        switch (c.kind) {
+            case DrawCommand::Kind::Sprite: DrawSprite(c); break;
+            case DrawCommand::Kind::Text: DrawText(c); break;
+            case DrawCommand::Kind::Texture: DrawPicture(c); break;
+            case DrawCommand::Kind::PushClip: PushClip(c.rect); break;
+            case DrawCommand::Kind::PopClip: PopClip(); break;
+        }
+    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    Evict();
+}
+
+void SdlRenderer::DrawBackground() {
+    const Rect area = m_viewport.Area();
+    const int w = std::max(1, int(std::lround(area.w))), h = std::max(1, int(std::lround(area.h)));
+    if (!m_background.texture || m_background.width != w || m_background.height != h) {
+        if (m_background.texture) SDL_DestroyTexture(m_background.texture);
+        const Canvas c = SpriteArt::Background(w, h, m_settings.palette);
+        m_background = {};
+        m_background.texture = Upload(c.Pixels(), w, h);
+        m_background.width = w;
+        m_background.height = h;
+        if (m_background.texture) SDL_SetTextureBlendMode(m_background.texture, SDL_BLENDMODE_NONE);
+    }
+    if (!m_background.texture) return;
+    const SDL_Rect dst{int(std::lround(area.x)), int(std::lround(area.y)), w, h};
+    SDL_RenderCopy(m_renderer, m_background.texture, nullptr, &dst);
+}
+
+void SdlRenderer::DrawSprite(const DrawCommand& c) {
+    if (c.tint.a <= 0.f || c.rect.w <= 0.f || c.rect.h <= 0.f) return;
+    const Rect dst = m_viewport.ToWindow(c.rect);
+    CachedTexture* t = Sprite(c.name, Quantize(dst.w), Quantize(dst.h));
+    if (!t) return;
+    if (t->shadowRadius >= 0.f) {
+        const float margin = ShadowMarginUnits * m_viewport.Scale();
+        if (CachedTexture* s = ShadowTexture(Quantize(dst.w + 2 * margin), Quantize(dst.h + 2 * margin), margin, t->shadowRadius)) {
+            const SDL_FRect sr{dst.x - margin, dst.y - margin + ShadowDropUnits * m_viewport.Scale(), dst.w + 2 * margin, dst.h + 2 * margin};
+            SDL_SetTextureAlphaMod(s->texture, Channel(c.tint.a));
+            const SDL_FPoint centre{sr.w * 0.5f, sr.h * 0.5f};
+            SDL_RenderCopyExF(m_renderer, s->texture, nullptr, &sr, double(c.rotation), &centre, SDL_FLIP_NONE);
+        }
+    }
+    SDL_SetTextureColorMod(t->texture, Channel(c.tint.r), Channel(c.tint.g), Channel(c.tint.b));
+    SDL_SetTextureAlphaMod(t->texture, Channel(c.tint.a));
+    const SDL_FRect r = ToSdl(dst);
+    if (c.rotation != 0.f) {
+        const SDL_FPoint centre{r.w * 0.5f, r.h * 0.5f};
+        SDL_RenderCopyExF(m_renderer, t->texture, nullptr, &r, double(c.rotation), &centre, SDL_FLIP_NONE);
+    } else {
+        SDL_RenderCopyF(m_renderer, t->texture, nullptr, &r);
+    }
+}
+
+void SdlRenderer::DrawText(const DrawCommand& c) {
+    if (c.name.empty() || c.tint.a <= 0.f) return;
+    const Rect dst = m_viewport.ToWindow(c.rect);
+    const int px = std::max(4, int(std::lround(float(c.fontSize) * m_viewport.Scale())));
+    TTF_Font* font = Font(px);
+    if (!font) return;
+    int textW = 0, textH = 0;
+    TTF_SizeUTF8(font, c.name.c_str(), &textW, &textH);
+    // Text wider than its label, or with line breaks, wraps at the label's width.
+    const bool wrap = c.name.find('\n') != std::string::npos || (dst.w >= 8.f && float(textW) > dst.w + 1.f);
+    const int wrapWidth = wrap ? std::max(8, int(dst.w)) : 0;
+    const int align = int(c.align);
+    auto key = TextKey{c.name, px, wrapWidth, wrap ? align : 0};
+    CachedTexture* t = nullptr;
+    if (auto it = m_texts.find(key); it != m_texts.end()) {
+        t = &it->second;
+    } else {
+        SDL_Surface* surface = nullptr;
+        if (wrap) {
+            TTF_SetFontWrappedAlign(font, c.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                          : c.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                        : TTF_WRAPPED_ALIGN_CENTER);
+            surface = TTF_RenderUTF8_Blended_Wrapped(font, c.name.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(wrapWidth));
+        } else {
+            surface = TTF_RenderUTF8_Blended(font, c.name.c_str(), SDL_Color{255, 255, 255, 255});
+        }
+        if (!surface) return;
+        CachedTexture entry;
+        entry.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+        entry.width = surface->w;
+        entry.height = surface->h;
+        SDL_FreeSurface(surface);
+        if (!entry.texture) return;
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        t = &m_texts.emplace(std::move(key), entry).first->second;
+    }
+    t->lastUsed = m_frame;
+    float x = dst.x + (dst.w - float(t->width)) * 0.5f;
+    if (c.align == TextAlign::Left) x = dst.x;
+    if (c.align == TextAlign::Right) x = dst.x + dst.w - float(t->width);
+    const SDL_FRect r{std::round(x), std::round(dst.y + (dst.h - float(t->height)) * 0.5f), float(t->width), float(t->height)};
+    SDL_SetTextureColorMod(t->texture, Channel(c.tint.r), Channel(c.tint.g), Channel(c.tint.b));
+    SDL_SetTextureAlphaMod(t->texture, Channel(c.tint.a));
+    const SDL_FPoint centre{dst.x + dst.w * 0.5f - r.x, dst.y + dst.h * 0.5f - r.y};
+    SDL_RenderCopyExF(m_renderer, t->texture, nullptr, &r, double(c.rotation), &centre, SDL_FLIP_NONE);
+}
+
+void SdlRenderer::DrawPicture(const DrawCommand& c) {
+    const Picture* p = c.picture;
+    if (!p || p->width <= 0 || p->height <= 0 || p->rgb.size() < std::size_t(p->width) * std::size_t(p->height) * 3) {
+        // No picture yet: the frame shows where it will be.
+        DrawCommand plain = c;
+        plain.kind = DrawCommand::Kind::Sprite;
+        plain.tint = Color{c.tint.r * 0.6f, c.tint.g * 0.6f, c.tint.b * 0.65f, c.tint.a * 0.5f};
+        plain.name = "Panel_Inner";
+        DrawSprite(plain);
+        return;
+    }
+    // Pictures are replaced in place when a download completes, so a cheap checksum tells old from new.
+    std::uint64_t sum = std::uint64_t(p->width) * 1000003u + std::uint64_t(p->height);
+    const std::size_t stride = std::max<std::size_t>(1, p->rgb.size() / 997);
+    for (std::size_t i = 0; i < p->rgb.size(); i += stride) sum = sum * 131 + p->rgb[i];
+    CachedTexture& t = m_pictures[p];
+    if (!t.texture || t.checksum != sum || t.width != p->width || t.height != p->height) {
+        if (t.texture) SDL_DestroyTexture(t.texture);
+        t = {};
+        t.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STATIC, p->width, p->height);
+        if (!t.texture) {
+            m_pictures.erase(p);
+            return;
+        }
+        SDL_UpdateTexture(t.texture, nullptr, p->rgb.data(), p->width * 3);
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+        t.width = p->width;
+        t.height = p->height;
+        t.checksum = sum;
+    }
+    t.lastUsed = m_frame;
+    SDL_SetTextureColorMod(t.texture, Channel(c.tint.r), Channel(c.tint.g), Channel(c.tint.b));
+    SDL_SetTextureAlphaMod(t.texture, Channel(c.tint.a));
+    const SDL_FRect r = ToSdl(m_viewport.ToWindow(c.rect));
+    const SDL_FPoint centre{r.w * 0.5f, r.h * 0.5f};
+    SDL_RenderCopyExF(m_renderer, t.texture, nullptr, &r, double(c.rotation), &centre, SDL_FLIP_NONE);
+}
+
+void SdlRenderer::PushClip(const Rect& design) {
+    const Rect r = m_viewport.ToWindow(design);
+    SDL_Rect clip{int(std::floor(r.x)), int(std::floor(r.y)), int(std::ceil(r.x + r.w)) - int(std::floor(r.x)),
+                  int(std::ceil(r.y + r.h)) - int(std::floor(r.y))};
+    if (!m_clips.empty()) {
+        SDL_Rect both{};
+        if (!SDL_IntersectRect(&clip, &m_clips.back(), &both)) both = {clip.x, clip.y, 0, 0};
+        clip = both;
+    }
+    m_clips.push_back(clip);
+    ApplyClip();
+}
+
+void SdlRenderer::PopClip() {
+    if (!m_clips.empty()) m_clips.pop_back();
+    ApplyClip();
+}
+
+void SdlRenderer::ApplyClip() {
+    const Rect area = m_viewport.Area();
+    SDL_Rect clip{int(std::lround(area.x)), int(std::lround(area.y)), int(std::lround(area.w)), int(std::lround(area.h))};
+    if (!m_clips.empty()) {
+        SDL_Rect both{};
+        if (!SDL_IntersectRect(&clip, &m_clips.back(), &both)) both = {clip.x, clip.y, 0, 0};
+        clip = both;
+    }
+    // An empty clip rectangle means "no clipping" to SDL; a one-pixel one off screen hides all.
+    if (clip.w <= 0 || clip.h <= 0) clip = {-2, -2, 1, 1};
+    SDL_RenderSetClipRect(m_renderer, &clip);
+}
+
+void SdlRenderer::Evict() {
+    if (m_sprites.size() + m_texts.size() + m_pictures.size() < CacheSoftLimit) return;
+    const auto sweep = [this](auto& cache) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (it->second.lastUsed + KeepFrames < m_frame) {
+                SDL_DestroyTexture(it->second.texture);
+                it = cache.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    sweep(m_sprites);
+    sweep(m_texts);
+    sweep(m_pictures);
+}
+
+bool SdlRenderer::SaveScreenshot(const std::string& path) const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    if (!shot) return false;
+    bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
+              IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) Logger("RENDER")->error("Screenshot {} could not be written: {}", path, SDL_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace rt::render

@@ -1,0 +1,90 @@
+#pragma once
+// Draws the runtime's draw list with SDL2: sprites as code-made art cached as textures, text in
+// DejaVu Sans through SDL_ttf, downloaded pictures as streaming textures, clipping for scroll
+// views, and the navy background with its vignette. Design units are scaled to fit the output
+// and letterboxed (DesignViewport). Works on any SDL_Renderer, including the software one on a
+// plain surface, so tests and benchmarks need no window.
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "render/DesignViewport.h"
+#include "render/Palette.h"
+#include "runtime/IRenderer.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace rt::render {
+
+struct RenderSettings {
+    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    Palette palette = Palette::Default();
+};
+
+class SdlRenderer : public IRenderer {
+public:
+    // Does not own `renderer`; it must outlive this object.
+    SdlRenderer(SDL_Renderer* renderer, RenderSettings settings = {});
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void Draw(const std::vector<DrawCommand>& commands) override;
+
+    // The seat colours of the board and tokens; cached drawings that use them are redrawn.
+    void SetPalette(const Palette& palette);
+    const Palette& GetPalette() const { return m_settings.palette; }
+    // The mapping used by the last Draw (input maps pointer positions back with it).
+    const DesignViewport& Viewport() const { return m_viewport; }
+    bool HasFont() const { return !m_fontFailed; }
+
+    // The current output as a PNG file; false (and a log line) when it cannot be written.
+    bool SaveScreenshot(const std::string& path) const;
+
+    std::size_t CachedTextures() const { return m_sprites.size() + m_texts.size() + m_pictures.size(); }
+
+private:
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        float shadowRadius = -1;
+        std::uint64_t lastUsed = 0;
+        std::uint64_t checksum = 0;
+    };
+    using SpriteKey = std::tuple<std::string, int, int>;
+    using TextKey = std::tuple<std::string, int, int, int>;  // text, pixel size, wrap width, align
+
+    void DrawBackground();
+    void DrawSprite(const DrawCommand& c);
+    void DrawText(const DrawCommand& c);
+    void DrawPicture(const DrawCommand& c);
+    void PushClip(const Rect& design);
+    void PopClip();
+    void ApplyClip();
+    CachedTexture* Sprite(const std::string& name, int w, int h);
+    CachedTexture* ShadowTexture(int w, int h, float margin, float radius);
+    TTF_Font* Font(int pixelSize);
+    SDL_Texture* Upload(const std::vector<std::uint32_t>& argb, int w, int h);
+    void Evict();
+
+    SDL_Renderer* m_renderer;
+    RenderSettings m_settings;
+    DesignViewport m_viewport;
+    int m_outputW = 0, m_outputH = 0;
+    std::uint64_t m_frame = 0;
+    std::uint32_t m_paletteVersion = 0;
+    bool m_fontFailed = false;
+    bool m_ttfStarted = false;
+    std::map<int, TTF_Font*> m_fonts;
+    std::map<SpriteKey, CachedTexture> m_sprites;
+    std::map<TextKey, CachedTexture> m_texts;
+    std::map<const void*, CachedTexture> m_pictures;
+    CachedTexture m_background;
+    std::vector<SDL_Rect> m_clips;
+};
+
+}  // namespace rt::render

@@ -1,0 +1,66 @@
+#pragma once
+// The desktop window around one Runtime: opens a resizable window (portrait, 9:16), plugs in the
+// SDL renderer and input, and steps the runtime at 60 frames a second until the window closes or
+// the game quits. With `frames` set it draws that many frames at a fixed 1/60 s step, writes the
+// last one to `screenshot` when given, and returns: that mode works on SDL's offscreen driver
+// (SDL_VIDEODRIVER=offscreen) and under Xvfb.
+//
+//     rt::Services services = rt::MakeDesktopServices(dataDir);
+//     services.audio = rt::render::WindowApp::CreateAudio();
+//     rt::Runtime runtime(std::move(services));
+//     ... persistent objects, scenes, first scene ...
+//     rt::render::WindowApp window(options);
+//     return window.Run(runtime);
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "render/SdlRenderer.h"
+#include "runtime/IAudio.h"
+
+namespace rt {
+class Runtime;
+}
+
+namespace rt::render {
+
+struct WindowOptions {
+    std::string title = "Dorvani";
+    int width = 540;   // window pixels; the design space is scaled to fit
+    int height = 960;
+    int frames = 0;    // 0: run until quit
+    std::string screenshot;  // with frames: the PNG of the last frame
+    bool software = false;   // force SDL's software renderer (always on the offscreen driver)
+    RenderSettings render;
+};
+
+class WindowApp {
+public:
+    explicit WindowApp(WindowOptions options);
+    ~WindowApp();
+    WindowApp(const WindowApp&) = delete;
+    WindowApp& operator=(const WindowApp&) = delete;
+
+    // Audio for the Services: the mixer when there is a device, else a silent stand-in.
+    static std::unique_ptr<IAudio> CreateAudio();
+
+    // Opens the window and runs; returns the process exit code (1 when no window could be made
+    // or the screenshot could not be written). The runtime's renderer is removed again on return.
+    int Run(Runtime& runtime);
+
+    // The renderer while Run is going (null otherwise): the application hands it the colour table.
+    SdlRenderer* Renderer() const { return m_drawer; }
+
+private:
+    bool Open();
+    void Close();
+
+    WindowOptions m_options;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SdlRenderer* m_drawer = nullptr;  // owned by the runtime while running
+    bool m_videoStarted = false;
+};
+
+}  // namespace rt::render

@@ -1,0 +1,179 @@
+#include "render/SdlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace rt::render;
+
+// A software renderer drawing into a plain surface: no window, no video driver.
+class SurfaceRender : public testing::Test {
+protected:
+    void Open(int w, int h) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface, nullptr);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(sdl, nullptr);
+        renderer = std::make_unique<SdlRenderer>(sdl);
+    }
+    void TearDown() override {
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    // The colour at a design point.
+    rt::Color At(float x, float y) const {
+        const rt::Vec2 p = renderer->Viewport().ToWindow(rt::Vec2{x, y});
+        return AtWindow(int(p.x), int(p.y));
+    }
+    rt::Color AtWindow(int x, int y) const {
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        const std::uint32_t v = reinterpret_cast<const std::uint32_t*>(row)[x];
+        return {float((v >> 16) & 255) / 255.f, float((v >> 8) & 255) / 255.f, float(v & 255) / 255.f, 1};
+    }
+    static rt::DrawCommand Sprite(std::string name, rt::Rect r, rt::Color tint = {}) {
+        rt::DrawCommand c;
+        c.kind = rt::DrawCommand::Kind::Sprite;
+        c.name = std::move(name);
+        c.rect = r;
+        c.tint = tint;
+        return c;
+    }
+    static bool Near(rt::Color a, rt::Color b, float tolerance = 0.04f) {
+        return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
+    }
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+};
+
+const rt::Color Red{1, 0, 0, 1};
+
+TEST_F(SurfaceRender, ASpriteCoversItsRectInItsTintOverTheNavyBackground) {
+    Open(360, 640);
+    renderer->Draw({Sprite("Rect", {100, 100, 200, 100}, Red)});
+    EXPECT_TRUE(Near(At(200, 150), Red));
+    EXPECT_TRUE(Near(At(110, 110), Red));
+    EXPECT_FALSE(Near(At(90, 150), Red));
+    EXPECT_FALSE(Near(At(200, 210), Red));
+    // The background is the deep navy in the middle of the screen.
+    EXPECT_TRUE(Near(At(360, 640), Palette::Default().background, 0.05f));
+}
+
+TEST_F(SurfaceRender, LaterCommandsDrawOnTopAndAlphaBlends) {
+    Open(360, 640);
+    renderer->Draw({Sprite("Rect", {0, 0, 400, 400}, Red), Sprite("Rect", {100, 100, 100, 100}, {0, 0, 1, 1}),
+                    Sprite("Rect", {300, 100, 50, 50}, {0, 0, 1, 0.5f})});
+    EXPECT_TRUE(Near(At(150, 150), {0, 0, 1, 1}));
+    EXPECT_TRUE(Near(At(325, 125), {0.5f, 0, 0.5f, 1}, 0.05f));
+}
+
+TEST_F(SurfaceRender, AWideWindowIsLetterboxedAndDrawingStaysInside) {
+    Open(640, 360);
+    renderer->Draw({Sprite("Rect", {-500, 0, 2000, 1280}, Red)});
+    const rt::Rect area = renderer->Viewport().Area();
+    EXPECT_NEAR(area.w, 202.5f, 0.01f);
+    EXPECT_TRUE(Near(AtWindow(320, 180), Red));
+    // The bars stay dark: a sprite running past the design area is cut at its edge.
+    const rt::Color bar = AtWindow(10, 180);
+    EXPECT_FALSE(Near(bar, Red));
+    EXPECT_LT(bar.r + bar.g + bar.b, 0.5f);
+}
+
+TEST_F(SurfaceRender, ClipsHideWhatLiesOutsideAndNest) {
+    Open(360, 640);
+    rt::DrawCommand push;
+    push.kind = rt::DrawCommand::Kind::PushClip;
+    push.rect = {0, 0, 360, 1280};
+    rt::DrawCommand inner = push;
+    inner.rect = {0, 0, 720, 640};
+    rt::DrawCommand pop;
+    pop.kind = rt::DrawCommand::Kind::PopClip;
+    renderer->Draw({push, inner, Sprite("Rect", {0, 0, 720, 1280}, Red), pop, pop, Sprite("Rect", {600, 1200, 50, 50}, Red)});
+    EXPECT_TRUE(Near(At(100, 100), Red));
+    EXPECT_FALSE(Near(At(500, 100), Red));   // outside the outer clip
+    EXPECT_FALSE(Near(At(100, 900), Red));   // outside the inner clip
+    EXPECT_TRUE(Near(At(620, 1220), Red));   // after both pops
+}
+
+TEST_F(SurfaceRender, TextIsDrawnInsideItsLabelInItsTint) {
+    Open(720, 1280);
+    ASSERT_TRUE(renderer->HasFont());
+    rt::DrawCommand text;
+    text.kind = rt::DrawCommand::Kind::Text;
+    text.name = "Dorvani";
+    text.fontSize = 48;
+    text.rect = {160, 600, 400, 80};
+    text.tint = {1, 1, 0, 1};
+    renderer->Draw({text});
+    int yellow = 0, outside = 0;
+    for (int y = 560; y < 720; ++y)
+        for (int x = 100; x < 620; ++x) {
+            const rt::Color c = AtWindow(x, y);
+            const bool lit = c.r > 0.8f && c.g > 0.8f && c.b < 0.4f;
+            const bool in = x >= 160 && x < 560 && y >= 600 && y < 680;
+            (in ? yellow : outside) += lit;
+        }
+    EXPECT_GT(yellow, 300);
+    EXPECT_EQ(outside, 0);
+    EXPECT_TRUE(renderer->HasFont());
+}
+
+TEST_F(SurfaceRender, AMissingFontLeavesTextOutAndDrawsTheRest) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdl = SDL_CreateSoftwareRenderer(surface);
+    RenderSettings settings;
+    settings.fontPath = "/nonexistent/font.ttf";
+    renderer = std::make_unique<SdlRenderer>(sdl, settings);
+    rt::DrawCommand text;
+    text.kind = rt::DrawCommand::Kind::Text;
+    text.name = "Hello";
+    text.rect = {0, 0, 720, 100};
+    renderer->Draw({text, Sprite("Rect", {100, 600, 100, 100}, Red)});
+    EXPECT_FALSE(renderer->HasFont());
+    EXPECT_TRUE(Near(At(150, 650), Red));
+}
+
+TEST_F(SurfaceRender, APictureIsStretchedOverItsRect) {
+    Open(360, 640);
+    rt::Picture picture;
+    picture.width = 2;
+    picture.height = 1;
+    picture.rgb = {0, 255, 0, 0, 0, 255};
+    rt::DrawCommand c;
+    c.kind = rt::DrawCommand::Kind::Texture;
+    c.picture = &picture;
+    c.rect = {0, 0, 400, 200};
+    renderer->Draw({c});
+    EXPECT_GT(At(20, 100).g, 0.9f);
+    EXPECT_GT(At(380, 100).b, 0.9f);
+    // A changed picture at the same address is drawn anew.
+    picture.rgb = {255, 0, 0, 255, 0, 0};
+    renderer->Draw({c});
+    EXPECT_GT(At(20, 100).r, 0.9f);
+}
+
+TEST_F(SurfaceRender, RotationTurnsASpriteAboutItsCentre) {
+    Open(360, 640);
+    auto bar = Sprite("Rect", {300, 500, 120, 20}, Red);
+    renderer->Draw({bar});
+    EXPECT_TRUE(Near(At(310, 510), Red));
+    bar.rotation = 90;
+    renderer->Draw({bar});
+    EXPECT_FALSE(Near(At(310, 510), Red));
+    EXPECT_TRUE(Near(At(360, 460), Red));
+}
+
+TEST_F(SurfaceRender, TexturesFollowTheWindowSize) {
+    Open(360, 640);
+    renderer->Draw({Sprite("Marker_01", {100, 100, 60, 60})});
+    const std::size_t cached = renderer->CachedTextures();
+    EXPECT_GE(cached, 1u);
+    renderer->Draw({Sprite("Marker_01", {100, 100, 60, 60})});
+    EXPECT_EQ(renderer->CachedTextures(), cached);
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include "render/WindowApp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "runtime/Runtime.h"
+#include "runtime/services/PictureCodec.h"
+#include "runtime/services/ServiceFactory.h"
+
+namespace {
+
+TEST(WindowApp, DrawsTheGivenFramesOffscreenAndWritesTheLastAsPng) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const auto path = std::filesystem::temp_directory_path() / ("dorvani_window_" + std::to_string(::getpid()) + ".png");
+    std::filesystem::remove(path);
+    rt::Runtime runtime(rt::MakeTestServices());
+    rt::render::WindowOptions options;
+    options.width = 270;
+    options.height = 480;
+    options.frames = 3;
+    options.screenshot = path.string();
+    rt::render::WindowApp window(options);
+    ASSERT_EQ(window.Run(runtime), 0);
+    EXPECT_EQ(runtime.FrameCount(), 3u);
+    EXPECT_FLOAT_EQ(runtime.Time(), 3.f / 60.f);
+    EXPECT_EQ(runtime.Renderer(), nullptr);  // handed back on return
+
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    const rt::Picture shot = rt::PictureCodec::DecodePng(bytes);
+    ASSERT_EQ(shot.width, 270);
+    ASSERT_EQ(shot.height, 480);
+    // The middle of the screen is the navy background.
+    const std::size_t mid = (std::size_t(240) * 270 + 135) * 3;
+    EXPECT_NEAR(shot.rgb[mid + 0], 0x1B, 6);
+    EXPECT_NEAR(shot.rgb[mid + 1], 0x2A, 6);
+    EXPECT_NEAR(shot.rgb[mid + 2], 0x49, 6);
+    std::filesystem::remove(path);
+}
+
+TEST(WindowApp, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    rt::Runtime runtime(rt::MakeTestServices());
+    rt::render::WindowOptions options;
+    options.frames = 1;
+    options.screenshot = "/nonexistent/dir/shot.png";
+    rt::render::WindowApp window(options);
+    EXPECT_EQ(window.Run(runtime), 1);
+}
+
+}  // namespace
