@@ -19,6 +19,8 @@
 // component does not. Waits resume in the routine phase of a frame (after Update, before
 // LateUpdate); EndOfFrame resumes after LateUpdate. An exception escaping a routine is logged and
 // ends that routine (and the routines awaiting it); it never leaves Runtime::Step.
+// Write routines as member or free functions with parameters (they are copied into the routine),
+// never as capturing lambdas: the captures die with the lambda object right after the call.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
