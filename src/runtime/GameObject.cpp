@@ -217,6 +217,7 @@ float GameObject::WorldAlpha() const {
 void GameObject::MarkDestroyed() {
     if (m_destroyPending) return;
     m_destroyPending = true;
+    m_runtime.m_destroyRequested = true;
     for (auto& c : m_components) c->m_destroyPending = true;
     for (GameObject* child : m_children) child->MarkDestroyed();
 }

@@ -104,6 +104,8 @@ std::vector<GameObject*> Runtime::FindObjectsWithTag(std::string_view tag) const
 }
 
 GameObject* Runtime::Find(std::string_view pathOrName) const {
+    while (!pathOrName.empty() && pathOrName.front() == '/') pathOrName.remove_prefix(1);
+    if (pathOrName.empty()) return nullptr;
     const auto slash = pathOrName.find('/');
     const std::string_view first = pathOrName.substr(0, slash);
     const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : pathOrName.substr(slash + 1);
@@ -181,6 +183,19 @@ void Runtime::EndComponent(Component& c) {
     m_routines.StopAll(&c);  // any it started on its way out
 }
 
+// Whatever was added under a dying object while its batch ran (a component, a child) goes with
+// it, so nothing is left pointing at a deleted object.
+void Runtime::EndSubtree(GameObject& o) {
+    o.m_dead = true;
+    o.m_destroyPending = true;
+    for (std::size_t i = 0; i < o.m_components.size(); ++i) {
+        if (!o.m_components[i]->m_dead) EndComponent(*o.m_components[i]);
+    }
+    for (std::size_t i = 0; i < o.m_children.size(); ++i) {
+        if (!o.m_children[i]->m_dead) EndSubtree(*o.m_children[i]);
+    }
+}
+
 void Runtime::FlushDestroyed() {
     // OnDestroy may destroy more; repeat until nothing is pending.
     while (m_destroyRequested) {
@@ -199,6 +214,7 @@ void Runtime::FlushDestroyed() {
             for (std::size_t i = 0; i < o->m_components.size(); ++i) EndComponent(*o->m_components[i]);
         }
         for (Component* c : components) EndComponent(*c);
+        for (GameObject* o : objects) EndSubtree(*o);
 
         std::erase_if(m_components, [](const Component* c) { return c->m_dead; });
         std::erase_if(m_toStart, [](const Component* c) { return c->m_dead; });

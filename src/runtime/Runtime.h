@@ -137,6 +137,7 @@ private:
     void FlushDestroyed();
     void LoadPendingScene();
     void EndComponent(Component& component);
+    void EndSubtree(GameObject& object);
     void RemoveRoot(GameObject* object);
     void AddRoot(GameObject* object);
     bool Updatable(const Component& c) const;

@@ -233,3 +233,38 @@ TEST(GameObject, ComposesWorldTransformsAndKeepsWorldPositionOnReparent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Adds to its own dying object from OnDestroy, as careless teardown code might.
+class Regrower : public rt::Component {
+protected:
+    void OnDestroy() override {
+        auto* child = GetRuntime().CreateObject("late", &GetGameObject());
+        child->AddComponent<Regrower>();
+        GetGameObject().AddComponent<Regrower>();
+    }
+};
+
+TEST(GameObject, ThingsAddedToADyingObjectGoWithIt) {
+    rt::Runtime runtime;
+    auto* o = runtime.CreateObject("o");
+    o->AddComponent<Regrower>();
+    runtime.Destroy(o);
+    runtime.Step(1.f / 60.f);
+    EXPECT_EQ(runtime.ObjectCount(), 0u);
+    runtime.Step(1.f / 60.f);  // nothing left pointing at the deleted object
+}
+
+TEST(GameObject, ReparentingUnderADestroyedObjectDestroysIt) {
+    rt::Runtime runtime;
+    auto* doomed = runtime.CreateObject("doomed");
+    auto* other = runtime.CreateObject("other");
+    runtime.Destroy(doomed);
+    other->SetParent(doomed);
+    EXPECT_TRUE(other->IsDestroyed());
+    runtime.Step(1.f / 60.f);
+    EXPECT_EQ(runtime.ObjectCount(), 0u);
+}
+
+}  // namespace
