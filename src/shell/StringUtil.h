@@ -104,6 +104,8 @@ class StringUtil {
 public:
     // Format(format, args array).
     static std::string Format(std::string_view format, std::span<const FormatArg> args);
+    // A format without arguments: only doubled braces change.
+    static std::string Format(std::string_view format) { return Format(format, std::span<const FormatArg>()); }
     static std::string Format(std::string_view format, const std::vector<FormatArg>& args) {
         return Format(format, std::span<const FormatArg>(args));
     }

@@ -116,6 +116,7 @@ TEST(StringUtilFormat, TakesEveryArityAndAnArgumentsArray) {
     EXPECT_EQ(StringUtil::Format("{0}{1}{2}", 1, 2, 3), "123");
     const std::vector<FormatArg> args{"a", 2, 3.5, Suit::Hearts};
     EXPECT_EQ(StringUtil::Format("{0}{1}{2}{3}", args), "a23.5Hearts");
+    EXPECT_EQ(StringUtil::Format("{{none}}"), "{none}");
     const std::string text = "kept";
     EXPECT_EQ(StringUtil::Format("{0}", text), "kept");
 }
