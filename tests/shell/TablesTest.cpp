@@ -12,6 +12,7 @@
 #include "runtime/Runtime.h"
 #include "runtime/services/FileResources.h"
 #include "runtime/services/MemoryResources.h"
+#include "shell/LocalizeManager.h"
 #include "shell/TableLoaderManager.h"
 #include "shell/Table_BetMoney.h"
 #include "shell/Table_Country.h"
@@ -306,6 +307,17 @@ TEST_F(TablesObject, ANewRuntimeFindsItsOwnTables) {
         EXPECT_EQ(Table_Define::Get()->GetValue("A"), value);
     }
     EXPECT_EQ(Table_Define::Get(), nullptr);  // no runtime left
+}
+
+TEST_F(TablesObject, ACountryNameIsTheTextOfItsCode) {
+    rt::Runtime runtime(WithResources(std::make_unique<AssetFolder>()));
+    const auto countries = Loaded<Table_Country>(*runtime.Resources());
+    const auto* korea = countries->GetCountryInfo("KR");
+    ASSERT_NE(korea, nullptr);
+    EXPECT_EQ(korea->GetCountryName(), "");  // no texts yet
+    runtime.CreateObject("Manager")->AddComponent<LocalizeManager>();
+    EXPECT_FALSE(korea->GetCountryName().empty());
+    EXPECT_EQ(korea->GetCountryName(), LocalizeManager::TXT("KR"));
 }
 
 }  // namespace
