@@ -1,9 +1,13 @@
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+
+#include "runtime/Log.h"
 
 #include "runtime/services/MemoryResources.h"
 #include "shell/CSVBlockReader.h"
@@ -67,9 +71,14 @@ TEST(CsvRead, HeaderNamesFindTheirColumns) {
 }
 
 TEST(CsvRead, ADuplicateHeaderKeepsTheRightmostColumnAndAnEmptyOneRegistersNothing) {
+    std::ostringstream log;
+    auto logger = rt::Logger("INFO");
+    logger->sinks().push_back(std::make_shared<spdlog::sinks::ostream_sink_mt>(log));
     const CSVFile file = CSVProcessor::ReadText("Index,,Index\n1,2,3\n");
+    logger->sinks().pop_back();
     EXPECT_EQ(file.GetCategoryIndex("Index"), 2);
     EXPECT_EQ(file.GetCategoryIndex(""), -1);
+    EXPECT_NE(log.str().find("Duplicate Category(Index)!!!"), std::string::npos) << log.str();
 }
 
 TEST(CsvRead, AShortRowReadsItsMissingFieldsAsEmpty) {
