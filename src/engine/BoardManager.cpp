@@ -42,6 +42,8 @@ void BoardManager::BuildCells() {
         cell->cellIndex = bc.index;
         cell->boardCellId = bc.id;
         cell->spriteWidth = m_topology.CellSize();
+        // A cell has no per-frame work; a disabled component is skipped by the frame loop.
+        cell->SetEnabled(false);
         m_cells[static_cast<std::size_t>(bc.id)] = cell;
     }
     for (const BoardCell& bc : m_topology.Cells()) {

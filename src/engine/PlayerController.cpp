@@ -38,14 +38,14 @@ void PlayerController::AddPlayers(std::vector<Player> seats) {
 
 void PlayerController::AddPlayer(const Player& seat) {
     auto p = std::make_unique<Player>(seat);
-    p->isAI = roomInfo.type == IngameVariables::GameType::AI && seat.isPlayed() &&
-              seat.userId != IngameManager::Get().MyUserId();
+    p->isAI = roomInfo.type == IngameVariables::GameType::AI && seat.userId != IngameManager::Get().MyUserId();
     playerList.push_back(std::move(p));
 }
 
 void PlayerController::AddPlayer(int userId) {
     auto p = std::make_unique<Player>(userId);
-    if (userId != IngameVariables::EmptyPlayerUserId && roomInfo.type == IngameVariables::GameType::AI) {
+    if (roomInfo.type == IngameVariables::GameType::AI) {
+        // Empty seats count as computers too; they never get a turn.
         p->isAI = userId != IngameManager::Get().MyUserId();
         p->name = StringUtil::Format("Computer {0}", userId);
     }
@@ -70,8 +70,9 @@ void PlayerController::FillPlayer() {
 void PlayerController::SortPlayer() {
     const int myId = IngameManager::Get().MyUserId();
     auto isMe = [&](const std::unique_ptr<Player>& p) { return p->userId == myId; };
-    if (playerList.size() == 3 || playerList.size() == 2) {
-        if (!playerList.empty() && !isMe(playerList[0]) && playerList.size() > 2) std::swap(playerList[0], playerList[2]);
+    if (PlayedCount() == 2 && playerList.size() == 3) {
+        // Two users face each other across an empty seat.
+        if (!isMe(playerList[0])) std::swap(playerList[0], playerList[2]);
     } else {
         std::stable_sort(playerList.begin(), playerList.end(),
                          [](const auto& a, const auto& b) { return a->orderIndex < b->orderIndex; });
