@@ -27,6 +27,9 @@ public:
     void SetPlaceholder(std::string text) { m_placeholder = std::move(text); }
     int FontSize() const { return m_fontSize; }
     void SetFontSize(int size) { m_fontSize = size; }
+    // The text colour, named as on the other widgets.
+    Color GetColor() const { return m_color; }
+    void SetColor(Color color) { m_color = color; }
     void SetTextColor(Color color) { m_color = color; }
 
     bool IsFocused() const;
