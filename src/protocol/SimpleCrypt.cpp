@@ -60,6 +60,15 @@ void SimpleCrypt::Scramble(std::uint32_t keyPrivate, std::uint32_t keyInstant, s
     const std::size_t n = body.size();
     const std::size_t tabled = n < TableSize ? n : TableSize;
     std::size_t i = 0;
+    // Four words per step: the compiler turns this into wide loads and stores.
+    for (; i + 32 <= tabled; i += 32) {
+        std::uint64_t d[4];
+        std::uint64_t s[4];
+        std::memcpy(d, data + i, 32);
+        std::memcpy(s, Table.bytes.data() + i, 32);
+        for (int w = 0; w < 4; ++w) d[w] ^= s[w] ^ mask;
+        std::memcpy(data + i, d, 32);
+    }
     for (; i + 8 <= tabled; i += 8) {
         std::uint64_t d;
         std::uint64_t s;
