@@ -3,8 +3,10 @@
 #include "engine/BoardManager.h"
 #include "engine/IngameManager.h"
 #include "engine/PlayerController.h"
+#include "shell/SceneControlManager.h"
 
 void Scene_Stage::Start() {
+    EnterScene();
     IngameManager& im = IngameManager::Get();
     im.Notify([](IIngameObserver& o) { o.OnMatchSceneStarting(); });
     im.Init();
@@ -21,4 +23,12 @@ void Scene_Stage::OnDestroy() {
     // The seat list and the controller live for one match.
     PlayerController::Delete();
     IngameManager::Delete();
+}
+
+void Scene_Stage::RequestLeaveToLobby() {
+    if (leaveToLobby) {
+        leaveToLobby();
+        return;
+    }
+    SceneControlManager::Get().ChangeScene(SCENE_TYPE::Scene_Lobby);
 }
