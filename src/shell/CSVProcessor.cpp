@@ -9,7 +9,9 @@
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::filesystem::path& path) {
     std::error_code ec;
@@ -98,7 +100,8 @@ CSVFile CSVProcessor::ReadBytes(std::span<const std::uint8_t> bytes) {
 }
 
 CSVFile CSVProcessor::ReadBytes(std::span<const std::byte> bytes) {
-    return ReadBytes(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return ReadBytes(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 std::optional<CSVFile> CSVProcessor::ReadFile(const std::filesystem::path& filePath) {
@@ -107,7 +110,8 @@ std::optional<CSVFile> CSVProcessor::ReadFile(const std::filesystem::path& fileP
     return ReadBytes(*bytes);
 }
 
-std::optional<CSVFile> CSVProcessor::ReadFile(const rt::IResources& resources, std::string_view resourcePath) {
+std::optional<CSVFile> CSVProcessor::ReadFile(const rt::IResources& resources,
+                                              std::string_view resourcePath) {
     auto bytes = resources.LoadBytes(resourcePath);
     if (!bytes) return std::nullopt;
     return ReadBytes(*bytes);
@@ -122,8 +126,10 @@ std::string CSVProcessor::GetFormattedLineText(std::span<const std::string> fiel
         if (field.find(DQM) != std::string::npos) {
             out += DQM;
             for (char c : field) {
-                if (c == DQM) out += FORMATTED_DQM;
-                else out += c;
+                if (c == DQM)
+                    out += FORMATTED_DQM;
+                else
+                    out += c;
             }
             out += DQM;
         } else if (field.find(COMMA) != std::string::npos) {

@@ -45,19 +45,27 @@ concept NamedEnum = std::is_enum_v<T> && requires {
 
 // --- the macro --------------------------------------------------------------------------------
 #define DORVANI_ENUM_PARENS ()
-#define DORVANI_ENUM_EXPAND(...) DORVANI_ENUM_EXPAND4(DORVANI_ENUM_EXPAND4(DORVANI_ENUM_EXPAND4(DORVANI_ENUM_EXPAND4(__VA_ARGS__))))
-#define DORVANI_ENUM_EXPAND4(...) DORVANI_ENUM_EXPAND3(DORVANI_ENUM_EXPAND3(DORVANI_ENUM_EXPAND3(DORVANI_ENUM_EXPAND3(__VA_ARGS__))))
-#define DORVANI_ENUM_EXPAND3(...) DORVANI_ENUM_EXPAND2(DORVANI_ENUM_EXPAND2(DORVANI_ENUM_EXPAND2(DORVANI_ENUM_EXPAND2(__VA_ARGS__))))
-#define DORVANI_ENUM_EXPAND2(...) DORVANI_ENUM_EXPAND1(DORVANI_ENUM_EXPAND1(DORVANI_ENUM_EXPAND1(DORVANI_ENUM_EXPAND1(__VA_ARGS__))))
+#define DORVANI_ENUM_EXPAND(...) \
+    DORVANI_ENUM_EXPAND5(DORVANI_ENUM_EXPAND5(DORVANI_ENUM_EXPAND5(DORVANI_ENUM_EXPAND5(__VA_ARGS__))))
+#define DORVANI_ENUM_EXPAND5(...) \
+    DORVANI_ENUM_EXPAND4(DORVANI_ENUM_EXPAND4(DORVANI_ENUM_EXPAND4(DORVANI_ENUM_EXPAND4(__VA_ARGS__))))
+#define DORVANI_ENUM_EXPAND4(...) \
+    DORVANI_ENUM_EXPAND3(DORVANI_ENUM_EXPAND3(DORVANI_ENUM_EXPAND3(DORVANI_ENUM_EXPAND3(__VA_ARGS__))))
+#define DORVANI_ENUM_EXPAND3(...) \
+    DORVANI_ENUM_EXPAND2(DORVANI_ENUM_EXPAND2(DORVANI_ENUM_EXPAND2(DORVANI_ENUM_EXPAND2(__VA_ARGS__))))
+#define DORVANI_ENUM_EXPAND2(...) \
+    DORVANI_ENUM_EXPAND1(DORVANI_ENUM_EXPAND1(DORVANI_ENUM_EXPAND1(DORVANI_ENUM_EXPAND1(__VA_ARGS__))))
 #define DORVANI_ENUM_EXPAND1(...) __VA_ARGS__
-#define DORVANI_ENUM_FOR_EACH(type, ...) __VA_OPT__(DORVANI_ENUM_EXPAND(DORVANI_ENUM_FOR_EACH_STEP(type, __VA_ARGS__)))
+#define DORVANI_ENUM_FOR_EACH(type, ...) \
+    __VA_OPT__(DORVANI_ENUM_EXPAND(DORVANI_ENUM_FOR_EACH_STEP(type, __VA_ARGS__)))
 #define DORVANI_ENUM_FOR_EACH_STEP(type, first, ...) \
-    EnumEntry<type>{type::first, #first}, __VA_OPT__(DORVANI_ENUM_FOR_EACH_AGAIN DORVANI_ENUM_PARENS(type, __VA_ARGS__))
+    EnumEntry<type>{type::first, #first},            \
+        __VA_OPT__(DORVANI_ENUM_FOR_EACH_AGAIN DORVANI_ENUM_PARENS(type, __VA_ARGS__))
 #define DORVANI_ENUM_FOR_EACH_AGAIN() DORVANI_ENUM_FOR_EACH_STEP
 
-#define DORVANI_ENUM_NAMES(type, ...)                                                  \
-    template <>                                                                        \
-    struct EnumNames<type> {                                                           \
+#define DORVANI_ENUM_NAMES(type, ...)                                                            \
+    template <>                                                                                  \
+    struct EnumNames<type> {                                                                     \
         static constexpr EnumEntry<type> entries[] = {DORVANI_ENUM_FOR_EACH(type, __VA_ARGS__)}; \
     };
 

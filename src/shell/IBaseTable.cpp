@@ -19,7 +19,8 @@ void IBaseTable::LoadTable(const rt::IResources& resources) {
     if (TableName().empty()) return;
     auto bytes = GetTextAsset(resources, TableName());
     if (!bytes) {
-        DebugUtil::Error("Table resource missing: {0}", StringUtil::Format(StringConst::PATH_TABLE, TableName()));
+        DebugUtil::Error("Table resource missing: {0}",
+                         StringUtil::Format(StringConst::PATH_TABLE, TableName()));
         LoadTableData({});  // empty, as a table holds exactly the lines of its resource
         m_isLoaded = false;
         return;
@@ -33,7 +34,15 @@ std::optional<std::vector<std::uint8_t>> IBaseTable::GetTextAsset(const rt::IRes
     return resources.LoadBytes(StringUtil::Format(StringConst::PATH_TABLE, tableName));
 }
 
-std::int32_t IBaseTable::Get_int32(std::string_view text) { return Util::FastParseInt(text); }
-std::int16_t IBaseTable::Get_short(std::string_view text) { return static_cast<std::int16_t>(Util::FastParseInt(text)); }
-std::uint8_t IBaseTable::Get_Byte(std::string_view text) { return static_cast<std::uint8_t>(Util::FastParseInt(text)); }
-float IBaseTable::Get_float(std::string_view text) { return Util::FastParseFloat(text); }
+std::int32_t IBaseTable::Get_int32(std::string_view text) {
+    return Util::FastParseInt(text);
+}
+std::int16_t IBaseTable::Get_short(std::string_view text) {
+    return static_cast<std::int16_t>(Util::FastParseInt(text));
+}
+std::uint8_t IBaseTable::Get_Byte(std::string_view text) {
+    return static_cast<std::uint8_t>(Util::FastParseInt(text));
+}
+float IBaseTable::Get_float(std::string_view text) {
+    return Util::FastParseFloat(text);
+}

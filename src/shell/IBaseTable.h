@@ -34,7 +34,7 @@ public:
 
     // The resource "Table/<tableName>", or nothing when it is missing.
     static std::optional<std::vector<std::uint8_t>> GetTextAsset(const rt::IResources& resources,
-                                                                   std::string_view tableName);
+                                                                 std::string_view tableName);
 
     // Field texts through the tables' fast conversions, cut to 32, 16 or 8 bits.
     static std::int32_t Get_int32(std::string_view text);

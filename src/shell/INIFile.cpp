@@ -44,7 +44,8 @@ std::optional<std::vector<std::string>> INIFile::GetSectionNames() const {
 }
 
 const INIFile::Section* INIFile::GetSection(std::string_view section) const {
-    if (auto it = m_index.find(std::string(section)); it != m_index.end()) return &m_iniSections[it->second].second;
+    if (auto it = m_index.find(std::string(section)); it != m_index.end())
+        return &m_iniSections[it->second].second;
     return nullptr;
 }
 

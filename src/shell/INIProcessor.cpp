@@ -24,7 +24,8 @@ public:
     explicit Pattern(std::string_view text) {
         int error = 0;
         PCRE2_SIZE offset = 0;
-        m_code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, &error, &offset, nullptr);
+        m_code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, &error, &offset,
+                               nullptr);
         if (!m_code) {
             PCRE2_UCHAR message[256];
             pcre2_get_error_message(error, message, sizeof message);
@@ -43,15 +44,17 @@ public:
     Pattern& operator=(const Pattern&) = delete;
 
     // The text of the named group of the first match in line, or nothing.
-    std::optional<std::string_view> Find(std::string_view line, const char* group, std::uint32_t options = 0) const {
+    std::optional<std::string_view> Find(std::string_view line, const char* group,
+                                         std::uint32_t options = 0) const {
         if (!m_code) return std::nullopt;
         std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> data(
             pcre2_match_data_create_from_pattern(m_code, nullptr), &pcre2_match_data_free);
         if (!data) return std::nullopt;
-        const int rc = pcre2_match(m_code, reinterpret_cast<PCRE2_SPTR>(line.data()), line.size(), 0, options, data.get(),
-                                   m_context);
+        const int rc = pcre2_match(m_code, reinterpret_cast<PCRE2_SPTR>(line.data()), line.size(), 0, options,
+                                   data.get(), m_context);
         if (rc < 0) {
-            if (rc != PCRE2_ERROR_NOMATCH) DebugUtil::Warning("INI line skipped: pattern match failed ({0})", rc);
+            if (rc != PCRE2_ERROR_NOMATCH)
+                DebugUtil::Warning("INI line skipped: pattern match failed ({0})", rc);
             return std::nullopt;
         }
         const int number = pcre2_substring_number_from_name(m_code, reinterpret_cast<PCRE2_SPTR>(group));
@@ -129,7 +132,8 @@ std::optional<INIFile> INIProcessor::ReadFile(const std::filesystem::path& fileP
     return ReadText(StringHelpers::DecodeText(bytes));
 }
 
-std::optional<INIFile> INIProcessor::ReadFile(const rt::IResources& resources, std::string_view resourcePath) {
+std::optional<INIFile> INIProcessor::ReadFile(const rt::IResources& resources,
+                                              std::string_view resourcePath) {
     auto bytes = resources.LoadBytes(resourcePath);
     if (!bytes) return std::nullopt;
     return ReadText(StringHelpers::DecodeText(*bytes));

@@ -17,8 +17,10 @@ public:
     void WriteXml(pugi::xml_node node) const {
         for (const auto& [key, value] : *this) {
             pugi::xml_node item = node.append_child("item");
-            XmlCodec<K>::Write(item.append_child("key").append_child(std::string(XmlCodec<K>::Name).c_str()), key);
-            XmlCodec<V>::Write(item.append_child("value").append_child(std::string(XmlCodec<V>::Name).c_str()), value);
+            XmlCodec<K>::Write(item.append_child("key").append_child(std::string(XmlCodec<K>::Name).c_str()),
+                               key);
+            XmlCodec<V>::Write(
+                item.append_child("value").append_child(std::string(XmlCodec<V>::Name).c_str()), value);
         }
     }
 
@@ -47,7 +49,8 @@ private:
     static bool ReadPart(pugi::xml_node part, const char* what, T& out, std::string& error) {
         const pugi::xml_node element = part ? XmlHelpers::FirstElement(part) : pugi::xml_node();
         if (!element || std::string_view(element.name()) != XmlCodec<T>::Name) {
-            error = std::string("a dictionary <item> without a <") + what + "><" + std::string(XmlCodec<T>::Name) + ">";
+            error = std::string("a dictionary <item> without a <") + what + "><" +
+                    std::string(XmlCodec<T>::Name) + ">";
             return false;
         }
         return XmlCodec<T>::Read(element, out, error);

@@ -22,7 +22,8 @@ public:
             } else if (name == "item") {
                 if (!this->ReadItem(child, error)) return false;
             } else {
-                error = "<" + std::string(name) + "> where a <" + std::string(XmlCodec<T>::Name) + "> was expected";
+                error = "<" + std::string(name) + "> where a <" + std::string(XmlCodec<T>::Name) +
+                        "> was expected";
                 return false;
             }
         }

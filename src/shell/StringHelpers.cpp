@@ -33,8 +33,10 @@ std::string SanitiseUtf8(std::span<const std::uint8_t> b) {
         }
         bool ok = len != 0 && i + len <= b.size();
         for (std::size_t k = 1; ok && k < len; ++k) {
-            if ((b[i + k] & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (b[i + k] & 0x3F);
+            if ((b[i + k] & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (b[i + k] & 0x3F);
         }
         if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
         if (!ok) {
@@ -76,10 +78,11 @@ std::string DecodeUtf32(std::span<const std::uint8_t> b, bool bigEndian) {
     out.reserve(b.size());
     std::size_t i = 0;
     for (; i + 3 < b.size(); i += 4) {
-        const std::uint32_t cp = bigEndian ? (std::uint32_t{b[i]} << 24) | (std::uint32_t{b[i + 1]} << 16) |
-                                                 (std::uint32_t{b[i + 2]} << 8) | b[i + 3]
-                                           : (std::uint32_t{b[i + 3]} << 24) | (std::uint32_t{b[i + 2]} << 16) |
-                                                 (std::uint32_t{b[i + 1]} << 8) | b[i];
+        const std::uint32_t cp = bigEndian
+                                     ? (std::uint32_t{b[i]} << 24) | (std::uint32_t{b[i + 1]} << 16) |
+                                           (std::uint32_t{b[i + 2]} << 8) | b[i + 3]
+                                     : (std::uint32_t{b[i + 3]} << 24) | (std::uint32_t{b[i + 2]} << 16) |
+                                           (std::uint32_t{b[i + 1]} << 8) | b[i];
         StringHelpers::AppendUtf8(out, (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) ? kReplacement : cp);
     }
     if (i < b.size()) StringHelpers::AppendUtf8(out, kReplacement);
@@ -121,8 +124,10 @@ std::vector<std::uint8_t> StringHelpers::StringToUTF8ByteArray(std::u16string_vi
     if (!text.empty() && text[0] == 0xFEFF) i = 1;
     for (; i < text.size(); ++i) {
         const std::uint32_t unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (static_cast<std::uint32_t>(text[i + 1]) - 0xDC00));
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            AppendUtf8(
+                out, 0x10000 + ((unit - 0xD800) << 10) + (static_cast<std::uint32_t>(text[i + 1]) - 0xDC00));
             ++i;
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
             AppendUtf8(out, kReplacement);
@@ -134,8 +139,10 @@ std::vector<std::uint8_t> StringHelpers::StringToUTF8ByteArray(std::u16string_vi
 }
 
 std::string StringHelpers::DecodeText(std::span<const std::uint8_t> b) {
-    if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xFE && b[2] == 0x00 && b[3] == 0x00) return DecodeUtf32(b.subspan(4), false);
-    if (b.size() >= 4 && b[0] == 0x00 && b[1] == 0x00 && b[2] == 0xFE && b[3] == 0xFF) return DecodeUtf32(b.subspan(4), true);
+    if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xFE && b[2] == 0x00 && b[3] == 0x00)
+        return DecodeUtf32(b.subspan(4), false);
+    if (b.size() >= 4 && b[0] == 0x00 && b[1] == 0x00 && b[2] == 0xFE && b[3] == 0xFF)
+        return DecodeUtf32(b.subspan(4), true);
     if (HasUtf8Mark(b)) return SanitiseUtf8(b.subspan(3));
     if (b.size() >= 2 && b[0] == 0xFF && b[1] == 0xFE) return DecodeUtf16(b.subspan(2), false);
     if (b.size() >= 2 && b[0] == 0xFE && b[1] == 0xFF) return DecodeUtf16(b.subspan(2), true);
@@ -149,5 +156,7 @@ std::string StringHelpers::DecodeUtf8(std::span<const std::uint8_t> b) {
 
 bool StringHelpers::WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
     return rt::AtomicFile::Write(
-        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0644);
+        path,
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+        0644);
 }

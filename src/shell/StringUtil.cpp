@@ -13,7 +13,9 @@ namespace {
 
 constexpr std::size_t kBufferCapacity = 256;
 
-bool IsNumeric(const FormatArg& arg) { return arg.GetKind() != FormatArg::Kind::Text; }
+bool IsNumeric(const FormatArg& arg) {
+    return arg.GetKind() != FormatArg::Kind::Text;
+}
 
 bool IsInteger(const FormatArg& arg) {
     return arg.GetKind() == FormatArg::Kind::Signed || arg.GetKind() == FormatArg::Kind::Unsigned;
@@ -21,10 +23,13 @@ bool IsInteger(const FormatArg& arg) {
 
 bool IsNegative(const FormatArg& arg) {
     switch (arg.GetKind()) {
-        case FormatArg::Kind::Signed: return arg.Signed() < 0;
+        case FormatArg::Kind::Signed:
+            return arg.Signed() < 0;
         case FormatArg::Kind::Float:
-        case FormatArg::Kind::Double: return std::signbit(arg.Double()) && arg.Double() != 0;
-        default: return false;
+        case FormatArg::Kind::Double:
+            return std::signbit(arg.Double()) && arg.Double() != 0;
+        default:
+            return false;
     }
 }
 
@@ -32,7 +37,8 @@ bool IsNegative(const FormatArg& arg) {
 std::uint64_t Magnitude(const FormatArg& arg) {
     if (arg.GetKind() == FormatArg::Kind::Unsigned) return arg.Unsigned();
     const std::int64_t v = arg.Signed();
-    return v < 0 ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    return v < 0 ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(v)
+                 : static_cast<std::uint64_t>(v);
 }
 
 std::string Group(std::string_view digits) {
@@ -48,7 +54,8 @@ std::string Group(std::string_view digits) {
 
 // Digits of |value| rounded half away from zero to `decimals` places: integer part and fraction.
 std::pair<std::string, std::string> FixedDigits(const FormatArg& arg, int decimals) {
-    if (IsInteger(arg)) return {std::to_string(Magnitude(arg)), std::string(static_cast<std::size_t>(decimals), '0')};
+    if (IsInteger(arg))
+        return {std::to_string(Magnitude(arg)), std::string(static_cast<std::size_t>(decimals), '0')};
     const double magnitude = std::fabs(arg.Double());
     const double scale = std::pow(10.0, decimals);
     const double rounded = std::round(magnitude * scale) / scale;
@@ -64,8 +71,10 @@ std::string WithSign(const FormatArg& arg, std::string body, bool allZero) {
 }
 
 bool AllZero(std::string_view a, std::string_view b) {
-    for (char c : a) if (c != '0') return false;
-    for (char c : b) if (c != '0') return false;
+    for (char c : a)
+        if (c != '0') return false;
+    for (char c : b)
+        if (c != '0') return false;
     return true;
 }
 
@@ -159,7 +168,8 @@ std::optional<std::string> FormatNumber(const FormatArg& arg, std::string_view s
             while (static_cast<int>(body.size()) < *digits) body.insert(body.begin(), '0');
             return body;
         }
-        default: return CustomNumber(arg, spec);
+        default:
+            return CustomNumber(arg, spec);
     }
     return std::nullopt;
 }
@@ -233,11 +243,16 @@ void ReportMalformed(std::string_view format, std::string_view what) {
 
 std::string StringUtil::ToText(const FormatArg& arg) {
     switch (arg.GetKind()) {
-        case FormatArg::Kind::Signed: return std::to_string(arg.Signed());
-        case FormatArg::Kind::Unsigned: return std::to_string(arg.Unsigned());
-        case FormatArg::Kind::Float: return fmt::format("{}", static_cast<float>(arg.Double()));
-        case FormatArg::Kind::Double: return fmt::format("{}", arg.Double());
-        case FormatArg::Kind::Text: return arg.Text();
+        case FormatArg::Kind::Signed:
+            return std::to_string(arg.Signed());
+        case FormatArg::Kind::Unsigned:
+            return std::to_string(arg.Unsigned());
+        case FormatArg::Kind::Float:
+            return fmt::format("{}", static_cast<float>(arg.Double()));
+        case FormatArg::Kind::Double:
+            return fmt::format("{}", arg.Double());
+        case FormatArg::Kind::Text:
+            return arg.Text();
     }
     return {};
 }

@@ -45,20 +45,19 @@ public:
     FormatArg(std::string&& value) : m_kind(Kind::Text), m_text(std::move(value)) {}
 
     template <std::signed_integral T>
-        requires(!std::same_as<T, char> && !std::same_as<T, bool>)
-    FormatArg(T value) : m_kind(Kind::Signed), m_signed(value) {}
+    requires(!std::same_as<T, char> && !std::same_as<T, bool>) FormatArg(T value)
+        : m_kind(Kind::Signed), m_signed(value) {}
 
     template <std::unsigned_integral T>
-        requires(!std::same_as<T, char> && !std::same_as<T, bool>)
-    FormatArg(T value) : m_kind(Kind::Unsigned), m_unsigned(value) {}
+    requires(!std::same_as<T, char> && !std::same_as<T, bool>) FormatArg(T value)
+        : m_kind(Kind::Unsigned), m_unsigned(value) {}
 
     FormatArg(float value) : m_kind(Kind::Float), m_double(value) {}
     FormatArg(double value) : m_kind(Kind::Double), m_double(value) {}
     FormatArg(long double value) : m_kind(Kind::Double), m_double(static_cast<double>(value)) {}
 
     template <typename T>
-        requires std::is_enum_v<T>
-    FormatArg(T value) {
+    requires std::is_enum_v<T> FormatArg(T value) {
         if constexpr (NamedEnum<T>) {
             if (auto name = EnumUtil::Name(value); !name.empty()) {
                 m_kind = Kind::Text;
@@ -78,9 +77,10 @@ public:
 
     // Anything else that can be written to a stream.
     template <typename T>
-        requires(!std::is_arithmetic_v<T> && !std::is_enum_v<T> && !std::convertible_to<const T&, std::string_view> &&
-                 requires(std::ostream& os, const T& v) { os << v; })
-    FormatArg(const T& value) : m_kind(Kind::Text) {
+    requires(!std::is_arithmetic_v<T> && !std::is_enum_v<T> &&
+             !std::convertible_to<const T&, std::string_view> &&
+             requires(std::ostream & os, const T& v) { os << v; }) FormatArg(const T& value)
+        : m_kind(Kind::Text) {
         std::ostringstream out;
         out << value;
         m_text = std::move(out).str();
@@ -105,7 +105,9 @@ public:
     // Format(format, args array).
     static std::string Format(std::string_view format, std::span<const FormatArg> args);
     // A format without arguments: only doubled braces change.
-    static std::string Format(std::string_view format) { return Format(format, std::span<const FormatArg>()); }
+    static std::string Format(std::string_view format) {
+        return Format(format, std::span<const FormatArg>());
+    }
     static std::string Format(std::string_view format, const std::vector<FormatArg>& args) {
         return Format(format, std::span<const FormatArg>(args));
     }
@@ -115,8 +117,7 @@ public:
 
     // Format(format, arg1, arg2, ...).
     template <typename... Args>
-        requires(sizeof...(Args) > 0)
-    static std::string Format(std::string_view format, const Args&... args) {
+    requires(sizeof...(Args) > 0) static std::string Format(std::string_view format, const Args&... args) {
         const FormatArg list[] = {FormatArg(args)...};
         return Format(format, std::span<const FormatArg>(list));
     }

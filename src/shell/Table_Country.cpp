@@ -5,7 +5,9 @@
 #include "shell/StringConst.h"
 #include "shell/StringUtil.h"
 
-std::string Table_Country::CountryInfo::GetCountryName() const { return LocalizeManager::TXT(CountryCode); }
+std::string Table_Country::CountryInfo::GetCountryName() const {
+    return LocalizeManager::TXT(CountryCode);
+}
 
 std::string Table_Country::CountryInfo::GetCountryFlag() const {
     return StringUtil::Format(StringConst::PATH_COUNTRY_FLAG, CountryIcon);

@@ -11,7 +11,8 @@ void Table_Define::LoadTableData(std::span<const std::uint8_t> bytes) {
     for (int line = FirstDataLine; line < file.LineCount(); ++line) {
         const std::string& name = file.GetFieldText(line, key);
         if (!tableData.emplace(name, Get_int32(file.GetFieldText(line, value))).second) {
-            DebugUtil::Warning("Table_Define: key \"{0}\" repeats on line {1}; the first value is kept", name, line);
+            DebugUtil::Warning("Table_Define: key \"{0}\" repeats on line {1}; the first value is kept", name,
+                               line);
         }
     }
     file.Dispose();

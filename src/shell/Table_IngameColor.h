@@ -14,8 +14,8 @@ class Table_IngameColor : public IBaseTable {
 public:
     struct AreaColorSet {
         std::int32_t index = 0;
-        rt::Color homePanel, panel_BG, panel_Inner, startPanel, startPanelBG, startPointBG1, startPointBG2, block,
-            block_BG, arrow, triangle, triangleBG, dice, playerNameBG, escape;
+        rt::Color homePanel, panel_BG, panel_Inner, startPanel, startPanelBG, startPointBG1, startPointBG2,
+            block, block_BG, arrow, triangle, triangleBG, dice, playerNameBG, escape;
 
         // The colour a board element of that name takes ("HomePanel", "Panel_BG", "Panel_Inner",
         // "StartPanel", "StartPanelBG", "StartPointBG1", "StartPointBG2", "Block", "Block_BG",
@@ -31,10 +31,8 @@ public:
 
     // The first set whose index + 1 equals the area's number (Area1 = 1 finds index 0), or nullptr.
     template <typename Area>
-        requires std::is_enum_v<Area>
-    const AreaColorSet* GetColorSet(Area area) const {
-        return FindByArea(static_cast<std::int64_t>(area));
-    }
+    requires std::is_enum_v<Area>
+    const AreaColorSet* GetColorSet(Area area) const { return FindByArea(static_cast<std::int64_t>(area)); }
     // The set at that position of the list, or nullptr.
     const AreaColorSet* GetColorSet(int position) const;
 

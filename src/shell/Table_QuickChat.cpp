@@ -17,7 +17,8 @@ void Table_QuickChat::LoadTableData(std::span<const std::uint8_t> bytes) {
         const std::int32_t number = Get_int32(file.GetFieldText(line, index));
         const std::string& key = file.GetFieldText(line, label);
         if (!tableData.emplace(number, key).second) {
-            DebugUtil::Warning("Table_QuickChat: index {0} repeats on line {1}; the first key is kept", number, line);
+            DebugUtil::Warning("Table_QuickChat: index {0} repeats on line {1}; the first key is kept",
+                               number, line);
             continue;
         }
         m_entries.emplace_back(number, key);

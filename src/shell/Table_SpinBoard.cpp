@@ -9,7 +9,8 @@ void Table_SpinBoard::LoadTableData(std::span<const std::uint8_t> bytes) {
     const int coin = file.GetCategoryIndex("CoinValue");
     const int ratio = file.GetCategoryIndex("Ratio");
     for (int line = FirstDataLine; line < file.LineCount(); ++line) {
-        m_dataList.push_back({Get_int32(file.GetFieldText(line, index)), Get_int32(file.GetFieldText(line, coin)),
+        m_dataList.push_back({Get_int32(file.GetFieldText(line, index)),
+                              Get_int32(file.GetFieldText(line, coin)),
                               Get_int32(file.GetFieldText(line, ratio))});
     }
     file.Dispose();

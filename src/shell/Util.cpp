@@ -13,7 +13,8 @@ std::int32_t Util::FastParseInt(std::string_view text) {
             negative = true;
             continue;
         }
-        value = value * 10u + static_cast<std::uint32_t>(static_cast<int>(static_cast<unsigned char>(c)) - 48);
+        value =
+            value * 10u + static_cast<std::uint32_t>(static_cast<int>(static_cast<unsigned char>(c)) - 48);
     }
     if (negative) value = 0u - value;
     return static_cast<std::int32_t>(value);
@@ -85,9 +86,11 @@ bool Util::TryParseHtmlColor(std::string_view text, rt::Color& out) {
             break;
         case 6:
         case 8:
-            for (std::size_t i = 0; i < hex.size() / 2; ++i) channels[i] = digits[2 * i] * 16 + digits[2 * i + 1];
+            for (std::size_t i = 0; i < hex.size() / 2; ++i)
+                channels[i] = digits[2 * i] * 16 + digits[2 * i + 1];
             break;
-        default: return false;
+        default:
+            return false;
     }
     out = rt::Color{channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f, channels[3] / 255.0f};
     return true;

@@ -51,7 +51,8 @@ bool ParseDouble(std::string_view text, double& out) {
     if (text.empty() || text.front() == '+') return false;
     // Only decimal forms: from_chars would also take "inf" and "nan" spelled other ways.
     for (char c : text) {
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+            return false;
     }
     double value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -88,7 +89,8 @@ bool XmlHelpers::Load(std::string_view xml, pugi::xml_document& doc, std::string
     const pugi::xml_parse_result result =
         doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result) {
-        error = std::string("unreadable XML: ") + result.description() + " at offset " + std::to_string(result.offset);
+        error = std::string("unreadable XML: ") + result.description() + " at offset " +
+                std::to_string(result.offset);
         return false;
     }
     if (!doc.document_element()) {

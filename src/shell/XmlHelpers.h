@@ -100,19 +100,26 @@ struct XmlCodec<bool> {
 };
 
 template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-struct XmlCodec<T> {
+requires(!std::same_as<T, bool> && !std::same_as<T, char>) struct XmlCodec<T> {
     static constexpr std::string_view Name = [] {
         if constexpr (std::is_signed_v<T>) {
-            if constexpr (sizeof(T) == 1) return "byte";
-            else if constexpr (sizeof(T) == 2) return "short";
-            else if constexpr (sizeof(T) == 4) return "int";
-            else return "long";
+            if constexpr (sizeof(T) == 1)
+                return "byte";
+            else if constexpr (sizeof(T) == 2)
+                return "short";
+            else if constexpr (sizeof(T) == 4)
+                return "int";
+            else
+                return "long";
         } else {
-            if constexpr (sizeof(T) == 1) return "unsignedByte";
-            else if constexpr (sizeof(T) == 2) return "unsignedShort";
-            else if constexpr (sizeof(T) == 4) return "unsignedInt";
-            else return "unsignedLong";
+            if constexpr (sizeof(T) == 1)
+                return "unsignedByte";
+            else if constexpr (sizeof(T) == 2)
+                return "unsignedShort";
+            else if constexpr (sizeof(T) == 4)
+                return "unsignedInt";
+            else
+                return "unsignedLong";
         }
     }();
     static void Write(pugi::xml_node node, T v) { node.text().set(std::to_string(v).c_str()); }
@@ -120,7 +127,8 @@ struct XmlCodec<T> {
         const std::string_view text = node.text().get();
         if constexpr (std::is_signed_v<T>) {
             std::int64_t value = 0;
-            if (XmlDetail::ParseSigned(text, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), value)) {
+            if (XmlDetail::ParseSigned(text, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
+                                       value)) {
                 v = static_cast<T>(value);
                 return true;
             }
@@ -131,7 +139,8 @@ struct XmlCodec<T> {
                 return true;
             }
         }
-        error = std::string("<") + node.name() + "> is not a number of its type: \"" + std::string(text) + "\"";
+        error =
+            std::string("<") + node.name() + "> is not a number of its type: \"" + std::string(text) + "\"";
         return false;
     }
 };
@@ -204,7 +213,9 @@ struct XmlCodec<T> {
 };
 
 template <typename T>
-concept XmlValue = requires { XmlCodec<T>::Name; };
+concept XmlValue = requires {
+    XmlCodec<T>::Name;
+};
 
 class XmlHelpers {
 public:
@@ -253,18 +264,23 @@ private:
 
 // --- the record macro -------------------------------------------------------------------------
 #define DORVANI_XML_PARENS ()
-#define DORVANI_XML_EXPAND(...) DORVANI_XML_EXPAND3(DORVANI_XML_EXPAND3(DORVANI_XML_EXPAND3(DORVANI_XML_EXPAND3(__VA_ARGS__))))
-#define DORVANI_XML_EXPAND3(...) DORVANI_XML_EXPAND2(DORVANI_XML_EXPAND2(DORVANI_XML_EXPAND2(DORVANI_XML_EXPAND2(__VA_ARGS__))))
-#define DORVANI_XML_EXPAND2(...) DORVANI_XML_EXPAND1(DORVANI_XML_EXPAND1(DORVANI_XML_EXPAND1(DORVANI_XML_EXPAND1(__VA_ARGS__))))
+#define DORVANI_XML_EXPAND(...) \
+    DORVANI_XML_EXPAND3(DORVANI_XML_EXPAND3(DORVANI_XML_EXPAND3(DORVANI_XML_EXPAND3(__VA_ARGS__))))
+#define DORVANI_XML_EXPAND3(...) \
+    DORVANI_XML_EXPAND2(DORVANI_XML_EXPAND2(DORVANI_XML_EXPAND2(DORVANI_XML_EXPAND2(__VA_ARGS__))))
+#define DORVANI_XML_EXPAND2(...) \
+    DORVANI_XML_EXPAND1(DORVANI_XML_EXPAND1(DORVANI_XML_EXPAND1(DORVANI_XML_EXPAND1(__VA_ARGS__))))
 #define DORVANI_XML_EXPAND1(...) __VA_ARGS__
-#define DORVANI_XML_FOR_EACH(type, ...) __VA_OPT__(DORVANI_XML_EXPAND(DORVANI_XML_FOR_EACH_STEP(type, __VA_ARGS__)))
+#define DORVANI_XML_FOR_EACH(type, ...) \
+    __VA_OPT__(DORVANI_XML_EXPAND(DORVANI_XML_FOR_EACH_STEP(type, __VA_ARGS__)))
 #define DORVANI_XML_FOR_EACH_STEP(type, first, ...) \
-    XmlDetail::MakeField(#first, &type::first) __VA_OPT__(, DORVANI_XML_FOR_EACH_AGAIN DORVANI_XML_PARENS(type, __VA_ARGS__))
+    XmlDetail::MakeField(#first, &type::first)      \
+        __VA_OPT__(, DORVANI_XML_FOR_EACH_AGAIN DORVANI_XML_PARENS(type, __VA_ARGS__))
 #define DORVANI_XML_FOR_EACH_AGAIN() DORVANI_XML_FOR_EACH_STEP
 
-#define DORVANI_XML_RECORD(type, ...)                                                               \
-    template <>                                                                                     \
-    struct XmlRecord<type> {                                                                        \
-        static constexpr std::string_view Name = XmlDetail::LastName(#type);                        \
-        static constexpr auto Fields = std::make_tuple(DORVANI_XML_FOR_EACH(type, __VA_ARGS__));     \
+#define DORVANI_XML_RECORD(type, ...)                                                            \
+    template <>                                                                                  \
+    struct XmlRecord<type> {                                                                     \
+        static constexpr std::string_view Name = XmlDetail::LastName(#type);                     \
+        static constexpr auto Fields = std::make_tuple(DORVANI_XML_FOR_EACH(type, __VA_ARGS__)); \
     };

@@ -25,21 +25,21 @@ struct LineCase {
 
 class CsvLine : public testing::TestWithParam<LineCase> {};
 
-TEST_P(CsvLine, SplitsFieldsTheGameWay) { EXPECT_EQ(CSVProcessor::ParseLine(GetParam().line), GetParam().want); }
+TEST_P(CsvLine, SplitsFieldsTheGameWay) {
+    EXPECT_EQ(CSVProcessor::ParseLine(GetParam().line), GetParam().want);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Dialect, CsvLine,
     testing::Values(LineCase{"a,b,c", {"a", "b", "c"}},
                     LineCase{"a,\"b,c\",d", {"a", "b,c", "d"}},              // quotes protect a comma
-                    LineCase{"\"say \"\"hi\"\" now\"", {"say \"hi\" now"}},   // doubled quotes become one
-                    LineCase{"a,b,", {"a", "b", ""}},                         // trailing comma, trailing empty field
+                    LineCase{"\"say \"\"hi\"\" now\"", {"say \"hi\" now"}},  // doubled quotes become one
+                    LineCase{"a,b,", {"a", "b", ""}},  // trailing comma, trailing empty field
                     LineCase{",", {"", ""}},
-                    LineCase{"a\"b,c", {"a\"b,c"}},                           // a mid-field quote protects what follows
+                    LineCase{"a\"b,c", {"a\"b,c"}},  // a mid-field quote protects what follows
                     LineCase{"  padded  ,\tx\t", {"padded", "x"}},
-                    LineCase{"\"", {""}},                                     // one quote alone is empty
-                    LineCase{"\"\"", {""}},
-                    LineCase{"\" inner \"", {"inner"}},
-                    LineCase{"x", {"x"}},
+                    LineCase{"\"", {""}},  // one quote alone is empty
+                    LineCase{"\"\"", {""}}, LineCase{"\" inner \"", {"inner"}}, LineCase{"x", {"x"}},
                     LineCase{"\"open,never closed", {"open,never closed"}},
                     LineCase{"\xED\x95\x9C,\xEA\xB5\xAD", {"\xED\x95\x9C", "\xEA\xB5\xAD"}}));
 
@@ -109,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"utf8_bom", {0xEF, 0xBB, 0xBF, 'K', ',', 'V', '\n', '1', ',', 0xEA, 0xB0, 0x80}},
         EncodingCase{"utf16le", {0xFF, 0xFE, 'K', 0, ',', 0, 'V', 0, '\n', 0, '1', 0, ',', 0, 0x00, 0xAC}},
         EncodingCase{"utf16be", {0xFE, 0xFF, 0, 'K', 0, ',', 0, 'V', 0, '\n', 0, '1', 0, ',', 0xAC, 0x00}},
-        EncodingCase{"utf32le", {0xFF, 0xFE, 0, 0, 'K', 0, 0, 0, ',', 0, 0, 0, 'V', 0, 0, 0, '\n', 0, 0, 0,
-                                 '1', 0, 0, 0, ',', 0, 0, 0, 0x00, 0xAC, 0, 0}}));
+        EncodingCase{"utf32le", {0xFF, 0xFE, 0, 0, 'K', 0, 0, 0, ',', 0, 0, 0, 'V',  0,    0, 0,
+                                 '\n', 0,    0, 0, '1', 0, 0, 0, ',', 0, 0, 0, 0x00, 0xAC, 0, 0}}));
 
 TEST(CsvRead, EmptyAndBrokenBytesNeverFail) {
     EXPECT_EQ(CSVProcessor::ReadBytes(std::span<const std::uint8_t>{}).LineCount(), 0);

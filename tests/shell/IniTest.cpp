@@ -42,17 +42,23 @@ TEST_P(IniRead, FilesEachKeyUnderItsSection) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, IniRead,
     testing::Values(
-        IniCase{"plain", "[Net]\nhost=localhost\nport = 7000\n", {{"Net", "host", "localhost"}, {"Net", "port", "7000"}}},
+        IniCase{"plain",
+                "[Net]\nhost=localhost\nport = 7000\n",
+                {{"Net", "host", "localhost"}, {"Net", "port", "7000"}}},
         IniCase{"inner_equals", "[S]\n my key = a = b \n", {{"S", "mykey", "a=b"}}},
         IniCase{"bracket_wins", "[S]\nkey=value [Other]\nk=v\n", {{"Other", "k", "v"}}},
         IniCase{"before_any_header", "early=1\n[S]\nlate=2\n", {{"", "early", "1"}, {"S", "late", "2"}}},
-        IniCase{"header_twice", "[A]\nx=1\n[B]\ny=2\n[A]\nz=3\n", {{"A", "x", "1"}, {"A", "z", "3"}, {"B", "y", "2"}}},
+        IniCase{"header_twice",
+                "[A]\nx=1\n[B]\ny=2\n[A]\nz=3\n",
+                {{"A", "x", "1"}, {"A", "z", "3"}, {"B", "y", "2"}}},
         IniCase{"later_key_replaces", "[A]\nx=1\nx=2\n", {{"A", "x", "2"}}},
         IniCase{"ignored_lines", "[A]\n\nno equals\n=value\nkey=\n  = v\n", {}},
         IniCase{"no_comment_syntax", "[A]\n;note=1\n", {{"A", ";note", "1"}}},
         IniCase{"empty_brackets_are_no_header", "[A]\n[]\nk=v\n", {{"A", "k", "v"}}},
         IniCase{"header_names_keep_spaces", "[ A b ]\nk=v\n", {{" A b ", "k", "v"}}},
-        IniCase{"case_sensitive", "[a]\nK=1\nk=2\n[A]\nK=3\n", {{"a", "K", "1"}, {"a", "k", "2"}, {"A", "K", "3"}}},
+        IniCase{"case_sensitive",
+                "[a]\nK=1\nk=2\n[A]\nK=3\n",
+                {{"a", "K", "1"}, {"a", "k", "2"}, {"A", "K", "3"}}},
         IniCase{"crlf_and_cr", "[A]\r\nx=1\ry=2\r\n", {{"A", "x", "1"}, {"A", "y", "2"}}},
         IniCase{"unclosed_bracket", "[A\nk=v\n", {{"", "k", "v"}}}));
 

@@ -20,7 +20,9 @@ enum class Unnamed : std::uint8_t { A = 7 };
 struct Point {
     int x, y;
 };
-std::ostream& operator<<(std::ostream& os, const Point& p) { return os << "(" << p.x << "," << p.y << ")"; }
+std::ostream& operator<<(std::ostream& os, const Point& p) {
+    return os << "(" << p.x << "," << p.y << ")";
+}
 
 }  // namespace
 
@@ -70,38 +72,24 @@ TEST_P(Formatting, ReplacesPlaceholders) {
 INSTANTIATE_TEST_SUITE_P(
     Composite, Formatting,
     testing::Values(
-        FormatCase{"{0} : {1}", {"Coins", 12}, "Coins : 12"},
-        FormatCase{"{1}{0}{1}", {"a", "b"}, "bab"},
-        FormatCase{"{{0}} is {0}", {5}, "{0} is 5"},
-        FormatCase{"}}{{", {}, "}{"},
-        FormatCase{"no placeholders", {1}, "no placeholders"},
-        FormatCase{"{0:n0}", {1234567}, "1,234,567"},
-        FormatCase{"{0:n0}", {0}, "0"},
-        FormatCase{"{0:n0}", {-1234}, "-1,234"},
-        FormatCase{"{0:n0}", {999}, "999"},
-        FormatCase{"{0:n0}", {1234.5}, "1,235"},
+        FormatCase{"{0} : {1}", {"Coins", 12}, "Coins : 12"}, FormatCase{"{1}{0}{1}", {"a", "b"}, "bab"},
+        FormatCase{"{{0}} is {0}", {5}, "{0} is 5"}, FormatCase{"}}{{", {}, "}{"},
+        FormatCase{"no placeholders", {1}, "no placeholders"}, FormatCase{"{0:n0}", {1234567}, "1,234,567"},
+        FormatCase{"{0:n0}", {0}, "0"}, FormatCase{"{0:n0}", {-1234}, "-1,234"},
+        FormatCase{"{0:n0}", {999}, "999"}, FormatCase{"{0:n0}", {1234.5}, "1,235"},
         FormatCase{"{0:N2}", {1234.5}, "1,234.50"},
         FormatCase{"{0:n0}", {std::numeric_limits<std::int64_t>::min()}, "-9,223,372,036,854,775,808"},
-        FormatCase{"{0,0:00}", {3}, "03"},
-        FormatCase{"{0,0:00}", {123}, "123"},
-        FormatCase{"{0:00}", {-5}, "-05"},
-        FormatCase{"{0:0.00}", {3.14159}, "3.14"},
-        FormatCase{"{0:#,##0}", {1234567}, "1,234,567"},
-        FormatCase{"{0:D3}", {7}, "007"},
-        FormatCase{"{0:X4}", {255}, "00FF"},
-        FormatCase{"{0:F1}", {2.25f}, "2.3"},
+        FormatCase{"{0,0:00}", {3}, "03"}, FormatCase{"{0,0:00}", {123}, "123"},
+        FormatCase{"{0:00}", {-5}, "-05"}, FormatCase{"{0:0.00}", {3.14159}, "3.14"},
+        FormatCase{"{0:#,##0}", {1234567}, "1,234,567"}, FormatCase{"{0:D3}", {7}, "007"},
+        FormatCase{"{0:X4}", {255}, "00FF"}, FormatCase{"{0:F1}", {2.25f}, "2.3"},
         FormatCase{"{0,5}|{1,-4}|", {"ab", 7}, "   ab|7   |"},
         FormatCase{"{0:n0}", {"text"}, "text"},  // a text ignores its number format
-        FormatCase{"{0}", {true}, "True"},
-        FormatCase{"{0}", {'x'}, "x"},
-        FormatCase{"{0}", {0.1f}, "0.1"},
-        FormatCase{"{0}", {2.5}, "2.5"},
-        FormatCase{"{0}", {std::uint8_t{200}}, "200"},
-        FormatCase{"{0}", {Suit::Spades}, "Spades"},
-        FormatCase{"{0}", {Suit::Clubs}, "Clubs"},
+        FormatCase{"{0}", {true}, "True"}, FormatCase{"{0}", {'x'}, "x"}, FormatCase{"{0}", {0.1f}, "0.1"},
+        FormatCase{"{0}", {2.5}, "2.5"}, FormatCase{"{0}", {std::uint8_t{200}}, "200"},
+        FormatCase{"{0}", {Suit::Spades}, "Spades"}, FormatCase{"{0}", {Suit::Clubs}, "Clubs"},
         FormatCase{"{0}", {static_cast<Suit>(42)}, "42"},  // a value with no name shows its number
-        FormatCase{"{0}", {Unnamed::A}, "7"},
-        FormatCase{"{0}", {Point{1, 2}}, "(1,2)"}));
+        FormatCase{"{0}", {Unnamed::A}, "7"}, FormatCase{"{0}", {Point{1, 2}}, "(1,2)"}));
 
 TEST(StringConstFormats, MoneyGroupsDigitsAndTimePadsBothNumbers) {
     EXPECT_EQ(StringUtil::Format(StringConst::MONEY_FORMAT, 1234567), "1,234,567");
@@ -137,14 +125,10 @@ TEST_P(MalformedFormat, LogsAnErrorAndKeepsTheBadPiece) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, MalformedFormat,
-                         testing::Values(MalformedCase{"{2}", "{2}"},
-                                         MalformedCase{"a } b {0}", "a } b 1"},
-                                         MalformedCase{"{0", "{0"},
-                                         MalformedCase{"{0 {1}", "{0 2"},
-                                         MalformedCase{"{x}", "{x}"},
-                                         MalformedCase{"{}", "{}"},
-                                         MalformedCase{"{0,}", "{0,}"},
-                                         MalformedCase{"{0:}", "{0:}"},
+                         testing::Values(MalformedCase{"{2}", "{2}"}, MalformedCase{"a } b {0}", "a } b 1"},
+                                         MalformedCase{"{0", "{0"}, MalformedCase{"{0 {1}", "{0 2"},
+                                         MalformedCase{"{x}", "{x}"}, MalformedCase{"{}", "{}"},
+                                         MalformedCase{"{0,}", "{0,}"}, MalformedCase{"{0:}", "{0:}"},
                                          MalformedCase{"{0:Q}", "{0:Q}"},
                                          MalformedCase{"{0:n0} {99999999999}", "1 {99999999999}"},
                                          MalformedCase{"{-1}", "{-1}"}));

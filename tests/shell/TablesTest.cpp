@@ -106,9 +106,9 @@ TEST_F(PackagedTables, SixColourSetsInSeatOrder) {
         EXPECT_FLOAT_EQ(set->homePanel.g, colour.g);
         EXPECT_FLOAT_EQ(set->homePanel.b, colour.b);
         EXPECT_FLOAT_EQ(set->dice.b, colour.b);
-        for (auto name : {"HomePanel", "Panel_BG", "Panel_Inner", "StartPanel", "StartPanelBG", "StartPointBG1",
-                          "StartPointBG2", "Block", "Block_BG", "Arrow", "Triangle", "TriangleBG", "PlayerNameBG",
-                          "Escape"}) {
+        for (auto name : {"HomePanel", "Panel_BG", "Panel_Inner", "StartPanel", "StartPanelBG",
+                          "StartPointBG1", "StartPointBG2", "Block", "Block_BG", "Arrow", "Triangle",
+                          "TriangleBG", "PlayerNameBG", "Escape"}) {
             ASSERT_TRUE(set->GetColor(name).has_value()) << name;
             const rt::Color c = *set->GetColor(name);
             // Every cell was filled: none fell back to white.
@@ -147,8 +147,9 @@ TEST_F(PackagedTables, PicturesQuickChatAndWheelSlots) {
 constexpr std::string_view kBetHeader = "Index,BetMoney,Reward_4_1,Reward_4_2,Reward_2_1\nint\nnote\n";
 
 TEST(BetMoneySteps, NextAndPreviousStopAtTheEnds) {
-    const auto table = FromText<Table_BetMoney>(std::string(kBetHeader) + "0,10,1,1,1\n1,20,1,1,1\n2,30,1,1,1\n"
-                                                                           "3,40,1,1,1\n4,50,1,1,1\n");
+    const auto table = FromText<Table_BetMoney>(std::string(kBetHeader) +
+                                                "0,10,1,1,1\n1,20,1,1,1\n2,30,1,1,1\n"
+                                                "3,40,1,1,1\n4,50,1,1,1\n");
     ASSERT_EQ(table->GetBetMoneyList().size(), 5u);
     EXPECT_EQ(table->GetNextBetMoney(4)->Index, 4);
     EXPECT_EQ(table->GetNextBetMoney(2)->Index, 3);
@@ -203,7 +204,8 @@ TEST(TableLoading, ARepeatedKeyKeepsTheFirstPair) {
 }
 
 TEST(TableLoading, ColourCellsReadAsOpaqueColoursOrWhite) {
-    const auto table = FromText<Table_IngameColor>("Index,HomePanel,Dice,Arrow\nx\ny\n0,FF0000,,zz\n1,00ff00,0000FF,\n");
+    const auto table =
+        FromText<Table_IngameColor>("Index,HomePanel,Dice,Arrow\nx\ny\n0,FF0000,,zz\n1,00ff00,0000FF,\n");
     ASSERT_EQ(table->ColorSets().size(), 2u);
     const auto* red = table->GetColorSet(0);
     EXPECT_EQ(red->homePanel, (rt::Color{1, 0, 0, 1}));
@@ -246,7 +248,8 @@ TEST_F(TablesObject, LoadAllTablesReadsEveryTableOnceAndGetFindsThem) {
     EXPECT_EQ(Table_Define::Get()->GetValue("Marker_AniTime"), 0);  // empty until loaded
     TableLoaderManager::Get()->LoadAllTables();
     EXPECT_EQ(TableLoaderManager::Get()->GameTables().size(), 7u);
-    for (IBaseTable* table : TableLoaderManager::Get()->GameTables()) EXPECT_TRUE(table->IsLoaded()) << table->TableName();
+    for (IBaseTable* table : TableLoaderManager::Get()->GameTables())
+        EXPECT_TRUE(table->IsLoaded()) << table->TableName();
     EXPECT_EQ(Table_Define::Get()->GetValue("Marker_AniTime"), 150);
     EXPECT_EQ(Table_BetMoney::Get()->GetBetMoneyList().size(), 12u);
     EXPECT_EQ(Table_Country::Get()->GetCountryList().size(), 250u);

@@ -21,13 +21,14 @@ TEST_P(FastParseInt, CountsEveryCharacterButMinusAsADigit) {
     EXPECT_EQ(Util::FastParseInt(GetParam().text), GetParam().want) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FastParseInt,
-                         testing::Values(IntCase{"", 0}, IntCase{"0", 0}, IntCase{"42", 42}, IntCase{"-12", -12},
-                                         IntCase{"1-2", -12},   // a minus anywhere makes it negative
-                                         IntCase{"12a", 169},   // 1*100 + 2*10 + ('a' - '0')
-                                         IntCase{"2147483647", 2147483647},
-                                         IntCase{"2147483648", std::numeric_limits<std::int32_t>::min()},  // wraps
-                                         IntCase{"-", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, FastParseInt,
+    testing::Values(IntCase{"", 0}, IntCase{"0", 0}, IntCase{"42", 42}, IntCase{"-12", -12},
+                    IntCase{"1-2", -12},  // a minus anywhere makes it negative
+                    IntCase{"12a", 169},  // 1*100 + 2*10 + ('a' - '0')
+                    IntCase{"2147483647", 2147483647},
+                    IntCase{"2147483648", std::numeric_limits<std::int32_t>::min()},  // wraps
+                    IntCase{"-", 0}));
 
 struct FloatCase {
     std::string text;
@@ -50,9 +51,10 @@ constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(Table, FastParseFloat,
                          testing::Values(FloatCase{"", 0}, FloatCase{"3.25", 3.25f}, FloatCase{" 1 5 ", 15},
-                                         FloatCase{"1.2.3", NaN}, FloatCase{"-0.5", -0.5f}, FloatCase{"7.", 7},
-                                         FloatCase{".5", 0.5f}, FloatCase{"1-2", NaN}, FloatCase{"+1", NaN},
-                                         FloatCase{"1e3", NaN}, FloatCase{"   ", 0}, FloatCase{"0.001", 0.001f}));
+                                         FloatCase{"1.2.3", NaN}, FloatCase{"-0.5", -0.5f},
+                                         FloatCase{"7.", 7}, FloatCase{".5", 0.5f}, FloatCase{"1-2", NaN},
+                                         FloatCase{"+1", NaN}, FloatCase{"1e3", NaN}, FloatCase{"   ", 0},
+                                         FloatCase{"0.001", 0.001f}));
 
 struct ColorCase {
     std::string cell;
@@ -85,10 +87,13 @@ TEST(StringHelpers, TextBecomesUtf8WithoutAByteOrderMark) {
     using Bytes = std::vector<std::uint8_t>;
     EXPECT_EQ(StringHelpers::StringToUTF8ByteArray(std::string_view("ab")), (Bytes{'a', 'b'}));
     EXPECT_EQ(StringHelpers::StringToUTF8ByteArray(std::string_view("\xEF\xBB\xBFz")), (Bytes{'z'}));
-    EXPECT_EQ(StringHelpers::StringToUTF8ByteArray(std::u16string_view(u"\uAC00")), (Bytes{0xEA, 0xB0, 0x80}));
-    EXPECT_EQ(StringHelpers::StringToUTF8ByteArray(std::u16string_view(u"\U0001F600")), (Bytes{0xF0, 0x9F, 0x98, 0x80}));
+    EXPECT_EQ(StringHelpers::StringToUTF8ByteArray(std::u16string_view(u"\uAC00")),
+              (Bytes{0xEA, 0xB0, 0x80}));
+    EXPECT_EQ(StringHelpers::StringToUTF8ByteArray(std::u16string_view(u"\U0001F600")),
+              (Bytes{0xF0, 0x9F, 0x98, 0x80}));
     const char16_t lone[] = {0xD800, u'a'};
-    EXPECT_EQ(StringHelpers::StringToUTF8ByteArray(std::u16string_view(lone, 2)), (Bytes{0xEF, 0xBF, 0xBD, 'a'}));
+    EXPECT_EQ(StringHelpers::StringToUTF8ByteArray(std::u16string_view(lone, 2)),
+              (Bytes{0xEF, 0xBF, 0xBD, 'a'}));
 }
 
 }  // namespace

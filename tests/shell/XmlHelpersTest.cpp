@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadXmlCase{"empty", ""}, BadXmlCase{"not_xml", "hello"},
                     BadXmlCase{"unclosed", "<Status><GameVersion>1</GameVersion>"},
                     BadXmlCase{"wrong_root", "<Other><GameVersion>1</GameVersion></Other>"},
-                    BadXmlCase{"not_a_number", "<Status><CdnUrl>x</CdnUrl><GameVersion>12a</GameVersion></Status>"},
+                    BadXmlCase{"not_a_number",
+                               "<Status><CdnUrl>x</CdnUrl><GameVersion>12a</GameVersion></Status>"},
                     BadXmlCase{"out_of_range", "<Status><Flags>256</Flags></Status>"},
                     BadXmlCase{"negative_unsigned", "<Status><Flags>-1</Flags></Status>"},
                     BadXmlCase{"overflow", "<Status><GameVersion>2147483648</GameVersion></Status>"},
@@ -106,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(XmlHelpersDeserialize, DeclaredEntitiesAreNeverExpanded) {
     Status status;
     ASSERT_TRUE(XmlHelpers::DeserializeObject(
-        "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><Status><CdnUrl>&e;&amp;</CdnUrl></Status>", status));
+        "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><Status><CdnUrl>&e;&amp;</CdnUrl></Status>",
+        status));
     EXPECT_EQ(status.CdnUrl, "&e;&");
 }
 
@@ -175,19 +177,23 @@ TEST(SerializableListXml, WritesItemsAndReadsThemBack) {
     ASSERT_TRUE(XmlHelpers::DeserializeObject("<SerializableList/>", empty));
     EXPECT_TRUE(empty.empty());
     std::string error;
-    EXPECT_FALSE(XmlHelpers::DeserializeObject("<SerializableList><int>1</int></SerializableList>", empty, &error));
-    EXPECT_FALSE(XmlHelpers::DeserializeObject("<SerializableList><item><long>1</long></item></SerializableList>", empty));
+    EXPECT_FALSE(
+        XmlHelpers::DeserializeObject("<SerializableList><int>1</int></SerializableList>", empty, &error));
+    EXPECT_FALSE(XmlHelpers::DeserializeObject(
+        "<SerializableList><item><long>1</long></item></SerializableList>", empty));
 }
 
 TEST(SerializableItemListXml, ReadsElementsWithoutTheItemWrapper) {
     SerializableItemList<int> list;
-    ASSERT_TRUE(XmlHelpers::DeserializeObject("<SerializableItemList><int>1</int><int>2</int></SerializableItemList>", list));
+    ASSERT_TRUE(XmlHelpers::DeserializeObject(
+        "<SerializableItemList><int>1</int><int>2</int></SerializableItemList>", list));
     EXPECT_EQ(list, (std::vector<int>{1, 2}));
     list = {5, 6};
     SerializableItemList<int> back;
     ASSERT_TRUE(XmlHelpers::DeserializeObject(XmlHelpers::SerializeToString(list), back));
     EXPECT_EQ(back, (std::vector<int>{5, 6}));
-    EXPECT_FALSE(XmlHelpers::DeserializeObject("<SerializableItemList><x>1</x></SerializableItemList>", back));
+    EXPECT_FALSE(
+        XmlHelpers::DeserializeObject("<SerializableItemList><x>1</x></SerializableItemList>", back));
 }
 
 TEST(SerializableDictionaryXml, RoundTripsPairsAndRefusesARepeatedKey) {
