@@ -59,7 +59,9 @@ void BuildScene(rt::Runtime& runtime, int& wakeups, bool withSprites) {
 
 class NullRenderer : public rt::IRenderer {
 public:
-    void Draw(const std::vector<rt::DrawCommand>& commands) override { benchmark::DoNotOptimize(commands.data()); }
+    void Draw(const std::vector<rt::DrawCommand>& commands) override {
+        benchmark::DoNotOptimize(commands.data());
+    }
 };
 
 void BM_RuntimeStep(benchmark::State& state) {
@@ -70,8 +72,8 @@ void BM_RuntimeStep(benchmark::State& state) {
     for (auto _ : state) runtime.Step(1.f / 60.f);
     benchmark::DoNotOptimize(wakeups);
     // Seconds per object per frame; printed with an SI prefix ("20n" is 20 ns).
-    state.counters["per_object"] =
-        benchmark::Counter(double(Objects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_object"] = benchmark::Counter(
+        double(Objects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["routines"] = double(runtime.Routines().Count());
 }
 BENCHMARK(BM_RuntimeStep);
@@ -85,8 +87,8 @@ void BM_RuntimeStepDrawn(benchmark::State& state) {
     BuildScene(runtime, wakeups, true);
     runtime.Step(1.f / 60.f);
     for (auto _ : state) runtime.Step(1.f / 60.f);
-    state.counters["per_object"] =
-        benchmark::Counter(double(Objects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_object"] = benchmark::Counter(
+        double(Objects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RuntimeStepDrawn);
 

@@ -31,7 +31,9 @@ float Animation::Length(std::string_view name) const {
     return clip ? clip->length : 0.f;
 }
 
-bool Animation::Play(std::string_view name, float speed) { return PlayFrom(name, speed < 0 ? 1.f : 0.f, speed); }
+bool Animation::Play(std::string_view name, float speed) {
+    return PlayFrom(name, speed < 0 ? 1.f : 0.f, speed);
+}
 
 bool Animation::PlayFrom(std::string_view name, float normalizedTime, float speed) {
     const AnimationClip* clip = Find(name);
@@ -47,7 +49,9 @@ bool Animation::PlayFrom(std::string_view name, float normalizedTime, float spee
     return true;
 }
 
-void Animation::Stop() { m_playing = false; }
+void Animation::Stop() {
+    m_playing = false;
+}
 
 bool Animation::Sample(std::string_view name, float normalizedTime) {
     const AnimationClip* clip = Find(name);
@@ -67,7 +71,8 @@ void Animation::Pose(const AnimationClip& clip, float normalizedTime) {
     try {
         clip.sample(GetGameObject(), normalizedTime);
     } catch (const std::exception& e) {
-        Logger("RUNTIME")->error("clip \"{}\" on \"{}\" threw: {}", clip.name, GetGameObject().Path(), e.what());
+        Logger("RUNTIME")->error("clip \"{}\" on \"{}\" threw: {}", clip.name, GetGameObject().Path(),
+                                 e.what());
     }
 }
 

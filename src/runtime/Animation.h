@@ -33,7 +33,9 @@ public:
     float NormalizedTime() const;
     float Speed() const { return m_speed; }
     void SetSpeed(float speed) { m_speed = speed; }
-    void SetOnFinished(std::function<void(const std::string&)> callback) { m_onFinished = std::move(callback); }
+    void SetOnFinished(std::function<void(const std::string&)> callback) {
+        m_onFinished = std::move(callback);
+    }
 
 protected:
     void Update() override;

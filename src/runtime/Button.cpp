@@ -22,9 +22,13 @@ bool Button::Click() {
     return true;
 }
 
-void Button::OnPointerDown(Vec2) { m_pressed = true; }
+void Button::OnPointerDown(Vec2) {
+    m_pressed = true;
+}
 
-void Button::OnPointerUp(Vec2, bool) { m_pressed = false; }
+void Button::OnPointerUp(Vec2, bool) {
+    m_pressed = false;
+}
 
 void Button::OnClick() {
     ++m_clicks;

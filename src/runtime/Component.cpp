@@ -7,7 +7,9 @@ namespace rt {
 
 Component::~Component() = default;
 
-Runtime& Component::GetRuntime() const { return m_gameObject->GetRuntime(); }
+Runtime& Component::GetRuntime() const {
+    return m_gameObject->GetRuntime();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;

@@ -14,7 +14,8 @@
 
 namespace rt {
 
-GameObject::GameObject(Key, Runtime& runtime, std::string name) : m_runtime(runtime), m_name(std::move(name)) {}
+GameObject::GameObject(Key, Runtime& runtime, std::string name)
+    : m_runtime(runtime), m_name(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -191,7 +192,9 @@ void GameObject::SetWorldPosition(Vec3 position) {
     m_position = {local.x, local.y, position.z};
 }
 
-float GameObject::WorldRotation() const { return WorldMatrix().RotationDegrees(); }
+float GameObject::WorldRotation() const {
+    return WorldMatrix().RotationDegrees();
+}
 
 Vec2 GameObject::WorldScale() const {
     const Affine m = WorldMatrix();

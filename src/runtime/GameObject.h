@@ -68,7 +68,9 @@ public:
     bool SetParent(GameObject* parent, bool keepWorld = false);
     const std::vector<GameObject*>& Children() const { return m_children; }
     std::size_t ChildCount() const { return m_children.size(); }
-    GameObject* Child(std::size_t index) const { return index < m_children.size() ? m_children[index] : nullptr; }
+    GameObject* Child(std::size_t index) const {
+        return index < m_children.size() ? m_children[index] : nullptr;
+    }
     std::size_t SiblingIndex() const;
     void SetSiblingIndex(std::size_t index);  // drawing and input follow sibling order
     // A descendant by relative path "a/b/c" (names of children, one level per segment), or null.

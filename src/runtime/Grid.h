@@ -15,8 +15,12 @@ public:
     enum class Arrangement { Horizontal, Vertical };
 
     Grid() = default;
-    Grid(float cellWidth, float cellHeight, std::size_t maxPerLine = 0, Arrangement arrangement = Arrangement::Horizontal)
-        : m_cellWidth(cellWidth), m_cellHeight(cellHeight), m_maxPerLine(maxPerLine), m_arrangement(arrangement) {}
+    Grid(float cellWidth, float cellHeight, std::size_t maxPerLine = 0,
+         Arrangement arrangement = Arrangement::Horizontal)
+        : m_cellWidth(cellWidth),
+          m_cellHeight(cellHeight),
+          m_maxPerLine(maxPerLine),
+          m_arrangement(arrangement) {}
 
     void SetCellSize(float width, float height) {
         m_cellWidth = width;

@@ -21,7 +21,8 @@ class IAudio {
 public:
     virtual ~IAudio() = default;
     virtual AudioSourceId CreateSource() = 0;
-    virtual void Play(AudioSourceId source, std::shared_ptr<const AudioClip> clip, bool loop, float volume) = 0;
+    virtual void Play(AudioSourceId source, std::shared_ptr<const AudioClip> clip, bool loop,
+                      float volume) = 0;
     virtual void Stop(AudioSourceId source) = 0;
     virtual void SetVolume(AudioSourceId source, float volume) = 0;
     virtual bool IsPlaying(AudioSourceId source) const = 0;

@@ -25,10 +25,10 @@ enum class TextAlign { Left, Center, Right };
 struct DrawCommand {
     enum class Kind { Sprite, Text, Texture, PushClip, PopClip };
     Kind kind = Kind::Sprite;
-    Rect rect;               // in design units, after transforms
-    float rotation = 0;      // degrees about the rect's centre
+    Rect rect;           // in design units, after transforms
+    float rotation = 0;  // degrees about the rect's centre
     Color tint;
-    std::string name;        // sprite name, or the text
+    std::string name;  // sprite name, or the text
     int fontSize = 28;
     TextAlign align = TextAlign::Center;
     const Picture* picture = nullptr;  // Texture: owned by the widget, valid for this frame

@@ -27,33 +27,53 @@ ScrollView* EnclosingScrollView(PointerHandler* handler) {
 
 }  // namespace
 
-void Input::PointerDown(float x, float y) { m_queue.push_back({Event::Kind::Down, {x, y}, {}}); }
-void Input::PointerMove(float x, float y) { m_queue.push_back({Event::Kind::Move, {x, y}, {}}); }
-void Input::PointerUp(float x, float y) { m_queue.push_back({Event::Kind::Up, {x, y}, {}}); }
+void Input::PointerDown(float x, float y) {
+    m_queue.push_back({Event::Kind::Down, {x, y}, {}});
+}
+void Input::PointerMove(float x, float y) {
+    m_queue.push_back({Event::Kind::Move, {x, y}, {}});
+}
+void Input::PointerUp(float x, float y) {
+    m_queue.push_back({Event::Kind::Up, {x, y}, {}});
+}
 void Input::Click(float x, float y) {
     PointerDown(x, y);
     PointerUp(x, y);
 }
-void Input::TypeText(std::string_view utf8) { m_queue.push_back({Event::Kind::Text, {}, std::string(utf8)}); }
-void Input::Backspace() { m_queue.push_back({Event::Kind::Backspace, {}, {}}); }
-void Input::Submit() { m_queue.push_back({Event::Kind::Submit, {}, {}}); }
-void Input::BackKey() { m_queue.push_back({Event::Kind::Back, {}, {}}); }
+void Input::TypeText(std::string_view utf8) {
+    m_queue.push_back({Event::Kind::Text, {}, std::string(utf8)});
+}
+void Input::Backspace() {
+    m_queue.push_back({Event::Kind::Backspace, {}, {}});
+}
+void Input::Submit() {
+    m_queue.push_back({Event::Kind::Submit, {}, {}});
+}
+void Input::BackKey() {
+    m_queue.push_back({Event::Kind::Back, {}, {}});
+}
 
 bool Input::BackKeyDown() {
     Runtime* runtime = Runtime::Current();
     return runtime && runtime->GetInput().BackKeyDownThisFrame();
 }
 
-PointerHandler* Input::Pressed() const { return m_pressed.Get(); }
+PointerHandler* Input::Pressed() const {
+    return m_pressed.Get();
+}
 
 InputField* Input::Focused() const {
     InputField* field = m_focused.Get();
     return field && field->IsActiveAndEnabled() ? field : nullptr;
 }
 
-void Input::SetFocus(InputField* field) { m_focused = field; }
+void Input::SetFocus(InputField* field) {
+    m_focused = field;
+}
 
-PointerHandler* Input::HitTest(float x, float y) const { return WidgetDrawer::HitTest(m_runtime, {x, y}); }
+PointerHandler* Input::HitTest(float x, float y) const {
+    return WidgetDrawer::HitTest(m_runtime, {x, y});
+}
 
 void Input::ProcessFrame() {
     m_backDown = false;

@@ -8,7 +8,9 @@
 namespace rt {
 namespace {
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // The byte length of the first `count` characters.
 std::size_t PrefixBytes(std::string_view utf8, std::size_t count) {
@@ -41,7 +43,9 @@ void InputField::SetMaxLength(std::size_t maxLength) {
     SetText(std::move(m_text));
 }
 
-bool InputField::IsFocused() const { return GetRuntime().GetInput().Focused() == this; }
+bool InputField::IsFocused() const {
+    return GetRuntime().GetInput().Focused() == this;
+}
 
 void InputField::Focus() {
     if (IsActiveAndEnabled()) GetRuntime().GetInput().SetFocus(this);
@@ -98,8 +102,10 @@ void InputField::Draw(const WidgetPlacement& at, std::vector<DrawCommand>& out) 
     const float h = GetGameObject().Height() * at.world.ScaleY();
     DrawCommand c;
     c.kind = DrawCommand::Kind::Text;
-    c.rect = {at.world.tx + Runtime::DesignWidth / 2 - w / 2, at.world.ty + Runtime::DesignHeight / 2 - h / 2, w, h};
-    c.tint = {m_color.r * at.dim, m_color.g * at.dim, m_color.b * at.dim, m_color.a * at.alpha * (empty ? 0.5f : 1.f)};
+    c.rect = {at.world.tx + Runtime::DesignWidth / 2 - w / 2, at.world.ty + Runtime::DesignHeight / 2 - h / 2,
+              w, h};
+    c.tint = {m_color.r * at.dim, m_color.g * at.dim, m_color.b * at.dim,
+              m_color.a * at.alpha * (empty ? 0.5f : 1.f)};
     c.name = std::move(shown);
     c.fontSize = m_fontSize;
     c.align = TextAlign::Left;

@@ -5,7 +5,9 @@
 
 namespace rt {
 
-void ProgressBar::SetValue(float value) { m_value = std::isnan(value) ? 0.f : std::clamp(value, 0.f, 1.f); }
+void ProgressBar::SetValue(float value) {
+    m_value = std::isnan(value) ? 0.f : std::clamp(value, 0.f, 1.f);
+}
 
 void ProgressBar::SetSprites(std::string background, std::string foreground) {
     m_background = std::move(background);

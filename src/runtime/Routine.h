@@ -53,8 +53,8 @@ public:
     };
 
     struct promise_type {
-        RoutineState* state = nullptr;          // shared by a routine and the routines it awaits
-        std::coroutine_handle<> continuation;   // the routine awaiting this one, if nested
+        RoutineState* state = nullptr;         // shared by a routine and the routines it awaits
+        std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
         Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() const noexcept { return {}; }
         FinalAwaiter final_suspend() const noexcept { return {}; }

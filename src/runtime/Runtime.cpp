@@ -32,7 +32,9 @@ Runtime::~Runtime() {
     std::erase(t_runtimes, this);
 }
 
-Runtime* Runtime::Current() { return t_runtimes.empty() ? nullptr : t_runtimes.back(); }
+Runtime* Runtime::Current() {
+    return t_runtimes.empty() ? nullptr : t_runtimes.back();
+}
 
 void Runtime::Invoke(Component& component, void (Component::*callback)()) {
     try {
@@ -82,8 +84,12 @@ void Runtime::DontDestroyOnLoad(GameObject* object) {
     if (object) object->Root().m_persistent = true;
 }
 
-void Runtime::RemoveRoot(GameObject* object) { std::erase(m_roots, object); }
-void Runtime::AddRoot(GameObject* object) { m_roots.push_back(object); }
+void Runtime::RemoveRoot(GameObject* object) {
+    std::erase(m_roots, object);
+}
+void Runtime::AddRoot(GameObject* object) {
+    m_roots.push_back(object);
+}
 
 GameObject* Runtime::FindWithTag(std::string_view tag) const {
     GameObject* inactive = nullptr;
@@ -108,7 +114,8 @@ GameObject* Runtime::Find(std::string_view pathOrName) const {
     if (pathOrName.empty()) return nullptr;
     const auto slash = pathOrName.find('/');
     const std::string_view first = pathOrName.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : pathOrName.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : pathOrName.substr(slash + 1);
     GameObject* fallback = nullptr;
     for (const auto& o : m_objects) {
         if (o->m_destroyPending || o->m_name != first) continue;
@@ -124,7 +131,9 @@ void Runtime::RegisterScene(std::string name, SceneBuilder builder) {
     m_scenes[std::move(name)] = std::move(builder);
 }
 
-bool Runtime::HasScene(std::string_view name) const { return m_scenes.find(name) != m_scenes.end(); }
+bool Runtime::HasScene(std::string_view name) const {
+    return m_scenes.find(name) != m_scenes.end();
+}
 
 bool Runtime::LoadScene(std::string_view name) {
     if (!HasScene(name)) {
@@ -206,7 +215,8 @@ void Runtime::FlushDestroyed() {
         }
         std::vector<Component*> components;
         for (Component* c : m_components) {
-            if (c->m_destroyPending && !c->m_dead && !c->m_gameObject->m_destroyPending) components.push_back(c);
+            if (c->m_destroyPending && !c->m_dead && !c->m_gameObject->m_destroyPending)
+                components.push_back(c);
         }
         // Every callback of the batch runs while all of it still exists.
         for (GameObject* o : objects) {

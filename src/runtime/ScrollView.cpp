@@ -28,7 +28,8 @@ void ScrollView::SetContentOffset(Vec2 offset) {
 
 void ScrollView::Apply() {
     if (GameObject* content = m_content.Get()) {
-        content->SetLocalPosition({m_contentOrigin.x - m_offset.x, m_contentOrigin.y - m_offset.y, m_contentOrigin.z});
+        content->SetLocalPosition(
+            {m_contentOrigin.x - m_offset.x, m_contentOrigin.y - m_offset.y, m_contentOrigin.z});
     }
 }
 

@@ -24,7 +24,8 @@ public:
     static bool Click(Runtime& runtime, std::string_view pathOrName, float dt = Dt);
     static bool Click(Runtime& runtime, GameObject* object, float dt = Dt);
     // Taps the field, types the text and steps; true when the field took the focus.
-    static bool Type(Runtime& runtime, std::string_view fieldPathOrName, std::string_view text, float dt = Dt);
+    static bool Type(Runtime& runtime, std::string_view fieldPathOrName, std::string_view text,
+                     float dt = Dt);
     static void PressBack(Runtime& runtime, float dt = Dt);
 
     static void StepFrames(Runtime& runtime, int frames, float dt = Dt);

@@ -7,7 +7,9 @@ namespace rt {
 
 class TweenAlpha : public Tweener {
 public:
-    TweenAlpha(float from = 1, float to = 0, float duration = 1) : m_from(from), m_to(to) { SetDuration(duration); }
+    TweenAlpha(float from = 1, float to = 0, float duration = 1) : m_from(from), m_to(to) {
+        SetDuration(duration);
+    }
     void SetRange(float from, float to) {
         m_from = from;
         m_to = to;

@@ -7,7 +7,9 @@ namespace rt {
 
 class TweenPosition : public Tweener {
 public:
-    TweenPosition(Vec3 from = {}, Vec3 to = {}, float duration = 1) : m_from(from), m_to(to) { SetDuration(duration); }
+    TweenPosition(Vec3 from = {}, Vec3 to = {}, float duration = 1) : m_from(from), m_to(to) {
+        SetDuration(duration);
+    }
     void SetRange(Vec3 from, Vec3 to) {
         m_from = from;
         m_to = to;

@@ -7,7 +7,9 @@ namespace rt {
 
 class TweenRotation : public Tweener {
 public:
-    TweenRotation(float from = 0, float to = 360, float duration = 1) : m_from(from), m_to(to) { SetDuration(duration); }
+    TweenRotation(float from = 0, float to = 360, float duration = 1) : m_from(from), m_to(to) {
+        SetDuration(duration);
+    }
     void SetRange(float from, float to) {
         m_from = from;
         m_to = to;

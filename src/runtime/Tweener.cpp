@@ -88,7 +88,8 @@ void Tweener::Update() {
             try {
                 m_onFinished();
             } catch (const std::exception& e) {
-                Logger("RUNTIME")->error("tween finish on \"{}\" threw: {}", GetGameObject().Path(), e.what());
+                Logger("RUNTIME")->error("tween finish on \"{}\" threw: {}", GetGameObject().Path(),
+                                         e.what());
             }
         }
     }

@@ -11,9 +11,9 @@ namespace rt {
 
 // Where and how a widget is drawn this frame, worked out by the tree walk.
 struct WidgetPlacement {
-    Affine world;       // object to world (design units, origin at the screen centre)
-    float alpha = 1;    // the object's alpha multiplied down the tree
-    float dim = 1;      // below a disabled button: its colours are darkened
+    Affine world;     // object to world (design units, origin at the screen centre)
+    float alpha = 1;  // the object's alpha multiplied down the tree
+    float dim = 1;    // below a disabled button: its colours are darkened
 };
 
 class Widget : public Component {

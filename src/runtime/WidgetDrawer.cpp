@@ -179,7 +179,8 @@ PointerHandler* WidgetDrawer::HitTest(Runtime& runtime, Vec2 p) {
                 auto* h = static_cast<PointerHandler*>(c.get());
                 if (!handler && h->AcceptsPointer()) handler = h;
             }
-            if (c->Kinds() & Component::IsWidget) depth = std::max(depth, static_cast<Widget*>(c.get())->Depth());
+            if (c->Kinds() & Component::IsWidget)
+                depth = std::max(depth, static_cast<Widget*>(c.get())->Depth());
         }
         if (!handler) return;
         if (depth == std::numeric_limits<int>::min()) depth = 0;

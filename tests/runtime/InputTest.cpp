@@ -56,7 +56,8 @@ TEST_P(Routing, GoesToTheTopmostEnabledButton) {
 INSTANTIATE_TEST_SUITE_P(
     Input, Routing,
     testing::Values(
-        RoutingCase{"LaterInTreeOrderIsOnTop", [](rt::Runtime&, rt::GameObject*, rt::GameObject*) {}, {"over"}},
+        RoutingCase{
+            "LaterInTreeOrderIsOnTop", [](rt::Runtime&, rt::GameObject*, rt::GameObject*) {}, {"over"}},
         RoutingCase{"HigherPanelWinsOverTreeOrder",
                     [](rt::Runtime&, rt::GameObject* u, rt::GameObject*) { u->AddComponent<rt::Panel>(5); },
                     {"under"}},
@@ -71,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"under"}},
         RoutingCase{"HiddenButtonLetsTheTapThrough",
-                    [](rt::Runtime&, rt::GameObject*, rt::GameObject* o) { o->SetActive(false); }, {"under"}},
+                    [](rt::Runtime&, rt::GameObject*, rt::GameObject* o) { o->SetActive(false); },
+                    {"under"}},
         RoutingCase{"ButtonMovedAwayIsMissed",
                     [](rt::Runtime&, rt::GameObject*, rt::GameObject* o) { o->SetLocalPosition(0, 300); },
                     {"under"}},

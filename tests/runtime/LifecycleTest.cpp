@@ -110,28 +110,28 @@ INSTANTIATE_TEST_SUITE_P(
                           r.Step(Dt);
                       },
                       {"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}},
-        LifecycleCase{"DestroyedDuringUpdateGoesAtTheEndOfTheFrame",
-                      [](rt::Runtime& r, Events& e) {
-                          auto* a = r.CreateObject("a");
-                          a->AddComponent<Recorder>(&e, "a", [](Recorder& self) {
-                              self.GetRuntime().Destroy(&self.GetGameObject());
-                          });
-                          r.CreateObject("b")->AddComponent<Recorder>(&e, "b");
-                          r.Step(Dt);
-                          e.push_back(std::to_string(r.ObjectCount()));
-                          r.Step(Dt);
-                      },
-                      {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start", "a.Update",
-                       "b.Update", "b.LateUpdate", "a.OnDisable", "a.OnDestroy", "1", "b.Update",
-                       "b.LateUpdate"}},
+        LifecycleCase{
+            "DestroyedDuringUpdateGoesAtTheEndOfTheFrame",
+            [](rt::Runtime& r, Events& e) {
+                auto* a = r.CreateObject("a");
+                a->AddComponent<Recorder>(
+                    &e, "a", [](Recorder& self) { self.GetRuntime().Destroy(&self.GetGameObject()); });
+                r.CreateObject("b")->AddComponent<Recorder>(&e, "b");
+                r.Step(Dt);
+                e.push_back(std::to_string(r.ObjectCount()));
+                r.Step(Dt);
+            },
+            {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start", "a.Update", "b.Update",
+             "b.LateUpdate", "a.OnDisable", "a.OnDestroy", "1", "b.Update", "b.LateUpdate"}},
         LifecycleCase{"CreatedDuringAFrameUpdatesFromTheNext",
                       [](rt::Runtime& r, Events& e) {
                           bool made = false;
-                          r.CreateObject("a")->AddComponent<Recorder>(&e, "a", [&e, made](Recorder& self) mutable {
-                              if (made) return;
-                              made = true;
-                              self.GetRuntime().CreateObject("b")->AddComponent<Recorder>(&e, "b");
-                          });
+                          r.CreateObject("a")->AddComponent<Recorder>(
+                              &e, "a", [&e, made](Recorder& self) mutable {
+                                  if (made) return;
+                                  made = true;
+                                  self.GetRuntime().CreateObject("b")->AddComponent<Recorder>(&e, "b");
+                              });
                           r.Step(Dt);
                           e.clear();
                           r.Step(Dt);

@@ -129,18 +129,20 @@ TEST_P(StoppingTheOwner, StopsItsRoutines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runtime, StoppingTheOwner,
-    testing::Values(StopCase{"StopRoutine", [](rt::Runtime&, Host& h, rt::RoutineHandle r) { h.StopRoutine(r); }, 0},
-                    StopCase{"StopAllRoutines", [](rt::Runtime&, Host& h, rt::RoutineHandle) { h.StopAllRoutines(); }, 0},
-                    StopCase{"DestroyingTheObject",
-                             [](rt::Runtime& r, Host& h, rt::RoutineHandle) { r.Destroy(&h.GetGameObject()); }, 1},
-                    StopCase{"DestroyingTheComponent", [](rt::Runtime& r, Host& h, rt::RoutineHandle) { r.Destroy(&h); }, 1},
-                    StopCase{"DeactivatingAnAncestor",
-                             [](rt::Runtime& r, Host& h, rt::RoutineHandle) {
-                                 auto* parent = r.CreateObject("parent");
-                                 h.GetGameObject().SetParent(parent);
-                                 parent->SetActive(false);
-                             },
-                             0}),
+    testing::Values(
+        StopCase{"StopRoutine", [](rt::Runtime&, Host& h, rt::RoutineHandle r) { h.StopRoutine(r); }, 0},
+        StopCase{"StopAllRoutines", [](rt::Runtime&, Host& h, rt::RoutineHandle) { h.StopAllRoutines(); }, 0},
+        StopCase{"DestroyingTheObject",
+                 [](rt::Runtime& r, Host& h, rt::RoutineHandle) { r.Destroy(&h.GetGameObject()); }, 1},
+        StopCase{"DestroyingTheComponent", [](rt::Runtime& r, Host& h, rt::RoutineHandle) { r.Destroy(&h); },
+                 1},
+        StopCase{"DeactivatingAnAncestor",
+                 [](rt::Runtime& r, Host& h, rt::RoutineHandle) {
+                     auto* parent = r.CreateObject("parent");
+                     h.GetGameObject().SetParent(parent);
+                     parent->SetActive(false);
+                 },
+                 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Routine, DisablingOnlyTheComponentKeepsItRunning) {
@@ -246,6 +248,31 @@ TEST(Routine, AnExceptionEndsTheRoutineAndItsCallersWithoutLeavingStep) {
     EXPECT_NO_THROW(runtime.Step(0.1f));
     EXPECT_EQ(reached, 0);
     EXPECT_EQ(runtime.Routines().Count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class CountingHttp : public rt::IHttpClient {
+public:
+    explicit CountingHttp(int* polls) : m_polls(polls) {}
+    std::shared_ptr<rt::HttpTransfer> Get(const std::string&, const rt::HttpHeaders&, double) override {
+        return std::make_shared<FakeTransfer>();
+    }
+    void Poll() override { ++*m_polls; }
+
+private:
+    int* m_polls;
+};
+
+TEST(Runtime, PollsTheHttpClientOncePerFrame) {
+    int polls = 0;
+    rt::Services services;
+    services.http = std::make_unique<CountingHttp>(&polls);
+    rt::Runtime runtime(std::move(services));
+    for (int i = 0; i < 4; ++i) runtime.Step(0.1f);
+    EXPECT_EQ(polls, 4);
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ TEST_F(Scenes, LoadCompletesAfterTheFrameWithTheOldSceneGoneFirst) {
     runtime.Step(Dt);  // A starts, asks for B: still A during this frame
     EXPECT_EQ(runtime.CurrentSceneName(), "Scene_B");
     runtime.Step(Dt);
-    EXPECT_EQ(events, (std::vector<std::string>{"A.Start", "A.OnDestroy", "build B (A gone: yes)", "B.Start"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"A.Start", "A.OnDestroy", "build B (A gone: yes)", "B.Start"}));
     EXPECT_EQ(runtime.FindWithTag("Scene")->Name(), "SceneB");
 }
 

@@ -57,14 +57,15 @@ TEST_P(Tweens, RunOverTheirDuration) {
     EXPECT_EQ(tween->IsPlaying(), c.wantPlaying);
 }
 
-INSTANTIATE_TEST_SUITE_P(Widgets, Tweens,
-                         testing::Values(TweenCase{"OnceHalfway", rt::Tweener::Style::Once, false, 2, 0.4f, 0, true},
-                                         TweenCase{"OnceAtTheEnd", rt::Tweener::Style::Once, false, 5, 1.f, 1, false},
-                                         TweenCase{"OnceStaysAtTheEnd", rt::Tweener::Style::Once, false, 9, 1.f, 1, false},
-                                         TweenCase{"Reverse", rt::Tweener::Style::Once, true, 5, 0.f, 1, false},
-                                         TweenCase{"LoopStartsOver", rt::Tweener::Style::Loop, false, 7, 0.4f, 0, true},
-                                         TweenCase{"PingPongTurns", rt::Tweener::Style::PingPong, false, 7, 0.6f, 0, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Widgets, Tweens,
+    testing::Values(TweenCase{"OnceHalfway", rt::Tweener::Style::Once, false, 2, 0.4f, 0, true},
+                    TweenCase{"OnceAtTheEnd", rt::Tweener::Style::Once, false, 5, 1.f, 1, false},
+                    TweenCase{"OnceStaysAtTheEnd", rt::Tweener::Style::Once, false, 9, 1.f, 1, false},
+                    TweenCase{"Reverse", rt::Tweener::Style::Once, true, 5, 0.f, 1, false},
+                    TweenCase{"LoopStartsOver", rt::Tweener::Style::Loop, false, 7, 0.4f, 0, true},
+                    TweenCase{"PingPongTurns", rt::Tweener::Style::PingPong, false, 7, 0.6f, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Widgets, RotationAndPositionTweensPoseTheirObject) {
     rt::Runtime runtime;
