@@ -52,7 +52,8 @@ void RoutineScheduler::Suspend(std::coroutine_handle<> h, RoutineState* s, Routi
 
 void RoutineScheduler::SetWait(RoutineState& s, RoutineWait wait, float seconds) {
     s.wait = wait;
-    s.time = m_runtime.TimeExact() + double(seconds);
+    // A negative or not-a-number wait lasts one frame instead of forever.
+    s.time = m_runtime.TimeExact() + (seconds > 0 ? double(seconds) : 0.0);
 }
 
 void RoutineScheduler::Resume(RoutineState& s) {

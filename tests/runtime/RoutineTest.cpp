@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +39,8 @@ TEST_P(SecondsWait, ResumesInTheFirstFrameThatReachesTheTarget) {
 INSTANTIATE_TEST_SUITE_P(Runtime, SecondsWait,
                          testing::Values(SecondsCase{1.f / 60.f, 0.5f, 30}, SecondsCase{1.f / 10.f, 0.5f, 5},
                                          SecondsCase{1.f / 10.f, 0.55f, 6}, SecondsCase{1.f / 60.f, 2.f, 120},
-                                         SecondsCase{1.f / 60.f, 0.f, 1}));
+                                         SecondsCase{1.f / 60.f, 0.f, 1}, SecondsCase{1.f / 60.f, -3.f, 1},
+                                         SecondsCase{1.f / 60.f, std::nanf(""), 1}));
 
 // Records where in the frame each wait resumes.
 class Probe : public rt::Component {
