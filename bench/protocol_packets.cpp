@@ -55,7 +55,8 @@ void BM_AssembleAndReadMarkerMove(benchmark::State& state) {
     std::int32_t number = 0;
     for (auto _ : state) {
         PacketAssembler::AssembleMessage(out, move, ++number, PrivateKey);
-        auto read = S2CRegistry::ReadStep(std::span(out.stream.data(), static_cast<std::size_t>(out.size)), PrivateKey);
+        auto read = S2CRegistry::ReadStep(std::span(out.stream.data(), static_cast<std::size_t>(out.size)),
+                                          PrivateKey);
         benchmark::DoNotOptimize(read);
     }
     state.SetItemsProcessed(state.iterations());

@@ -51,7 +51,8 @@ void ParseAsEveryType(std::span<const std::uint8_t> body) {
         XBinaryWriter bw(again);
         std::visit([&](const auto& m) { m.Write(bw); }, *message);
         std::optional<Variant> back;
-        if (!bw.Ok() || Registry::Parse(id, again, back) != PacketStatus::Ok || !(*back == *message)) std::abort();
+        if (!bw.Ok() || Registry::Parse(id, again, back) != PacketStatus::Ok || !(*back == *message))
+            std::abort();
     }
 }
 
@@ -59,12 +60,24 @@ void ReadPrimitives(std::span<const std::uint8_t> data) {
     XBinaryReader br(data);
     while (br.Ok() && !br.AtEnd()) {
         switch (br.ReadByte() % 6) {
-            case 0: br.ReadString(); break;
-            case 1: br.ReadInt32List(); break;
-            case 2: br.ReadList<USER_INFO_RECORD>(); break;
-            case 3: br.ReadDateTime(); break;
-            case 4: br.ReadInt32Array(br.ReadByte()); break;
-            default: br.ReadVector3(); break;
+            case 0:
+                br.ReadString();
+                break;
+            case 1:
+                br.ReadInt32List();
+                break;
+            case 2:
+                br.ReadList<USER_INFO_RECORD>();
+                break;
+            case 3:
+                br.ReadDateTime();
+                break;
+            case 4:
+                br.ReadInt32Array(br.ReadByte());
+                break;
+            default:
+                br.ReadVector3();
+                break;
         }
     }
 }
@@ -74,7 +87,8 @@ void ReadPrimitives(std::span<const std::uint8_t> data) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     std::uint32_t key = 0;
-    if (size >= 4) key = data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<std::uint32_t>(data[3]) << 24);
+    if (size >= 4)
+        key = data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<std::uint32_t>(data[3]) << 24);
 
     RunReadSteps<S2CRegistry>({bytes.begin(), bytes.end()}, 0);
     RunReadSteps<S2CRegistry>({bytes.begin(), bytes.end()}, key);

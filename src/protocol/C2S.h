@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+// clang-format off
 #define DORVANI_C2S_IDS(X)              \
     X(None, 0)                          \
     X(CS_CLIENT_ALIVE_SND, 74)          \
@@ -37,6 +38,7 @@
     X(CS_SPIN_REQ, 510)                 \
     X(CS_CONNECTACCOUNT_REQ, 690)       \
     X(__MAX__, 691)
+// clang-format on
 
 #define DORVANI_ID_ENUMERATOR(name, value) name = value,
 enum class C2S : std::uint16_t { DORVANI_C2S_IDS(DORVANI_ID_ENUMERATOR) };
@@ -44,4 +46,6 @@ enum class C2S : std::uint16_t { DORVANI_C2S_IDS(DORVANI_ID_ENUMERATOR) };
 
 // The id's name for the log, or its number when the table has no such id.
 std::string C2SName(int id);
-inline std::string C2SName(C2S id) { return C2SName(static_cast<int>(id)); }
+inline std::string C2SName(C2S id) {
+    return C2SName(static_cast<int>(id));
+}

@@ -11,11 +11,11 @@ struct USER_BASIC_INFO : XBinaryRecord<USER_BASIC_INFO> {
     std::int32_t iUid = 0;
     std::string szNickname;
     std::string szNationCode;
-    std::string szPicUrl;  // empty when there is none
+    std::string szPicUrl;          // empty when there is none
     std::uint8_t bAvatarIcon = 0;  // built-in picture number
     std::int16_t iLevel = 0;
     std::int32_t iGameMoney = 0;  // coins
-    std::int32_t iCash = 0;  // crystals
+    std::int32_t iCash = 0;       // crystals
 
     template <class IO>
     void Fields(IO& io) {

@@ -224,7 +224,7 @@ struct SC_USER_MONEY_INFO : XBinaryRecord<SC_USER_MONEY_INFO> {
     static constexpr S2C Id = S2C::SC_USER_MONEY_INFO;
 
     std::int32_t iGameMoney = 0;  // coins
-    std::int32_t iCash = 0;  // crystals
+    std::int32_t iCash = 0;       // crystals
 
     template <class IO>
     void Fields(IO& io) {

@@ -37,10 +37,14 @@ struct PacketRead {
     // The code to close the connection with, if the packet calls for it.
     std::optional<PacketCloseCode> CloseCode() const {
         switch (status) {
-            case PacketStatus::HeadSizeWrong: return PacketCloseCode::receive_head_size_wrong;
-            case PacketStatus::PacketIdInvalid: return PacketCloseCode::packet_id_invalid;
-            case PacketStatus::ParsingError: return PacketCloseCode::packet_parsing_error;
-            default: return std::nullopt;
+            case PacketStatus::HeadSizeWrong:
+                return PacketCloseCode::receive_head_size_wrong;
+            case PacketStatus::PacketIdInvalid:
+                return PacketCloseCode::packet_id_invalid;
+            case PacketStatus::ParsingError:
+                return PacketCloseCode::packet_parsing_error;
+            default:
+                return std::nullopt;
         }
     }
 };
@@ -51,7 +55,8 @@ public:
     static constexpr std::size_t Slots = HEADER::MAX_PACKET_ID + 1;
 
     static constexpr bool IsRegistered(int id) {
-        return id >= 0 && static_cast<std::size_t>(id) < Slots && Table[static_cast<std::size_t>(id)] != nullptr;
+        return id >= 0 && static_cast<std::size_t>(id) < Slots &&
+               Table[static_cast<std::size_t>(id)] != nullptr;
     }
 
     // Parses a body into the message registered for `id`: Ok, Unregistered or ParsingError.
@@ -93,7 +98,8 @@ public:
         const PacketCut cut = PacketAssembler::CutPacket(buffered);
         PacketRead<Variant> read;
         switch (cut.status) {
-            case PacketCut::Status::NeedMore: return read;
+            case PacketCut::Status::NeedMore:
+                return read;
             case PacketCut::Status::HeadSizeWrong:
                 read.status = PacketStatus::HeadSizeWrong;
                 read.consumed = -1;
@@ -120,14 +126,16 @@ private:
         std::array<ParseFn, Slots> table{};
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (Register<I>(table), ...);
-        }(std::make_index_sequence<std::variant_size_v<Variant>>{});
+        }
+        (std::make_index_sequence<std::variant_size_v<Variant>>{});
         return table;
     }
 
     template <std::size_t I>
     static constexpr void Register(std::array<ParseFn, Slots>& table) {
         using T = std::variant_alternative_t<I, Variant>;
-        static_assert(std::is_same_v<std::remove_cv_t<decltype(T::Id)>, IdEnum>, "message of the other direction");
+        static_assert(std::is_same_v<std::remove_cv_t<decltype(T::Id)>, IdEnum>,
+                      "message of the other direction");
         constexpr auto id = static_cast<std::size_t>(T::Id);
         static_assert(id > 0 && id < Slots, "message id outside the table");
         // Evaluated at compile time: two message types with one id do not compile.

@@ -41,8 +41,10 @@ PacketCut PacketAssembler::CutPacket(std::span<const std::uint8_t> buffered) {
     }
     if (buffered.size() < static_cast<std::size_t>(len)) return cut;
     cut.length = len;
-    cut.pktId = static_cast<std::uint16_t>(buffered[HEADER::POS_PKT_ID] | (buffered[HEADER::POS_PKT_ID + 1] << 8));
-    cut.status = cut.pktId > HEADER::MAX_PACKET_ID ? PacketCut::Status::PacketIdInvalid : PacketCut::Status::Packet;
+    cut.pktId =
+        static_cast<std::uint16_t>(buffered[HEADER::POS_PKT_ID] | (buffered[HEADER::POS_PKT_ID + 1] << 8));
+    cut.status =
+        cut.pktId > HEADER::MAX_PACKET_ID ? PacketCut::Status::PacketIdInvalid : PacketCut::Status::Packet;
     return cut;
 }
 
@@ -59,7 +61,8 @@ HEADER PacketAssembler::OpenPacket(std::span<std::uint8_t> packet, std::uint32_t
     // The body is what the header's length says, so a caller handing a longer span (the rest of
     // a receive buffer) cannot change the scramble.
     if (header.IsEncrypted() && header.len > HEADER::SIZE && header.len <= packet.size()) {
-        SimpleCrypt::Scramble(privateKey, header.key, packet.subspan(HEADER::SIZE, header.len - HEADER::SIZE));
+        SimpleCrypt::Scramble(privateKey, header.key,
+                              packet.subspan(HEADER::SIZE, header.len - HEADER::SIZE));
     }
     return header;
 }

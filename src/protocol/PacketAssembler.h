@@ -31,10 +31,10 @@ struct AssembledBuffer {
 // What the front of a receive buffer holds.
 struct PacketCut {
     enum class Status {
-        NeedMore,               // wait for more bytes; nothing consumed
-        Packet,                 // a whole packet of `length` bytes with id `pktId`
-        HeadSizeWrong,          // close with receive_head_size_wrong and drop all buffered bytes
-        PacketIdInvalid,        // close with packet_id_invalid; the packet's `length` bytes are consumed
+        NeedMore,         // wait for more bytes; nothing consumed
+        Packet,           // a whole packet of `length` bytes with id `pktId`
+        HeadSizeWrong,    // close with receive_head_size_wrong and drop all buffered bytes
+        PacketIdInvalid,  // close with packet_id_invalid; the packet's `length` bytes are consumed
     };
     Status status = Status::NeedMore;
     int length = 0;
@@ -46,13 +46,14 @@ public:
     // Header (scrambled flag set, the given instant key and number), body, length patched in,
     // body scrambled. False, with out.size 0, when the message does not fit 8192 bytes.
     static bool AssemblePacket(AssembledBuffer& out, std::uint16_t pktId, std::int32_t packetNumbering,
-                               std::uint32_t privateKey, const IXBinaryWritable& pkt, std::uint32_t instantKey);
+                               std::uint32_t privateKey, const IXBinaryWritable& pkt,
+                               std::uint32_t instantKey);
     // The same with a fresh random instant key.
     static bool AssemblePacket(AssembledBuffer& out, std::uint16_t pktId, std::int32_t packetNumbering,
                                std::uint32_t privateKey, const IXBinaryWritable& pkt);
     // Typed ids: C2S for the client's requests, S2C for a server's messages.
     template <class Id>
-        requires std::is_enum_v<Id>
+    requires std::is_enum_v<Id>
     static bool AssemblePacket(AssembledBuffer& out, Id pktId, std::int32_t packetNumbering,
                                std::uint32_t privateKey, const IXBinaryWritable& pkt) {
         return AssemblePacket(out, static_cast<std::uint16_t>(pktId), packetNumbering, privateKey, pkt);
@@ -60,7 +61,7 @@ public:
 
     // A message that names its own id (every CS_ and SC_ type), with a random instant key.
     template <class Msg>
-        requires std::is_base_of_v<IXBinaryWritable, Msg> && requires { Msg::Id; }
+    requires std::is_base_of_v<IXBinaryWritable, Msg> && requires { Msg::Id; }
     static bool AssembleMessage(AssembledBuffer& out, const Msg& msg, std::int32_t packetNumbering,
                                 std::uint32_t privateKey) {
         return AssemblePacket(out, static_cast<std::uint16_t>(Msg::Id), packetNumbering, privateKey, msg);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+// clang-format off
 #define DORVANI_S2C_IDS(X)             \
     X(None, 0)                         \
     X(SC_PACK_ERROR_CODE, 24)          \
@@ -49,6 +50,7 @@
     X(SC_SPIN_RES, 510)                \
     X(SC_CONNECTACCOUNT_RES, 690)      \
     X(__MAX__, 691)
+// clang-format on
 
 #define DORVANI_ID_ENUMERATOR(name, value) name = value,
 enum class S2C : std::uint16_t { DORVANI_S2C_IDS(DORVANI_ID_ENUMERATOR) };
@@ -56,4 +58,6 @@ enum class S2C : std::uint16_t { DORVANI_S2C_IDS(DORVANI_ID_ENUMERATOR) };
 
 // The id's name for the log, or its number when the table has no such id.
 std::string S2CName(int id);
-inline std::string S2CName(S2C id) { return S2CName(static_cast<int>(id)); }
+inline std::string S2CName(S2C id) {
+    return S2CName(static_cast<int>(id));
+}

@@ -36,8 +36,8 @@ std::uint8_t SimpleCrypt::StateByte(std::size_t i) {
     return static_cast<std::uint8_t>((s >> 8) & 0xFF);
 }
 
-void SimpleCrypt::Encrypt(std::uint32_t keyPrivate, std::uint32_t keyInstant, std::span<std::uint8_t> dataBuffer,
-                          int len, int offset) {
+void SimpleCrypt::Encrypt(std::uint32_t keyPrivate, std::uint32_t keyInstant,
+                          std::span<std::uint8_t> dataBuffer, int len, int offset) {
     if (keyPrivate == 0 || len <= 0 || offset < 0) return;
     const auto ulen = static_cast<std::size_t>(len);
     const auto uoff = static_cast<std::size_t>(offset);

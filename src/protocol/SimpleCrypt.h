@@ -20,11 +20,11 @@ public:
 
     // Scrambles `len` bytes of `dataBuffer` from `offset` in place. Nothing happens when the
     // private key is 0, len is 0 or less, or the range does not lie inside the buffer.
-    static void Encrypt(std::uint32_t keyPrivate, std::uint32_t keyInstant, std::span<std::uint8_t> dataBuffer,
-                        int len, int offset);
+    static void Encrypt(std::uint32_t keyPrivate, std::uint32_t keyInstant,
+                        std::span<std::uint8_t> dataBuffer, int len, int offset);
     // The same operation.
-    static void Decrypt(std::uint32_t keyPrivate, std::uint32_t keyInstant, std::span<std::uint8_t> dataBuffer,
-                        int len, int offset) {
+    static void Decrypt(std::uint32_t keyPrivate, std::uint32_t keyInstant,
+                        std::span<std::uint8_t> dataBuffer, int len, int offset) {
         Encrypt(keyPrivate, keyInstant, dataBuffer, len, offset);
     }
     // Scrambles a whole body in place.

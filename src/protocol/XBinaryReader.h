@@ -83,15 +83,17 @@ private:
 template <class T>
 T XBinaryReader::ReadLE() {
     static_assert(std::is_arithmetic_v<T>);
-    using U = std::conditional_t<sizeof(T) == 1, std::uint8_t,
-              std::conditional_t<sizeof(T) == 2, std::uint16_t,
-              std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+    using U = std::conditional_t<
+        sizeof(T) == 1, std::uint8_t,
+        std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                           std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
     if (m_failed || Remaining() < sizeof(T)) {
         m_failed = true;
         return T{};
     }
     U u = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i) u |= static_cast<U>(static_cast<U>(m_data[m_pos + i]) << (8 * i));
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        u |= static_cast<U>(static_cast<U>(m_data[m_pos + i]) << (8 * i));
     m_pos += sizeof(T);
     if constexpr (std::is_floating_point_v<T>) {
         return std::bit_cast<T>(u);
@@ -141,7 +143,7 @@ void XBinaryReader::ReadField(T& v) {
         v = ReadDateTime();
     } else if constexpr (IsXBinaryList<T>::value) {
         v = ReadList<typename T::value_type>();
-    } else if constexpr (requires(T& t, XBinaryReader& r) { t.Fields(r); }) {
+    } else if constexpr (requires(T & t, XBinaryReader & r) { t.Fields(r); }) {
         v.Fields(*this);
     } else {
         static_assert(std::is_base_of_v<IXBinaryReadable, T>, "no wire encoding for this field type");

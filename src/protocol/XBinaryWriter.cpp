@@ -7,7 +7,8 @@
 XBinaryWriter::XBinaryWriter(std::vector<std::uint8_t>& growing)
     : m_growing(&growing), m_capacity(growing.max_size()), m_pos(growing.size()), m_end(growing.size()) {}
 
-XBinaryWriter::XBinaryWriter(std::span<std::uint8_t> fixed) : m_fixed(fixed.data()), m_capacity(fixed.size()) {}
+XBinaryWriter::XBinaryWriter(std::span<std::uint8_t> fixed)
+    : m_fixed(fixed.data()), m_capacity(fixed.size()) {}
 
 void XBinaryWriter::Seek(std::size_t pos) {
     if (m_failed) return;

@@ -61,6 +61,10 @@ public:
     // 16-bit count, then each element in its own encoding.
     template <class T>
     void WriteList(const std::vector<T>& list);
+    template <class T>
+    void Write(const std::vector<T>& list) {
+        WriteList(list);
+    }
 
     // Field visitor: writes each field by its type (integers and floats by width, bool as a
     // byte, std::string as text, std::vector as a counted list, records through their field list
@@ -92,9 +96,10 @@ private:
 template <class T>
 void XBinaryWriter::WriteLE(T v) {
     static_assert(std::is_arithmetic_v<T>);
-    using U = std::conditional_t<sizeof(T) == 1, std::uint8_t,
-              std::conditional_t<sizeof(T) == 2, std::uint16_t,
-              std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+    using U = std::conditional_t<
+        sizeof(T) == 1, std::uint8_t,
+        std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                           std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
     static_assert(sizeof(U) == sizeof(T));
     std::uint8_t* p = Reserve(sizeof(T));
     if (p == nullptr) return;
@@ -140,7 +145,7 @@ void XBinaryWriter::WriteField(const T& v) {
         WriteDateTime(v);
     } else if constexpr (IsXBinaryList<T>::value) {
         WriteList(v);
-    } else if constexpr (requires(T& t, XBinaryWriter& w) { t.Fields(w); }) {
+    } else if constexpr (requires(T & t, XBinaryWriter & w) { t.Fields(w); }) {
         // The field list only reads the fields when visited by a writer.
         const_cast<T&>(v).Fields(*this);
     } else {

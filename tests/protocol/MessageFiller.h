@@ -25,8 +25,12 @@ struct MessageFiller {
         } else if constexpr (std::is_arithmetic_v<T>) {
             v = static_cast<T>(rng());
         } else if constexpr (std::is_same_v<T, std::string>) {
-            static const char* const texts[] = {"", "abc", "Jos\xC3\xA9", "\xED\x95\x9C\xEA\xB8\x80",
-                                                "\xF0\x9F\x8E\xB2 dice", "https://example.org/p.png"};
+            static const char* const texts[] = {"",
+                                                "abc",
+                                                "Jos\xC3\xA9",
+                                                "\xED\x95\x9C\xEA\xB8\x80",
+                                                "\xF0\x9F\x8E\xB2 dice",
+                                                "https://example.org/p.png"};
             v = texts[rng() % std::size(texts)];
         } else if constexpr (IsXBinaryList<T>::value) {
             v.resize(rng() % 4);

@@ -37,8 +37,8 @@ USER_BASIC_INFO Account() {
     return a;
 }
 
-const Bytes AccountBytes = {0x0D, 0x0C, 0x0B, 0x0A, 2, 0, 0x41, 0, 0, 0, 4, 0, 0x4B, 0, 0x52, 0, 0, 0,
-                            0, 0, 0, 0, 3, 12, 0, 0xE8, 0x03, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+const Bytes AccountBytes = {0x0D, 0x0C, 0x0B, 0x0A, 2, 0, 0x41, 0, 0,    0,    4, 0, 0x4B, 0,    0x52, 0,   0,
+                            0,    0,    0,    0,    0, 3, 12,   0, 0xE8, 0x03, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
 
 template <class Variant>
 struct LayoutCase {
@@ -56,53 +56,63 @@ void CheckLayout(const LayoutCase<Variant>& c) {
 }
 
 class RequestLayout : public testing::TestWithParam<LayoutCase<C2SMessage>> {};
-TEST_P(RequestLayout, WritesExactlyTheseBytesAndReadsThemBack) { CheckLayout<C2SMessage, C2SRegistry>(GetParam()); }
+TEST_P(RequestLayout, WritesExactlyTheseBytesAndReadsThemBack) {
+    CheckLayout<C2SMessage, C2SRegistry>(GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, RequestLayout,
     testing::Values(
         LayoutCase<C2SMessage>{"BuddiesListIsEmpty", CS_BUDDIES_LIST_REQ{}, {}},
-        LayoutCase<C2SMessage>{"RoomJoin", Make<CS_ROOM_JOIN_REQ>([](auto& m) { m.iRoomNumber = 0x01020304; }),
-                               {4, 3, 2, 1}},
-        LayoutCase<C2SMessage>{"LoginWithAbc", Make<CS_LOGIN_REQ>([](auto& m) {
+        LayoutCase<C2SMessage>{
+            "RoomJoin", Make<CS_ROOM_JOIN_REQ>([](auto& m) { m.iRoomNumber = 0x01020304; }), {4, 3, 2, 1}},
+        LayoutCase<C2SMessage>{"LoginWithAbc",
+                               Make<CS_LOGIN_REQ>([](auto& m) {
                                    m.bFlatformType = 2;
                                    m.szFlatformId = "abc";
                                }),
                                {2, 6, 0, 0x61, 0, 0x62, 0, 0x63, 0, 0, 0}},
-        LayoutCase<C2SMessage>{"RoomMakeColourThird", Make<CS_ROOM_MAKE_REQ>([](auto& m) {
+        LayoutCase<C2SMessage>{"RoomMakeColourThird",
+                               Make<CS_ROOM_MAKE_REQ>([](auto& m) {
                                    m.iBetMoney = 3;
                                    m.byMaxPlayer = 4;
                                    m.byMyColor = 5;
                                }),
                                {3, 0, 0, 0, 4, 5}},
-        LayoutCase<C2SMessage>{"RoomMatchColourFourth", Make<CS_ROOM_MATCH_REQ>([](auto& m) {
+        LayoutCase<C2SMessage>{"RoomMatchColourFourth",
+                               Make<CS_ROOM_MATCH_REQ>([](auto& m) {
                                    m.iBetIndex = 2;
                                    m.byMaxPlayer = 6;
                                    m.byGameMode = 1;
                                    m.byMyColor = 5;
                                }),
                                {2, 0, 0, 0, 6, 1, 5}},
-        LayoutCase<C2SMessage>{"QuickChatTargetsNobody", Make<CS_ROOM_CHAT>([](auto& m) {
+        LayoutCase<C2SMessage>{"QuickChatTargetsNobody",
+                               Make<CS_ROOM_CHAT>([](auto& m) {
                                    m.byChatType = 0;
                                    m.iTargetUid = 0;
                                    m.sChatContents = 7;
                                }),
                                {0, 0, 0, 0, 0, 7, 0}},
-        LayoutCase<C2SMessage>{"TurnNext", Make<CS_GAME_TURN_NEXT>([](auto& m) {
+        LayoutCase<C2SMessage>{"TurnNext",
+                               Make<CS_GAME_TURN_NEXT>([](auto& m) {
                                    m.byPlayerOrder = 3;
                                    m.iCheckCode = -2;
                                }),
                                {3, 0xFE, 0xFF, 0xFF, 0xFF}},
-        LayoutCase<C2SMessage>{"MemberRegist", Make<CS_MEMBER_REGIST_REQ>([](auto& m) {
-                                   m.bFlatformType = 1;
-                                   m.szPlatformId = "p";
-                                   m.szNickname = "";
-                                   m.szNationCode = "US";
-                                   m.szPicImgUrl = "";
-                                   m.bAvatarIcon = 9;
-                               }),
-                               {1, 2, 0, 0x70, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0x55, 0, 0x53, 0, 0, 0, 0, 0, 0, 0, 9}},
-        LayoutCase<C2SMessage>{"BuddyInvite", Make<CS_BUDDY_INVITE_REQ>([](auto& m) { m.iTargetUid = 77; }),
+        LayoutCase<C2SMessage>{
+            "MemberRegist",
+            Make<CS_MEMBER_REGIST_REQ>([](auto& m) {
+                m.bFlatformType = 1;
+                m.szPlatformId = "p";
+                m.szNickname = "";
+                m.szNationCode = "US";
+                m.szPicImgUrl = "";
+                m.bAvatarIcon = 9;
+            }),
+            {1, 2, 0, 0x70, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0x55, 0, 0x53, 0, 0, 0, 0, 0, 0, 0, 9}},
+        LayoutCase<C2SMessage>{"BuddyInvite",
+                               Make<CS_BUDDY_INVITE_REQ>([](auto& m) { m.iTargetUid = 77; }),
                                {77, 0, 0, 0, 0, 0, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -113,7 +123,9 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 }
 
 class ServerLayout : public testing::TestWithParam<LayoutCase<S2CMessage>> {};
-TEST_P(ServerLayout, WritesExactlyTheseBytesAndReadsThemBack) { CheckLayout<S2CMessage, S2CRegistry>(GetParam()); }
+TEST_P(ServerLayout, WritesExactlyTheseBytesAndReadsThemBack) {
+    CheckLayout<S2CMessage, S2CRegistry>(GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     ServerMessages, ServerLayout,
@@ -125,36 +137,45 @@ INSTANTIATE_TEST_SUITE_P(
                                    m.iReserved3 = 3;
                                }),
                                Concat({{0, 0}, AccountBytes, {1, 2, 3, 0, 0, 0}})},
-        LayoutCase<S2CMessage>{"LoginRefusedIsTwoBytes", Make<SC_LOGIN_RES>([](auto& m) { m.sErrorCode = 5; }),
-                               {5, 0}},
+        LayoutCase<S2CMessage>{
+            "LoginRefusedIsTwoBytes", Make<SC_LOGIN_RES>([](auto& m) { m.sErrorCode = 5; }), {5, 0}},
         LayoutCase<S2CMessage>{"RegistRefusedIsTwoBytes",
-                               Make<SC_MEMBER_REGIST_RES>([](auto& m) { m.sErrorCode = -3; }), {0xFD, 0xFF}},
-        LayoutCase<S2CMessage>{"SpinRefusedIsThreeBytes", Make<SC_SPIN_RES>([](auto& m) {
+                               Make<SC_MEMBER_REGIST_RES>([](auto& m) { m.sErrorCode = -3; }),
+                               {0xFD, 0xFF}},
+        LayoutCase<S2CMessage>{"SpinRefusedIsThreeBytes",
+                               Make<SC_SPIN_RES>([](auto& m) {
                                    m.byIsSpinType = 2;
                                    m.sErrorCode = 7;
                                }),
                                {2, 7, 0}},
-        LayoutCase<S2CMessage>{"KeyAnswer", Make<SC_ENCRYPT_KEY_RES>([](auto& m) {
+        LayoutCase<S2CMessage>{"KeyAnswer",
+                               Make<SC_ENCRYPT_KEY_RES>([](auto& m) {
                                    m.iServerPacketVersion = 1;
                                    m.iEncryptKey = 0xCAFEBABE;
                                }),
                                {0, 0, 1, 0, 0, 0, 0xBE, 0xBA, 0xFE, 0xCA}},
         LayoutCase<S2CMessage>{"KeyRefusedCarriesOnlyTheCode",
-                               Make<SC_ENCRYPT_KEY_RES>([](auto& m) { m.sErrorCode = 1103; }), {0x4F, 0x04}},
-        LayoutCase<S2CMessage>{"EmptyBuddyPage", Make<SC_BUDDIES_LIST_INFO>([](auto& m) { m.isPagingStart = 1; }),
-                               {1, 0, 0}},
-        LayoutCase<S2CMessage>{"SelectMarkerList", Make<SC_GAME_SELECT_MARKER>([](auto& m) {
+                               Make<SC_ENCRYPT_KEY_RES>([](auto& m) { m.sErrorCode = 1103; }),
+                               {0x4F, 0x04}},
+        LayoutCase<S2CMessage>{
+            "EmptyBuddyPage", Make<SC_BUDDIES_LIST_INFO>([](auto& m) { m.isPagingStart = 1; }), {1, 0, 0}},
+        LayoutCase<S2CMessage>{"SelectMarkerList",
+                               Make<SC_GAME_SELECT_MARKER>([](auto& m) {
                                    m.byPlayerOrder = 2;
                                    m.lstMarkers = {Make<MARKER_INFO>([](auto& r) {
                                                        r.byMarkerIndex = 23;
                                                        r.sMapPos = 214;
                                                        r.enableSelect = 1;
                                                    }),
-                                                   Make<MARKER_INFO>([](auto& r) { r.byMarkerIndex = 21; r.sMapPos = 5; })};
+                                                   Make<MARKER_INFO>([](auto& r) {
+                                                       r.byMarkerIndex = 21;
+                                                       r.sMapPos = 5;
+                                                   })};
                                    m.byWaitSec = 10;
                                }),
                                {2, 2, 0, 23, 214, 0, 1, 21, 5, 0, 0, 10}},
-        LayoutCase<S2CMessage>{"MarkerMoveWithCapture", Make<SC_GAME_MARKER_MOVE>([](auto& m) {
+        LayoutCase<S2CMessage>{"MarkerMoveWithCapture",
+                               Make<SC_GAME_MARKER_MOVE>([](auto& m) {
                                    m.byMarkerIndex = 11;
                                    m.sMapPosStart = 109;
                                    m.sMapPosMove = 113;
@@ -165,20 +186,23 @@ INSTANTIATE_TEST_SUITE_P(
                                    m.isServerProc = 1;
                                }),
                                {11, 109, 0, 113, 0, 1, 0, 32, 0, 1}},
-        LayoutCase<S2CMessage>{"DiceReadyWithoutChance", Make<SC_GAME_TURN_DICE_READY>([](auto& m) {
+        LayoutCase<S2CMessage>{"DiceReadyWithoutChance",
+                               Make<SC_GAME_TURN_DICE_READY>([](auto& m) {
                                    m.byPlayerOrder = 1;
                                    m.byWaitSec = 15;
                                    m.iChancePriceGem = -1;
                                }),
                                {1, 15, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
-        LayoutCase<S2CMessage>{"RoomGameStart", Make<SC_ROOM_GAME_START>([](auto& m) {
-                                   m.iRoomNumber = 9;
-                                   m.zoneInfoList = {Make<INGAME_USER_ZONE_INFO>([](auto& r) {
-                                       r.byPlayerOrder = 1;
-                                       r.byZoneIndex = 3;
-                                   })};
-                                   m.byGameType = 2;
-                               }),
+        LayoutCase<S2CMessage>{"RoomGameStart",
+                               Make<SC_ROOM_GAME_START>(
+                                   [](auto& m) {
+                                       m.iRoomNumber = 9;
+                                       m.zoneInfoList = {Make<INGAME_USER_ZONE_INFO>([](auto& r) {
+                                           r.byPlayerOrder = 1;
+                                           r.byZoneIndex = 3;
+                                       })};
+                                       m.byGameType = 2;
+                                   }),
                                {9, 0, 0, 0, 1, 0, 1, 3, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -216,11 +240,16 @@ template <class Variant, class Registry>
 void RoundTripAll() {
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         (RoundTripAlternative<Variant, Registry, I>(), ...);
-    }(std::make_index_sequence<std::variant_size_v<Variant>>{});
+    }
+    (std::make_index_sequence<std::variant_size_v<Variant>>{});
 }
 
-TEST(MessageRoundTrip, EveryRequestType) { RoundTripAll<C2SMessage, C2SRegistry>(); }
-TEST(MessageRoundTrip, EveryServerMessageType) { RoundTripAll<S2CMessage, S2CRegistry>(); }
+TEST(MessageRoundTrip, EveryRequestType) {
+    RoundTripAll<C2SMessage, C2SRegistry>();
+}
+TEST(MessageRoundTrip, EveryServerMessageType) {
+    RoundTripAll<S2CMessage, S2CRegistry>();
+}
 
 TEST(Registry, EveryIdOfBothTablesHasItsMessageType) {
     const int requestIds[] = {74,  101, 104, 105, 106, 107, 110, 111, 112, 113, 120, 199, 200, 201, 202, 203,

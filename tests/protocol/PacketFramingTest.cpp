@@ -20,7 +20,8 @@ void ReferenceScramble(std::uint32_t p, std::uint32_t k, Bytes& data, int len, i
     const auto c = static_cast<std::uint8_t>(len * SimpleCrypt::LengthFactor);
     std::uint32_t s = SimpleCrypt::ScrambleSeed;
     for (int i = 0; i < len; ++i) {
-        data[static_cast<std::size_t>(offset + i)] ^= static_cast<std::uint8_t>(c ^ kb[i % 4] ^ ((s >> 8) & 0xFF));
+        data[static_cast<std::size_t>(offset + i)] ^=
+            static_cast<std::uint8_t>(c ^ kb[i % 4] ^ ((s >> 8) & 0xFF));
         s *= SimpleCrypt::ScrambleMultiplier;
     }
 }
@@ -103,8 +104,8 @@ TEST(HEADER, LaysOutItsSixFieldsInFourteenBytes) {
     Bytes wire;
     XBinaryWriter bw(wire);
     h.Write(bw);
-    const Bytes want = {0x00, 0x0E, 0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF, 0x01,
-                        0xDD, 0xCC, 0xBB, 0xAA, SimpleCrypt::CheckByte};
+    const Bytes want = {0x00, 0x0E, 0x02, 0x01, 0xFE, 0xFF, 0xFF,
+                        0xFF, 0x01, 0xDD, 0xCC, 0xBB, 0xAA, SimpleCrypt::CheckByte};
     EXPECT_EQ(wire, want);
     HEADER back;
     XBinaryReader br(wire);
@@ -151,8 +152,8 @@ TEST(PacketAssembler, PatchesTheLengthAndScramblesOnlyTheBody) {
     ReferenceScramble(0x11111111, 0x22222222, want, 9, 0);
     EXPECT_EQ(scrambled, want);
 
-    PacketAssembler::OpenPacket(std::span<std::uint8_t>(out.stream.data(), static_cast<std::size_t>(out.size)),
-                                0x11111111);
+    PacketAssembler::OpenPacket(
+        std::span<std::uint8_t>(out.stream.data(), static_cast<std::size_t>(out.size)), 0x11111111);
     EXPECT_TRUE(std::equal(body.bytes.begin(), body.bytes.end(), out.stream.begin() + HEADER::SIZE));
 }
 
@@ -176,9 +177,11 @@ TEST(PacketAssembler, EmptyBodyIsFourteenBytesAndTheLargestFits) {
     AssembledBuffer out;
     ASSERT_TRUE(PacketAssembler::AssemblePacket(out, 400, 1, 9, Blob(0)));
     EXPECT_EQ(out.size, HEADER::SIZE);
-    ASSERT_TRUE(PacketAssembler::AssemblePacket(out, 400, 1, 9, Blob(HEADER::MAX_PACKET_SIZE - HEADER::SIZE)));
+    ASSERT_TRUE(
+        PacketAssembler::AssemblePacket(out, 400, 1, 9, Blob(HEADER::MAX_PACKET_SIZE - HEADER::SIZE)));
     EXPECT_EQ(out.size, HEADER::MAX_PACKET_SIZE);
-    EXPECT_FALSE(PacketAssembler::AssemblePacket(out, 400, 1, 9, Blob(HEADER::MAX_PACKET_SIZE - HEADER::SIZE + 1)));
+    EXPECT_FALSE(
+        PacketAssembler::AssemblePacket(out, 400, 1, 9, Blob(HEADER::MAX_PACKET_SIZE - HEADER::SIZE + 1)));
     EXPECT_EQ(out.size, 0);
 }
 
@@ -216,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CutCase{"OneByte", {14}, PacketCut::Status::NeedMore, 0},
                     CutCase{"HeaderOnly", HeaderBytes(14, 77), PacketCut::Status::Packet, 14},
                     CutCase{"Largest", HeaderBytes(8192, 1), PacketCut::Status::Packet, 8192},
-                    CutCase{"PartOfLargest", Prefix(HeaderBytes(8192, 1), 8191), PacketCut::Status::NeedMore, 0},
+                    CutCase{"PartOfLargest", Prefix(HeaderBytes(8192, 1), 8191), PacketCut::Status::NeedMore,
+                            0},
                     CutCase{"Thirteen", HeaderBytes(13, 1), PacketCut::Status::HeadSizeWrong, 0},
                     CutCase{"Zero", {0, 0}, PacketCut::Status::HeadSizeWrong, 0},
                     CutCase{"TooLong", {0x01, 0x20}, PacketCut::Status::HeadSizeWrong, 0},

@@ -16,8 +16,20 @@ Bytes Packet(const Msg& msg, std::uint32_t privateKey = Key, std::int32_t number
 }
 
 Bytes RawPacket(int len, int id, Bytes body = {}) {
-    Bytes b = {static_cast<std::uint8_t>(len), static_cast<std::uint8_t>(len >> 8), static_cast<std::uint8_t>(id),
-               static_cast<std::uint8_t>(id >> 8), 0, 0, 0, 0, 0, 0, 0, 0, 0, SimpleCrypt::CheckByte};
+    Bytes b = {static_cast<std::uint8_t>(len),
+               static_cast<std::uint8_t>(len >> 8),
+               static_cast<std::uint8_t>(id),
+               static_cast<std::uint8_t>(id >> 8),
+               0,
+               0,
+               0,
+               0,
+               0,
+               0,
+               0,
+               0,
+               0,
+               SimpleCrypt::CheckByte};
     for (std::uint8_t byte : body) b.push_back(byte);
     return b;
 }
@@ -139,21 +151,26 @@ TEST_P(BadPackets, AreReportedWithTheirCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Framing, BadPackets,
-    testing::Values(
-        BadCase{"OneByteWaits", {14}, PacketStatus::NeedMore, std::nullopt, 0},
-        BadCase{"LengthThirteen", RawPacket(13, 24), PacketStatus::HeadSizeWrong,
-                PacketCloseCode::receive_head_size_wrong, -1},
-        BadCase{"Length8193", {0x01, 0x20, 24, 0}, PacketStatus::HeadSizeWrong,
-                PacketCloseCode::receive_head_size_wrong, -1},
-        BadCase{"Id692", RawPacket(14, 692), PacketStatus::PacketIdInvalid, PacketCloseCode::packet_id_invalid, 14},
-        BadCase{"Id691IsUnregisteredNotFatal", RawPacket(14, 691), PacketStatus::Unregistered, std::nullopt, 14},
-        BadCase{"IdWithoutType", RawPacket(15, 250, {1}), PacketStatus::Unregistered, std::nullopt, 15},
-        BadCase{"TrailingByte", RawPacket(17, 24, {1, 0, 9}), PacketStatus::ParsingError,
-                PacketCloseCode::packet_parsing_error, 17},
-        BadCase{"MissingByte", RawPacket(15, 24, {1}), PacketStatus::ParsingError,
-                PacketCloseCode::packet_parsing_error, 15},
-        BadCase{"EmptyBodyForAMessageWithFields", RawPacket(14, 24), PacketStatus::ParsingError,
-                PacketCloseCode::packet_parsing_error, 14}),
+    testing::Values(BadCase{"OneByteWaits", {14}, PacketStatus::NeedMore, std::nullopt, 0},
+                    BadCase{"LengthThirteen", RawPacket(13, 24), PacketStatus::HeadSizeWrong,
+                            PacketCloseCode::receive_head_size_wrong, -1},
+                    BadCase{"Length8193",
+                            {0x01, 0x20, 24, 0},
+                            PacketStatus::HeadSizeWrong,
+                            PacketCloseCode::receive_head_size_wrong,
+                            -1},
+                    BadCase{"Id692", RawPacket(14, 692), PacketStatus::PacketIdInvalid,
+                            PacketCloseCode::packet_id_invalid, 14},
+                    BadCase{"Id691IsUnregisteredNotFatal", RawPacket(14, 691), PacketStatus::Unregistered,
+                            std::nullopt, 14},
+                    BadCase{"IdWithoutType", RawPacket(15, 250, {1}), PacketStatus::Unregistered,
+                            std::nullopt, 15},
+                    BadCase{"TrailingByte", RawPacket(17, 24, {1, 0, 9}), PacketStatus::ParsingError,
+                            PacketCloseCode::packet_parsing_error, 17},
+                    BadCase{"MissingByte", RawPacket(15, 24, {1}), PacketStatus::ParsingError,
+                            PacketCloseCode::packet_parsing_error, 15},
+                    BadCase{"EmptyBodyForAMessageWithFields", RawPacket(14, 24), PacketStatus::ParsingError,
+                            PacketCloseCode::packet_parsing_error, 14}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadStep, AnEmptyMessageReadsAFourteenBytePacketCompletely) {

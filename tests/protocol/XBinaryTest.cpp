@@ -39,8 +39,8 @@ TEST(XBinaryWriter, WritesIntegersLittleEndianPackedWithoutPadding) {
         bw.WriteSingle(1.0f);
         bw.WriteBoolean(true);
     });
-    const Bytes want = {0xAB, 0xFE, 0xFF, 0x04, 0x03, 0x02, 0x01, 0xFF, 0xFF, 0xFF, 0xFF,
-                        0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x3F, 0x01};
+    const Bytes want = {0xAB, 0xFE, 0xFF, 0x04, 0x03, 0x02, 0x01, 0xFF, 0xFF, 0xFF,
+                        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x3F, 0x01};
     EXPECT_EQ(got, want);
 }
 
@@ -97,8 +97,14 @@ TEST(TextForm, AnOddByteCountDecodesTheDanglingByteAsReplacement) {
 TEST(TextForm, LoneSurrogatesAndBadUtf8BecomeReplacementCharacters) {
     const Bytes wire = {4, 0, 0x00, 0xD8, 0x41, 0x00, 0, 0};
     XBinaryReader br(wire);
-    EXPECT_EQ(br.ReadString(), "\xEF\xBF\xBD" "A");
-    const Bytes written = Written([](XBinaryWriter& bw) { bw.Write(std::string_view("\xFF" "b")); });
+    EXPECT_EQ(br.ReadString(),
+              "\xEF\xBF\xBD"
+              "A");
+    const Bytes written = Written([](XBinaryWriter& bw) {
+        bw.Write(
+            std::string_view("\xFF"
+                             "b"));
+    });
     EXPECT_EQ(written, (Bytes{4, 0, 0xFD, 0xFF, 0x62, 0, 0, 0}));
 }
 
@@ -171,14 +177,25 @@ TEST(Lists, EmptyListIsTwoZeroBytes) {
 }
 
 TEST(Lists, RecordsAndPrimitivesRoundTripInOrder) {
-    const std::vector<Pair> pairs = {[] { Pair p; p.a = 1; p.b = "x"; return p; }(),
-                                     [] { Pair p; p.a = -7; p.b = ""; return p; }()};
+    const std::vector<Pair> pairs = {[] {
+                                         Pair p;
+                                         p.a = 1;
+                                         p.b = "x";
+                                         return p;
+                                     }(),
+                                     [] {
+                                         Pair p;
+                                         p.a = -7;
+                                         p.b = "";
+                                         return p;
+                                     }()};
     const std::vector<std::int16_t> shorts = {-1, 2, 300};
     const std::vector<std::uint32_t> uints = {0xFFFFFFFF, 0};
     const std::vector<std::int64_t> longs = {std::numeric_limits<std::int64_t>::min()};
     const std::vector<std::uint8_t> bytes = {9, 8, 7};
     const Bytes wire = Written([&](XBinaryWriter& bw) {
-        bw.WriteList(pairs), bw.WriteList(shorts), bw.WriteList(uints), bw.WriteList(longs), bw.WriteList(bytes);
+        bw.WriteList(pairs), bw.WriteList(shorts), bw.WriteList(uints), bw.WriteList(longs),
+            bw.WriteList(bytes);
     });
     EXPECT_EQ(wire.size(), 2u + (2 + 2 + 2 + 2) + (2 + 2 + 2) + 2 + 6 + 2 + 8 + 2 + 8 + 2 + 3);
     XBinaryReader br(wire);
