@@ -1,4 +1,3 @@
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,12 +17,18 @@ namespace {
 
 // The placeholder numbers a text uses, "{0}", "{1:n0}", "{0,0:00}" alike; "{{" is a brace.
 std::set<int> PlaceholderIndices(const std::string& text) {
-    static const std::regex placeholder(R"(\{(\d+)[,:}])");
     std::set<int> out;
-    std::string unescaped = std::regex_replace(text, std::regex(R"(\{\{|\}\})"), "");
-    for (auto it = std::sregex_iterator(unescaped.begin(), unescaped.end(), placeholder); it != std::sregex_iterator();
-         ++it) {
-        out.insert(std::stoi((*it)[1]));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '{') continue;
+        if (i + 1 < text.size() && text[i + 1] == '{') {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        if (end > i + 1 && end < text.size() && (text[end] == '}' || text[end] == ',' || text[end] == ':')) {
+            out.insert(std::stoi(text.substr(i + 1, end - i - 1)));
+        }
     }
     return out;
 }
