@@ -65,7 +65,9 @@ public:
     // A new active object, a root or the last child of parent; it belongs to the current scene
     // unless it is (or gets) under a persistent root.
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
-    // Deferred to the end of the frame; children go with their parent. Null is ignored.
+    // Deferred to the end of the frame (of the next Step when called outside one); children go
+    // with their parent. Until then the object and its components are still there, marked
+    // IsDestroyed(). Null is ignored.
     void Destroy(GameObject* object);
     void Destroy(Component* component);
     // Keeps the object's root (and everything under it) across scene loads.
