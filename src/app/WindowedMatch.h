@@ -1,0 +1,61 @@
+#pragma once
+// `dorvani --scene Scene_Stage_4player|Scene_Stage_5player|Scene_Stage_6player --game-type AI|Local
+//  --seats N [--autoplay] [--seed S] [--frames K --screenshot FILE.png]`: one match in a window,
+// straight into the match scene, for developing the match screen. Leaving the match quits while
+// the build has no lobby. With frames it draws K frames at 1/60 s, writes the last as a PNG and
+// exits (works on SDL's offscreen driver and under Xvfb).
+//
+// RunWindowedMatch is defined in this header, where the renderer's headers can be seen: the window
+// comes from the renderer, which the executable links and the application library does not.
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/IngameVariables.h"
+#include "runtime/Runtime.h"
+#include "runtime/services/DataDirectory.h"
+#include "runtime/services/ServiceFactory.h"
+#include "runtime/services/StdRandom.h"
+
+struct WindowedMatchOptions {
+    std::string scene;  // empty: the scene for the seat count
+    IngameVariables::GameType gameType = IngameVariables::GameType::Local;
+    int seats = 4;
+    bool autoplay = false;  // the computer plays every seat (demonstrations, screenshots)
+    std::optional<std::uint64_t> seed;
+    int frames = 0;
+    std::string screenshot;
+    std::filesystem::path dataDir;  // empty: the user's data folder
+};
+
+// The empty text when the options can be played, else why not.
+std::string CheckWindowedMatchOptions(const WindowedMatchOptions& options);
+// The persistent objects of the run (application, tables, texts, sound), the local user and the
+// match scenes with their screen; then the match is set up and its scene asked for.
+void PrepareWindowedMatch(rt::Runtime& runtime, const WindowedMatchOptions& options);
+
+#if __has_include(<SDL.h>)
+#include "render/WindowApp.h"
+
+// 0 on a normal end, 2 for options it cannot play, 1 when no window could be made or the
+// screenshot could not be written.
+inline int RunWindowedMatch(const WindowedMatchOptions& options) {
+    if (const std::string why = CheckWindowedMatchOptions(options); !why.empty()) {
+        std::cerr << "dorvani: " << why << '\n';
+        return 2;
+    }
+    rt::Services services = rt::MakeDesktopServices(rt::DataDirectory(options.dataDir));
+    services.audio = rt::render::WindowApp::CreateAudio();
+    if (options.seed) services.random = std::make_unique<rt::StdRandom>(*options.seed);
+    rt::Runtime runtime(std::move(services));
+    PrepareWindowedMatch(runtime, options);
+    rt::render::WindowOptions window;
+    window.frames = options.frames;
+    window.screenshot = options.screenshot;
+    rt::render::WindowApp app(window);
+    return app.Run(runtime);
+}
+#endif

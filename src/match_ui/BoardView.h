@@ -1,0 +1,31 @@
+#pragma once
+// How the board looks: the board picture (its areas in the seats' colours), the rank badges of
+// the seats that have finished, the give-up marks, and a view on every token.
+#include <vector>
+
+#include "runtime/Component.h"
+#include "runtime/Label.h"
+#include "runtime/Sprite.h"
+
+class BoardManager;
+
+class BoardView : public rt::Component {
+public:
+    // Builds the token views once the board has its tokens (the screen's set-up).
+    void Init(BoardManager& board);
+
+protected:
+    void LateUpdate() override;
+
+private:
+    struct AreaBadge {
+        rt::GameObject* rankObj = nullptr;
+        rt::Sprite* rankBg = nullptr;
+        rt::Label* rankLabel = nullptr;
+        rt::GameObject* exitObj = nullptr;
+        int shownRank = -1;
+    };
+    BoardManager* m_board = nullptr;
+    rt::Sprite* m_picture = nullptr;
+    std::vector<AreaBadge> m_badges;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// How the die looks: a rounded block in the turn seat's colour with the face on it, tumbling
+// through faces while a roll is shown, and a glow when the person whose turn it is may tap it.
+#include "runtime/Component.h"
+#include "runtime/Sprite.h"
+
+class DiceCom;
+
+class DiceView : public rt::Component {
+public:
+    static constexpr float Size = 92;
+
+    bool TapInvited() const;
+    rt::Sprite* FaceSprite() const { return m_face; }
+
+protected:
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    DiceCom* m_dice = nullptr;
+    rt::Sprite* m_glow = nullptr;
+    rt::Sprite* m_base = nullptr;
+    rt::Sprite* m_face = nullptr;
+    float m_time = 0;
+    int m_tumbleFace = 1;
+};

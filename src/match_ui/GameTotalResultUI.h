@@ -1,0 +1,39 @@
+#pragma once
+// The ranking of every seat at the end of a match on this device or online.
+#include <vector>
+
+#include "runtime/Component.h"
+#include "runtime/Grid.h"
+#include "runtime/Label.h"
+#include "runtime/ScrollView.h"
+#include "runtime/Sprite.h"
+
+class Player;
+
+class GameTotalResultUI : public rt::Component {
+public:
+    struct GameResultSlot {
+        rt::GameObject* obj = nullptr;
+        rt::Sprite* profileTex = nullptr;
+        rt::Sprite* rankBGTex = nullptr;
+        rt::Label* nameLabel = nullptr;
+        rt::Label* rankLabel = nullptr;
+        rt::Label* coinLabel = nullptr;
+        rt::GameObject* coinObj = nullptr;
+        void SetData(const Player& player);
+    };
+
+    std::vector<GameResultSlot> slotList;
+    rt::ScrollView* scrollview = nullptr;
+    rt::Grid* grid = nullptr;
+
+    void Build();
+    void SetData();
+    void Show();
+    void Hide();
+    void OnClick_OK();
+    void OnClick_Replay() {}
+    void ActiveScrollview();
+    // The seats in the order shown: ranked ones by rank, then the unranked ones; no empty seats.
+    static std::vector<Player*> RankingOrder();
+};

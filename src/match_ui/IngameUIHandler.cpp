@@ -1,0 +1,362 @@
+#include "match_ui/IngameUIHandler.h"
+
+#include <algorithm>
+
+#include "engine/BoardManager.h"
+#include "engine/DiceCom.h"
+#include "engine/IngameManager.h"
+#include "engine/MarkerCom.h"
+#include "engine/Player.h"
+#include "engine/PlayerController.h"
+#include "lobby/UIHandler_LoadingPopup.h"
+#include "lobby/UIHandler_MsgBox.h"
+#include "lobby/UIPopupHandler.h"
+#include "match_ui/BoardView.h"
+#include "match_ui/CameraController.h"
+#include "match_ui/GameResultUI.h"
+#include "match_ui/GameTotalResultUI.h"
+#include "match_ui/IngameProfileUI.h"
+#include "match_ui/LocalPlayerUI.h"
+#include "match_ui/MatchExit.h"
+#include "match_ui/MatchServer.h"
+#include "match_ui/MatchUIBuilder.h"
+#include "match_ui/OnlinePlayerUI.h"
+#include "match_ui/RoomManager.h"
+#include "match_ui/SaveGamePopup.h"
+#include "match_ui/TopPanelUI.h"
+#include "match_ui/UIPopup_LevelUp.h"
+#include "network/Channel_Receiver.h"
+#include "runtime/Runtime.h"
+#include "shell/DebugUtil.h"
+#include "shell/SceneControlManager.h"
+#include "shell/SoundManager.h"
+#include "shell/StringUtil.h"
+#include "shell/Util.h"
+
+namespace {
+
+using IngameVariables::GameType;
+
+GameType CurrentType() {
+    if (!IngameManager::Exists()) return GameType::Local;
+    const RoomInfo* info = IngameManager::Get().GetRoomInfo();
+    return info ? info->type : GameType::Local;
+}
+
+int SeatCount() {
+    if (!IngameManager::Exists()) return 0;
+    const RoomInfo* info = IngameManager::Get().GetRoomInfo();
+    return info ? info->playerCount : 0;
+}
+
+}  // namespace
+
+void IngameUIHandler::Awake() {
+    instance = this;
+    IngameManager::Get().AddObserver(this);
+}
+
+void IngameUIHandler::Start() {
+    if (Channel_Receiver* receiver = Channel_Receiver::Get()) {
+        receiver->AddHandler(static_cast<IChannelMatchHandler*>(this));
+        m_receiverRegistered = true;
+    }
+}
+
+void IngameUIHandler::OnDestroy() {
+    if (IngameManager::Exists()) IngameManager::Get().RemoveObserver(this);
+    if (m_receiverRegistered)
+        if (Channel_Receiver* receiver = Channel_Receiver::Get())
+            receiver->RemoveHandler(static_cast<IChannelMatchHandler*>(this));
+    if (instance == this) instance = nullptr;
+}
+
+// --- set-up and the match -------------------------------------------------------------------
+
+void IngameUIHandler::OnMatchSceneStarting() {
+    if (UIHandler_LoadingPopup* loading = UIHandler_LoadingPopup::Get()) {
+        loading->CloseLoadingPopup();
+        loading->CloseLoadingPopup_Small();
+    }
+    if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->CloseAllPopup();
+}
+
+void IngameUIHandler::SetUI() {
+    PlayerController& pc = PlayerController::Get();
+    if (BoardManager* board = BoardManager::Instance())
+        if (auto* view = board->GetComponent<BoardView>()) view->Init(*board);
+    const bool local = IngameVariables::IsLocalType(CurrentType());
+    Util::SetActiveObject(localUIParent, local);
+    Util::SetActiveObject(onlineUIParent, !local);
+    if (topPanelUI) {
+        if (local)
+            topPanelUI->SetLocalTitle(CurrentType() == GameType::AI ? ui::Txt("Popup_AIStep", "Play vs Computer")
+                                                                    : ui::Txt("Lobby_PlayLocal", "Pass and Play"));
+        else
+            topPanelUI->SetData();
+    }
+    const auto setUp = [&](auto& list) {
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            list[k]->SetActiveTurnObj(false);
+            Player* seat = k < pc.playerList.size() ? pc.playerList[k].get() : nullptr;
+            if (seat && seat->isPlayed()) {
+                list[k]->SetActive(true);
+                list[k]->SetUI(seat);
+            } else {
+                list[k]->SetUI(nullptr);
+                list[k]->SetActive(false);
+            }
+        }
+    };
+    if (local) setUp(localUiList);
+    else setUp(onlineUiList);
+    // The auto button is offered where its switch acts.
+    PlayerUI* autoPanel = AutoRollPanel();
+    for (PlayerUI* panel : ActivePanels()) panel->SetAutoButtonShown(panel == autoPanel);
+    turnUI = nullptr;
+    if (diceUI && SeatCount() > 4) diceUI->GetGameObject().SetWorldPosition(fixedDicePosition);
+}
+
+std::vector<PlayerUI*> IngameUIHandler::ActivePanels() const {
+    std::vector<PlayerUI*> out;
+    if (IngameVariables::IsLocalType(CurrentType())) out.assign(localUiList.begin(), localUiList.end());
+    else out.assign(onlineUiList.begin(), onlineUiList.end());
+    return out;
+}
+
+PlayerUI* IngameUIHandler::PanelOf(const Player& player) const {
+    const std::vector<PlayerUI*> panels = ActivePanels();
+    const int index = player.ownArea - 1;
+    return index >= 0 && index < int(panels.size()) ? panels[std::size_t(index)] : nullptr;
+}
+
+void IngameUIHandler::Notify_TurnArea(int area) {
+    if (turnUI) turnUI->SetActiveTurnObj(false);
+    turnUI = nullptr;
+    const std::vector<PlayerUI*> panels = ActivePanels();
+    if (area < 1 || area > int(panels.size())) return;
+    turnUI = panels[std::size_t(area - 1)];
+    turnUI->SetActiveTurnObj(true);
+}
+
+void IngameUIHandler::OnMatchStarted() {
+    if (SoundManager* sound = SoundManager::Get()) sound->PlayBGM(BGM_TYPE::INGAME);
+}
+
+void IngameUIHandler::OnMatchSceneLeft() {
+    if (SoundManager* sound = SoundManager::Get()) sound->StopBGM(BGM_TYPE::INGAME);
+}
+
+void IngameUIHandler::PlayEffectSound(EFFECTSOUND_TYPE sound) {
+    if (SoundManager* manager = SoundManager::Get()) manager->PlayEffectSound(sound);
+}
+
+void IngameUIHandler::AnimateCam(MarkerCom& marker) {
+    if (camera) camera->AnimateCam(&marker.GetGameObject());
+}
+
+std::optional<rt::Vec3> IngameUIHandler::DicePosition(int area) {
+    if (SeatCount() > 4) return fixedDicePosition;
+    const std::vector<PlayerUI*> panels = ActivePanels();
+    if (area < 1 || area > int(panels.size()) || !panels[std::size_t(area - 1)]->dicePos) return std::nullopt;
+    return panels[std::size_t(area - 1)]->dicePos->WorldPosition();
+}
+
+std::string IngameUIHandler::HintText() const {
+    if (!IngameManager::Exists()) return "";
+    const IngameManager& im = IngameManager::Get();
+    const Player* turn = im.TurnPlayer();
+    if (!turn) return "";
+    const bool mine = CurrentType() != GameType::Local && turn->userId == im.MyUserId() && !turn->isAI;
+    std::string text = mine ? ui::Txt("Ingame_YourTurn", "Your turn!")
+                            : StringUtil::Format(ui::Txt("Ingame_TurnOf", "{0}'s turn"), ui::SeatName(*turn));
+    if (turn->isAI) return text;
+    if (turn->isRollable()) text += "  " + ui::Txt("Ingame_Roll", "Tap the die to roll.");
+    else if (turn->isMovable()) text += "  " + ui::Txt("Ingame_ChooseToken", "Choose a token to move.");
+    return text;
+}
+
+void IngameUIHandler::Update() {
+    if (!hintLabel) return;
+    std::string text = HintText();
+    if (text != hintLabel->Text()) hintLabel->SetText(std::move(text));
+}
+
+// --- popups ---------------------------------------------------------------------------------
+
+void IngameUIHandler::ShowResultPopup() {
+    if (CurrentType() == GameType::AI) {
+        if (personalResultPopup) personalResultPopup->Show();
+    } else if (totalResultPopup) {
+        totalResultPopup->Show();
+    }
+    CheckLevelUpPopup();
+}
+
+void IngameUIHandler::SetLevelUpData(int level, int rewardExp) {
+    showLevelUpPopup = true;
+    m_levelUpLevel = level;
+    m_levelUpExp = rewardExp;
+}
+
+void IngameUIHandler::CheckLevelUpPopup() {
+    if (!showLevelUpPopup || !levelUpPopup) return;
+    showLevelUpPopup = false;
+    levelUpPopup->SetData(m_levelUpLevel, m_levelUpExp);
+    levelUpPopup->Show();
+}
+
+void IngameUIHandler::ShowSavePopup() {
+    if (savePopup) savePopup->Show();
+}
+
+void IngameUIHandler::ShowProfilePopup(Player* player) {
+    if (!player || !profilePopup) return;
+    if (PlayerController::Exists() && player == PlayerController::Get().Me()) return;
+    profilePopup->SetData(player);
+    profilePopup->Show();
+}
+
+void IngameUIHandler::ShowEmotionPopup(int userId) { DebugUtil::Log("ShowEmotionPopup {0}", userId); }
+
+void IngameUIHandler::ShowQuickChatUI() { DebugUtil::Log("ShowQuickChatUI"); }
+
+void IngameUIHandler::HidePersonalResult() {
+    if (personalResultPopup) personalResultPopup->Hide();
+}
+
+// --- results and leaving --------------------------------------------------------------------
+
+SeatResult IngameUIHandler::GetSeatResult(const Player& player) const {
+    const auto it = m_results.find(player.listIndex);
+    if (it != m_results.end()) return it->second;
+    return SeatResult{player.rank, 0};
+}
+
+bool IngameUIHandler::HasSeatResult(const Player& player) const { return m_results.contains(player.listIndex); }
+
+void IngameUIHandler::SetSeatResult(const Player& player, SeatResult result) { m_results[player.listIndex] = result; }
+
+void IngameUIHandler::SendAIResultToServer() {
+    const Player* me = PlayerController::Exists() ? PlayerController::Get().Me() : nullptr;
+    const int count = SeatCount();
+    const int rank = me ? me->rank : 0;
+    MatchServer& server = MatchServer::Get();
+    if (server.Connected()) {
+        server.PlayComEnd(static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(rank));
+        return;
+    }
+    // Nobody to report to: the result is shown as the server would give it, without coins.
+    if (me) SetSeatResult(*me, SeatResult{rank > 0 ? rank : count, 0});
+    ShowResultPopup();
+}
+
+void IngameUIHandler::GoToLobby() {
+    const Player* me = PlayerController::Exists() ? PlayerController::Get().Me() : nullptr;
+    const bool local = IngameVariables::IsLocalType(CurrentType());
+    if (local || !me || !HasSeatResult(*me)) {
+        if (CurrentType() == GameType::AI && me && me->rank > 0) {
+            SendAIResultToServer();
+            return;
+        }
+        MatchExit::RequestExitPopup();
+        return;
+    }
+    CheckLevelUpPopup();
+    if (personalResultPopup) personalResultPopup->Show();
+}
+
+void IngameUIHandler::ExcuteGoToLobby() {
+    const GameType type = CurrentType();
+    if (type == GameType::Local && IngameManager::Exists() && !IngameManager::Get().GameEnd()) {
+        ShowSavePopup();
+        return;
+    }
+    if (!IngameVariables::IsLocalType(type)) {
+        if (UIHandler_LoadingPopup* loading = UIHandler_LoadingPopup::Get()) loading->ShowLoadingPopup_Small();
+        MatchServer::Get().RoomExit();
+    }
+    LoadLobby();
+}
+
+void IngameUIHandler::LoadLobby() {
+    rt::Runtime& runtime = GetRuntime();
+    if (runtime.HasScene(EnumUtil::Name(SCENE_TYPE::Scene_Lobby))) {
+        SceneControlManager::Get().ChangeScene(SCENE_TYPE::Scene_Lobby);
+        return;
+    }
+    DebugUtil::Log("No lobby in this build: leaving the match quits");
+    MatchExit::ApplicationQuit();
+}
+
+// --- automatic rolling ----------------------------------------------------------------------
+
+PlayerUI* IngameUIHandler::AutoRollPanel() const {
+    if (CurrentType() == GameType::Local) return localUiList.empty() ? nullptr : localUiList.front();
+    const Player* me = PlayerController::Exists() ? PlayerController::Get().Me() : nullptr;
+    if (!me) return nullptr;
+    const std::size_t index = static_cast<std::size_t>(std::max(0, me->listIndex));
+    if (CurrentType() == GameType::AI) return index < localUiList.size() ? localUiList[index] : nullptr;
+    return index < onlineUiList.size() ? onlineUiList[index] : nullptr;
+}
+
+void IngameUIHandler::ApplyAutoRoll(bool onOff) {
+    if (PlayerUI* panel = AutoRollPanel()) panel->SwitchAutoPlay(onOff);
+    for (PlayerUI* panel : ActivePanels()) panel->send2server = false;
+}
+
+// --- server answers -------------------------------------------------------------------------
+
+void IngameUIHandler::HandlePacket(const SC_GAME_DICE_AUTO_ROLL& pkt) {
+    for (PlayerUI* panel : ActivePanels()) panel->send2server = false;
+    if (pkt.byError == 1) {
+        if (UIHandler_MsgBox* box = UIHandler_MsgBox::Get())
+            box->SetMessageBox(ui::Txt("Alert", "Alert"), ui::Txt("Multi_0043", "You do not have enough crystals."));
+        return;
+    }
+    if (pkt.byError != 0) return;
+    PlayerUI* panel = AutoRollPanel();
+    if (!panel) return;
+    panel->SwitchAutoPlay(pkt.byOnOff != 0);
+    RoomManager::Get().m_myInfo.iCash = pkt.iCash;
+    RoomManager::Get().m_myInfo.iGameMoney = pkt.iGameMoney;
+    if (Player* seat = panel->TargetPlayer()) {
+        seat->cash = pkt.iCash;
+        seat->gameMoney = pkt.iGameMoney;
+    }
+    panel->UpdateUI();
+}
+
+void IngameUIHandler::HandlePacket(const SC_PLAY_COM_END_RES& pkt) {
+    Player* me = PlayerController::Exists() ? PlayerController::Get().Me() : nullptr;
+    const int count = SeatCount();
+    if (pkt.sErrorCode != 0) {
+        // The match is over all the same: the user sees the rank and can leave.
+        if (UIHandler_MsgBox* box = UIHandler_MsgBox::Get())
+            box->SetConfirmBox(ui::Txt("Error", "Error"), StringUtil::Format("ErrorCode : {0}", pkt.sErrorCode));
+        if (me) SetSeatResult(*me, SeatResult{me->rank > 0 ? me->rank : count, 0});
+        ShowResultPopup();
+        return;
+    }
+    USER_INFO_RECORD& info = RoomManager::Get().m_myInfo;
+    info.iWinCountAi = pkt.iWinCountAI;
+    info.iLoseCountAi = pkt.iLoseCountAI;
+    info.iGameMoney = pkt.iGameMoney;
+    if (me) {
+        me->gameMoney = pkt.iGameMoney;
+        SetSeatResult(*me, SeatResult{me->rank > 0 ? me->rank : count, pkt.iRewardGameMoney});
+    }
+    ShowResultPopup();
+}
+
+void IngameUIHandler::HandlePacket(const SC_USER_MONEY_INFO& pkt) {
+    Player* me = PlayerController::Exists() ? PlayerController::Get().Me() : nullptr;
+    if (!me) return;
+    const std::size_t index = static_cast<std::size_t>(std::max(0, me->listIndex));
+    PlayerUI* panel = nullptr;
+    if (IngameVariables::IsLocalType(CurrentType())) panel = index < localUiList.size() ? localUiList[index] : nullptr;
+    else panel = index < onlineUiList.size() ? onlineUiList[index] : nullptr;
+    me->gameMoney = pkt.iGameMoney;
+    me->cash = pkt.iCash;
+    if (panel) panel->UpdateUI();
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The match screen: the seat panels round the board, the die, the top bar, the turn hint and the
+// match's own popups (results, save, profile, level-up, chance). It shows what the match tells
+// it (IIngameObserver), takes the server's answers about the match (IChannelMatchHandler) and
+// leaves the match the way its kind asks for.
+#include <array>
+#include <map>
+#include <vector>
+
+#include "engine/IIngameObserver.h"
+#include "match_ui/SeatResult.h"
+#include "network/IChannelMatchHandler.h"
+#include "runtime/Component.h"
+#include "runtime/Label.h"
+
+class CameraController;
+class GameResultUI;
+class GameTotalResultUI;
+class IngameProfileUI;
+class LocalPlayerUI;
+class OnlinePlayerUI;
+class Player;
+class PlayerUI;
+class SaveGamePopup;
+class TopPanelUI;
+class UIPopup_LevelUp;
+class DiceCom;
+
+class IngameUIHandler : public rt::Component, public IIngameObserver, public IChannelMatchHandler {
+public:
+    static inline IngameUIHandler* instance = nullptr;
+
+    TopPanelUI* topPanelUI = nullptr;
+    std::vector<LocalPlayerUI*> localUiList;
+    std::vector<OnlinePlayerUI*> onlineUiList;
+    rt::GameObject* localUIParent = nullptr;
+    rt::GameObject* onlineUIParent = nullptr;
+    DiceCom* diceUI = nullptr;
+    rt::GameObject* resultPopup = nullptr;
+    SaveGamePopup* savePopup = nullptr;
+    IngameProfileUI* profilePopup = nullptr;
+    GameResultUI* personalResultPopup = nullptr;
+    GameTotalResultUI* totalResultPopup = nullptr;
+    UIPopup_LevelUp* levelUpPopup = nullptr;
+    float emoticonSendSec = 2.f;
+    PlayerUI* turnUI = nullptr;
+    bool showLevelUpPopup = false;
+    CameraController* camera = nullptr;
+    rt::Label* hintLabel = nullptr;
+    // Where the die stands when it does not move to the panels (five and six seats).
+    rt::Vec3 fixedDicePosition;
+
+    // --- set-up and the match -------------------------------------------------------------
+    void SetUI() override;
+    void Notify_TurnArea(int area) override;
+    void OnMatchSceneStarting() override;
+    void OnMatchStarted() override;
+    void OnMatchSceneLeft() override;
+    void PlayEffectSound(EFFECTSOUND_TYPE sound) override;
+    void AnimateCam(MarkerCom& marker) override;
+    std::optional<rt::Vec3> DicePosition(int area) override;
+    // The panels in use: the local ones in a match on this device, else the online ones.
+    std::vector<PlayerUI*> ActivePanels() const;
+    PlayerUI* PanelOf(const Player& player) const;
+
+    // --- popups ---------------------------------------------------------------------------
+    void ShowResultPopup() override;
+    void CheckLevelUpPopup();
+    void SetLevelUpData(int level, int rewardExp);
+    void ShowSavePopup();
+    void ShowProfilePopup(Player* player);
+    void ShowEmotionPopup(int userId);
+    void ShowQuickChatUI();
+    void HidePersonalResult();
+
+    // --- results and leaving --------------------------------------------------------------
+    void SendAIResultToServer() override;
+    SeatResult GetSeatResult(const Player& player) const;
+    bool HasSeatResult(const Player& player) const;
+    void SetSeatResult(const Player& player, SeatResult result);
+    // The exit button of the top bar.
+    void GoToLobby();
+    // Leaves the match: the save popup first for a running match on this device.
+    void ExcuteGoToLobby();
+    // The lobby scene; a build without one (the development window) quits instead.
+    void LoadLobby();
+
+    // --- automatic rolling ----------------------------------------------------------------
+    // The panel the switch acts on: the first local panel in a Local match, else the user's.
+    PlayerUI* AutoRollPanel() const;
+    void ApplyAutoRoll(bool onOff);
+
+    // --- server answers -------------------------------------------------------------------
+    void HandlePacket(const SC_PLAY_COM_END_RES& pkt) override;
+    void HandlePacket(const SC_GAME_DICE_AUTO_ROLL& pkt) override;
+    void HandlePacket(const SC_USER_MONEY_INFO& pkt) override;
+
+    // The turn hint under the board, as it reads now.
+    std::string HintText() const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    std::map<int, SeatResult> m_results;  // by seat position
+    int m_levelUpLevel = 0;
+    int m_levelUpExp = 0;
+    bool m_receiverRegistered = false;
+};

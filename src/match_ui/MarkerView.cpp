@@ -1,0 +1,59 @@
+#include "match_ui/MarkerView.h"
+
+#include <cmath>
+
+#include "engine/IngameManager.h"
+#include "engine/MarkerCom.h"
+#include "engine/Player.h"
+#include "lobby/UIBuilder.h"
+#include "runtime/Button.h"
+#include "runtime/Runtime.h"
+
+bool MarkerView::Highlighted(const MarkerCom& marker) {
+    if (!IngameManager::Exists()) return false;
+    IngameManager& im = IngameManager::Get();
+    const Player* owner = marker.OwnPlayer();
+    if (!owner || owner->isAI || !im.CheckMovable(*owner)) return false;
+    if (marker.isGoalIn() || marker.isMoving()) return false;
+    if (!im.isLocalPlay()) return marker.EnableSelect();
+    return marker.isMovable() || marker.isStartable();
+}
+
+bool MarkerView::ShowsHighlight() const { return m_ring && m_ring->GetGameObject().ActiveSelf(); }
+
+void MarkerView::Awake() {
+    rt::GameObject& node = GetGameObject();
+    const float w = node.Width() > 0 ? node.Width() : 40.f;
+    m_shadow = ui::Box(&node, "Shadow", "Circle", 0, w * 0.12f, w * 0.9f, w * 0.5f, rt::Color{0, 0, 0, 0.25f});
+    m_ring = ui::Box(&node, "Select", "Ring", 0, 0, w * 1.45f, w * 1.45f, ui::color::Gold);
+    m_plate = ui::Box(&node, "BG", m_marker ? m_marker->BackgroundName() : "", 0, 0, w, w);
+    m_disc = ui::Box(&node, "Token", m_marker ? m_marker->SpriteName() : "", 0, -w * 0.08f, w * 0.8f, w * 0.8f);
+    m_ring->GetGameObject().SetActive(false);
+    node.AddComponent<rt::Button>([this] { OnClick(); });
+}
+
+void MarkerView::OnClick() {
+    if (!m_marker || !m_marker->OwnPlayer() || m_marker->OwnPlayer()->isAI) return;
+    m_marker->OnClick();
+}
+
+void MarkerView::LateUpdate() {
+    if (!m_marker) return;
+    // Tokens standing together are ordered by their depth; a highlighted one comes on top.
+    const bool lit = Highlighted(*m_marker);
+    const int base = m_marker->Depth() * 4 + (lit ? 40 : 0) + (m_marker->isMoving() ? 80 : 0);
+    m_shadow->SetDepth(base);
+    m_ring->SetDepth(base + 1);
+    m_plate->SetDepth(base + 2);
+    m_disc->SetDepth(base + 3);
+    if (m_plate->SpriteName() != m_marker->BackgroundName()) m_plate->SetSpriteName(m_marker->BackgroundName());
+    if (m_disc->SpriteName() != m_marker->SpriteName()) m_disc->SetSpriteName(m_marker->SpriteName());
+    m_ring->GetGameObject().SetActive(lit);
+    if (lit) {
+        m_pulse += GetRuntime().DeltaTime();
+        const float s = 1.f + 0.12f * std::sin(m_pulse * 6.f);
+        m_ring->GetGameObject().SetLocalScale(s);
+    } else {
+        m_pulse = 0;
+    }
+}

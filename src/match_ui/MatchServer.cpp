@@ -1,0 +1,46 @@
+#include "match_ui/MatchServer.h"
+
+#include "network/Channel_Sender.h"
+#include "network/NetworkHandler.h"
+#include "protocol/RoomMessages.h"
+
+namespace {
+
+class ChannelMatchServer : public MatchServer {
+public:
+    bool Connected() const override {
+        NetworkHandler* network = NetworkHandler::Get();
+        return Channel_Sender::Get() && network && network->Get_ChannelSocket();
+    }
+    void PlayComEnd(std::uint8_t playerCount, std::uint8_t rank) override {
+        if (Channel_Sender* sender = Channel_Sender::Get()) sender->PLAY_COM_END(playerCount, rank);
+    }
+    void DiceAutoRoll(std::uint8_t isOn) override {
+        if (Channel_Sender* sender = Channel_Sender::Get()) sender->GAME_DICE_AUTO_ROLL(isOn);
+    }
+    void DiceRoll(std::uint8_t diceGauge) override {
+        if (Channel_Sender* sender = Channel_Sender::Get()) sender->GAME_DICE_ROLL(diceGauge);
+    }
+    void RoomExit() override {
+        if (NetworkHandler* network = NetworkHandler::Get())
+            network->SendPacket_byChannelSocket(C2S::CS_ROOM_EXIT_REQ, CS_ROOM_EXIT_REQ{});
+    }
+    void BuddyRequest(int targetUid) override {
+        if (Channel_Sender* sender = Channel_Sender::Get()) sender->BUDDIES_REGIST_REQ(targetUid);
+    }
+};
+
+std::unique_ptr<MatchServer>& Shared() {
+    static std::unique_ptr<MatchServer> server;
+    return server;
+}
+
+}  // namespace
+
+MatchServer& MatchServer::Get() {
+    std::unique_ptr<MatchServer>& server = Shared();
+    if (!server) server = std::make_unique<ChannelMatchServer>();
+    return *server;
+}
+
+void MatchServer::Set(std::unique_ptr<MatchServer> server) { Shared() = std::move(server); }

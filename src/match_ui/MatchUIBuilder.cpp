@@ -1,0 +1,52 @@
+#include "match_ui/MatchUIBuilder.h"
+
+#include "engine/Player.h"
+#include "runtime/GameObject.h"
+#include "shell/LocalizeManager.h"
+#include "shell/StringConst.h"
+#include "shell/StringUtil.h"
+
+namespace ui {
+
+std::string Txt(std::string_view key, std::string_view fallback) {
+    std::string text = LocalizeManager::TXT(key);
+    return text.empty() ? std::string(fallback) : text;
+}
+
+rt::InputField* MakeInputField(rt::GameObject* parent, const std::string& name, const std::string& text, float x,
+                               float y, float width, float height) {
+    rt::GameObject* node = Node(parent, name, x, y, width, height);
+    Box(node, "BG", sprite::Panel, 0, 0, width, height, color::White);
+    rt::GameObject* fieldNode = Node(node, "Field", 0, 0, width - 24, height);
+    auto* field = fieldNode->AddComponent<rt::InputField>();
+    field->SetText(text);
+    field->SetColor(color::Navy);
+    field->SetMaxLength(24);
+    return field;
+}
+
+rt::Button* MakeToggle(rt::GameObject* parent, const std::string& name, const std::string& caption, float x, float y,
+                       float width, float height, std::function<void()> onClick, rt::Color onColor) {
+    rt::GameObject* node = Node(parent, name, x, y, width, height);
+    rt::GameObject* on = Node(node, "On", 0, 0, width, height);
+    Box(on, "BG", sprite::Button, 0, 0, width, height, onColor);
+    Text(on, "Label", caption, 0, 0, width - 12, height, text::Body, color::White);
+    rt::GameObject* off = Node(node, "Off", 0, 0, width, height);
+    Box(off, "BG", sprite::Button, 0, 0, width, height, rt::Color{0.84f, 0.81f, 0.74f, 1});
+    Text(off, "Label", caption, 0, 0, width - 12, height, text::Body, color::Navy);
+    on->SetActive(false);
+    return node->AddComponent<rt::Button>(std::move(onClick));
+}
+
+rt::GameObject* ToggleOn(rt::Button* toggle) { return toggle ? toggle->GetGameObject().Find("On") : nullptr; }
+rt::GameObject* ToggleOff(rt::Button* toggle) { return toggle ? toggle->GetGameObject().Find("Off") : nullptr; }
+
+std::string SeatName(const Player& player) {
+    if (!player.name.empty()) return player.name;
+    if (player.isAI) return Txt("Setup_Computer", "Computer");
+    return StringUtil::Format(Txt("Setup_PlayerName", "Player {0}"), player.listIndex + 1);
+}
+
+std::string Money(long long amount) { return StringUtil::Format(StringConst::MONEY_FORMAT, amount); }
+
+}  // namespace ui

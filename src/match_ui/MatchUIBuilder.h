@@ -1,0 +1,35 @@
+#pragma once
+// Pieces of the match screen and the set-up popups built on top of the shared builder, so the
+// match speaks the same visual language as the lobby.
+#include <string>
+#include <string_view>
+
+#include "lobby/UIBuilder.h"
+#include "runtime/InputField.h"
+
+class Player;
+
+namespace ui {
+
+// The localised text of a key, or the fallback when the texts have no such key (tests without
+// the text files, keys not translated yet).
+std::string Txt(std::string_view key, std::string_view fallback);
+
+// A text field on a light rounded box.
+rt::InputField* MakeInputField(rt::GameObject* parent, const std::string& name, const std::string& text, float x,
+                               float y, float width, float height);
+
+// A two-state tab or toggle: a node `name` with children "On" (lit) and "Off" (dimmed), both
+// with the caption, and a button on the node. Returns the button.
+rt::Button* MakeToggle(rt::GameObject* parent, const std::string& name, const std::string& caption, float x, float y,
+                       float width, float height, std::function<void()> onClick, rt::Color onColor = color::Primary);
+rt::GameObject* ToggleOn(rt::Button* toggle);
+rt::GameObject* ToggleOff(rt::Button* toggle);
+
+// The seat's display name: its own, else "Computer" for a computer seat, else "Player n".
+std::string SeatName(const Player& player);
+
+// "1,234,567".
+std::string Money(long long amount);
+
+}  // namespace ui

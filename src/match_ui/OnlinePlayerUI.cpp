@@ -1,0 +1,138 @@
+#include "match_ui/OnlinePlayerUI.h"
+
+#include <string>
+
+#include "engine/IngameManager.h"
+#include "engine/Player.h"
+#include "engine/PlayerController.h"
+#include "match_ui/ChanceUI.h"
+#include "match_ui/IngameUIHandler.h"
+#include "match_ui/MatchUIBuilder.h"
+#include "match_ui/RoomManager.h"
+#include "runtime/InputField.h"
+#include "shell/LocalizeManager.h"
+#include "shell/StringUtil.h"
+#include "shell/Table_Country.h"
+#include "shell/Table_Picture.h"
+#include "shell/Table_QuickChat.h"
+#include "shell/Util.h"
+
+void OnlinePlayerUI::Build(const PanelLayout& layout) {
+    BuildFrame(&GetGameObject(), layout, -40, 44);
+    // The whole panel opens the player's profile; the buttons on it lie above this.
+    ui::Node(parent, "ProfileTap", 0, 0, layout.width, layout.height)
+        ->AddComponent<rt::Button>([this] { OnClick_Profile(); });
+    parent->Find("ProfileTap")->SetSiblingIndex(2);
+    const float tx = layout.TokenX();
+    profileTex = ui::Box(parent, "Profile", "", tx, -12, 70, 70);
+    countryTex = ui::Box(parent, "Flag", "", tx + 24, 22, 34, 22);
+    levelLabel = ui::Text(parent, "Level", "", tx, 46, 80, 26, ui::text::Small, ui::color::Gold);
+    coinLabel = ui::Text(parent, "Coins", "", layout.ContentX(), -6, layout.ContentWidth(), 30, ui::text::Small,
+                         ui::color::Gold);
+    timeProgress = ui::Node(parent, "TimeBar", 0, layout.height / 2 - 8, layout.width - 24, 10)
+                       ->AddComponent<rt::ProgressBar>("Bar", "Bar");
+    timeProgress->SetColor(rt::Color{0, 0, 0, 0.35f});
+    timeProgress->SetForegroundColor(ui::color::Gold);
+    for (int i = 0; i < 5; ++i) {
+        cautionSpriteArr.push_back(ui::Box(parent, "Caution" + std::to_string(i), "Circle",
+                                           layout.ContentX() - 40 + float(i) * 20, -layout.height / 2 + 14, 14, 14));
+    }
+    talkBalloon = ui::Node(parent, "TalkBalloon", layout.ContentX(), -layout.height / 2 - 40, 260, 56);
+    ui::Box(talkBalloon, "BG", "Panel", 0, 0, 260, 56, ui::color::White);
+    talkBalloonLabel = ui::Text(talkBalloon, "Label", "", 0, 0, 240, 50, ui::text::Small, ui::color::Navy);
+    talkBalloon->SetActive(false);
+    chanceBtn = &ui::MakeButton(parent, "BtnChance", "", layout.ContentX() + layout.ContentWidth() / 2 - 30, -40, 60,
+                                40, [this] { OnClick_Chance(); }, ui::ButtonStyle::Secondary)
+                     ->GetGameObject();
+    chancePriceLabel = ui::ButtonLabel(chanceBtn->GetComponent<rt::Button>());
+    chancePriceLabel->SetFontSize(ui::text::Small);
+    chanceBtn->SetActive(false);
+}
+
+void OnlinePlayerUI::SetUI(Player* player) {
+    targetPlayer = player;
+    if (!player || !player->isPlayed()) {
+        Util::SetActiveObject(parent, false);
+        return;
+    }
+    Util::SetActiveObject(parent, true);
+    if (chancePopup) chancePopup->SetData(player);
+    InitUI();
+    PlayerUI::SetUI(player);
+}
+
+void OnlinePlayerUI::InitUI() {
+    SetCaution(cautionCount);
+    SetProgress(1);
+    SetProgress(0);
+    Util::SetActiveObject(chanceBtn, RoomManager::Get().m_gameMode == MULTI_GAMEMODE::POPULAR);
+    if (!targetPlayer) return;
+    if (const Table_Country* countries = Table_Country::Get()) {
+        if (const auto* info = countries->GetCountryInfo(targetPlayer->nationCode))
+            countryTex->SetSpriteName(info->GetCountryFlag());
+    }
+    if (const Table_Picture* pictures = Table_Picture::Get()) {
+        if (const auto* info = pictures->GetPictureInfo(targetPlayer->avatarIcon))
+            profileTex->SetSpriteName(info->GetPicture());
+    }
+}
+
+void OnlinePlayerUI::UpdateUI() {
+    if (!targetPlayer) return;
+    const std::string name = ui::SeatName(*targetPlayer);
+    nameLabel->SetFontSize(rt::InputField::CharacterCount(name) > 8 ? ui::text::Small : ui::text::Body);
+    nameLabel->SetText(name);
+    coinLabel->SetText(ui::Money(targetPlayer->gameMoney));
+    levelLabel->SetText(StringUtil::Format(ui::Txt("Common_Level", "Lv. {0}"), targetPlayer->level));
+}
+
+void OnlinePlayerUI::SetCaution(int value) {
+    cautionCount = value - 1;
+    for (std::size_t i = 0; i < cautionSpriteArr.size(); ++i)
+        cautionSpriteArr[i]->SetColor(static_cast<int>(i) > cautionCount ? cautionColor : defaultCautionColor);
+}
+
+void OnlinePlayerUI::SetProgress(float value) {
+    if (timeProgress) timeProgress->SetValue(value);
+}
+
+void OnlinePlayerUI::ChangeChancePrice(int price) {
+    if (price == -1) {
+        Util::SetActiveObject(chanceBtn, false);
+        return;
+    }
+    if (chancePriceLabel) chancePriceLabel->SetText(StringUtil::Format("x{0}", price));
+    if (chancePopup) chancePopup->SetPrice(price);
+}
+
+void OnlinePlayerUI::SetTalkBalloon(int quickChatIndex) {
+    std::string key;
+    if (const Table_QuickChat* chat = Table_QuickChat::Get()) key = chat->GetValue(quickChatIndex);
+    talkBalloonLabel->SetText(LocalizeManager::TXT(key));
+    talkBalloonActiveSec = TalkBalloonSec;
+    Util::SetActiveObject(talkBalloon, true);
+}
+
+void OnlinePlayerUI::Update() {
+    if (talkBalloonActiveSec <= 0) return;
+    talkBalloonActiveSec -= GetRuntime().DeltaTime();
+    if (talkBalloonActiveSec <= 0) Util::SetActiveObject(talkBalloon, false);
+}
+
+void OnlinePlayerUI::OnClick_ChatBtn() {
+    if (IngameUIHandler* screen = IngameUIHandler::instance) screen->ShowQuickChatUI();
+}
+
+void OnlinePlayerUI::OnClick_Chance() {
+    if (chancePopup) chancePopup->Show();
+}
+
+void OnlinePlayerUI::OnClick_Profile() {
+    if (!targetPlayer || targetPlayer == PlayerController::Get().Me()) return;
+    if (IngameUIHandler* screen = IngameUIHandler::instance) screen->ShowProfilePopup(targetPlayer);
+}
+
+void OnlinePlayerUI::OnClick_EmotionPopup() {
+    if (!targetPlayer) return;
+    if (IngameUIHandler* screen = IngameUIHandler::instance) screen->ShowEmotionPopup(targetPlayer->userId);
+}
