@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 
 #include "render/SpriteArt.h"
 #include "render/SpriteName.h"
@@ -19,19 +21,20 @@ constexpr std::uint64_t KeepFrames = 120;
 constexpr float ShadowMarginUnits = 12.f;
 constexpr float ShadowDropUnits = 5.f;
 
-// Sprite textures are made at a few sizes only, so a token scaling up during a zoom does not
-// paint a new texture every frame.
-int Quantize(float pixels) {
-    const int v = std::max(1, int(std::ceil(pixels)));
-    if (v <= 16) return (v + 1) / 2 * 2;
-    if (v <= 128) return (v + 3) / 4 * 4;
-    if (v <= 512) return (v + 15) / 16 * 16;
-    return std::min(4096, (v + 63) / 64 * 64);
+// A drawing asked for at a new size keeps using its nearest existing size until the new size has
+// been asked for on this many frames in a row, so a zoom or a growing token does not paint a new
+// texture every frame; once the size settles it is painted exactly.
+constexpr std::uint64_t SettleFrames = 3;
+
+// Whole pixels, so the software renderer copies textures 1:1 instead of stretching them.
+SDL_Rect Snap(const Rect& r) {
+    const int x0 = int(std::lround(r.x)), y0 = int(std::lround(r.y));
+    const int x1 = int(std::lround(r.x + r.w)), y1 = int(std::lround(r.y + r.h));
+    return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
 }
 
 std::uint8_t Channel(float v) { return std::uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
-SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
 
 }  // namespace
 
@@ -94,14 +97,42 @@ TTF_Font* SdlRenderer::Font(int pixelSize) {
     return font;
 }
 
-SdlRenderer::CachedTexture* SdlRenderer::Sprite(const std::string& name, int w, int h) {
-    auto key = SpriteKey{name, w, h};
-    if (auto it = m_sprites.find(key); it != m_sprites.end()) {
+SdlRenderer::CachedTexture* SdlRenderer::Lookup(const std::string& key, int w, int h, const std::function<CachedTexture()>& paint,
+                                                 bool useNearest) {
+    auto exact = SpriteKey{key, w, h};
+    if (auto it = m_sprites.find(exact); it != m_sprites.end()) {
         it->second.lastUsed = m_frame;
         return &it->second;
     }
+    // The nearest size already made, if any.
+    CachedTexture* nearest = nullptr;
+    int best = 0;
+    for (auto it = m_sprites.lower_bound(SpriteKey{key, 0, 0}); useNearest && it != m_sprites.end() && std::get<0>(it->first) == key; ++it) {
+        const int d = std::abs(std::get<1>(it->first) - w) + std::abs(std::get<2>(it->first) - h);
+        if (!nearest || d < best) {
+            nearest = &it->second;
+            best = d;
+        }
+    }
+    if (nearest || !useNearest) {
+        auto& streak = m_pending[exact];
+        if (streak.second + 1 < m_frame) streak.first = m_frame;  // the streak broke: start again
+        streak.second = m_frame;
+        if (m_frame - streak.first + 1 < SettleFrames) {
+            if (nearest) nearest->lastUsed = m_frame;
+            return nearest;
+        }
+        m_pending.erase(exact);
+    }
+    CachedTexture entry = paint();
+    if (!entry.texture) return nearest;
+    entry.lastUsed = m_frame;
+    return &m_sprites.emplace(std::move(exact), entry).first->second;
+}
+
+SdlRenderer::CachedTexture SdlRenderer::PaintSprite(const std::string& name, int w, int h) {
     Art art = SpriteArt::Paint(SpriteName::Parse(name), w, h, m_viewport.Scale(), m_settings.palette);
-    if (!art.label.empty() && Font(1)) {
+    if (!art.label.empty()) {
         // The label is printed into the drawing itself, at the box's height.
         const int px = std::max(6, int((art.labelBox.y1 - art.labelBox.y0) * 0.78f));
         if (TTF_Font* font = Font(px)) {
@@ -119,29 +150,12 @@ SdlRenderer::CachedTexture* SdlRenderer::Sprite(const std::string& name, int w, 
         }
     }
     CachedTexture entry;
-    entry.texture = Upload(art.canvas.Pixels(), art.canvas.Width(), art.canvas.Height());
+    entry.pixels = art.canvas.Pixels();
+    entry.texture = Upload(entry.pixels, art.canvas.Width(), art.canvas.Height());
     entry.width = art.canvas.Width();
     entry.height = art.canvas.Height();
     entry.shadowRadius = art.shadowRadius;
-    entry.lastUsed = m_frame;
-    if (!entry.texture) return nullptr;
-    return &m_sprites.emplace(std::move(key), entry).first->second;
-}
-
-SdlRenderer::CachedTexture* SdlRenderer::ShadowTexture(int w, int h, float margin, float radius) {
-    auto key = SpriteKey{"\x01shadow" + std::to_string(int(radius)) + "_" + std::to_string(int(margin)), w, h};
-    if (auto it = m_sprites.find(key); it != m_sprites.end()) {
-        it->second.lastUsed = m_frame;
-        return &it->second;
-    }
-    const Canvas c = SpriteArt::Shadow(w, h, margin, radius);
-    CachedTexture entry;
-    entry.texture = Upload(c.Pixels(), c.Width(), c.Height());
-    entry.width = c.Width();
-    entry.height = c.Height();
-    entry.lastUsed = m_frame;
-    if (!entry.texture) return nullptr;
-    return &m_sprites.emplace(std::move(key), entry).first->second;
+    return entry;
 }
 
 void SdlRenderer::Draw(const std::vector<DrawCommand>& commands) {
@@ -199,27 +213,64 @@ void SdlRenderer::DrawBackground() {
 
 void SdlRenderer::DrawSprite(const DrawCommand& c) {
     if (c.tint.a <= 0.f || c.rect.w <= 0.f || c.rect.h <= 0.f) return;
-    const Rect dst = m_viewport.ToWindow(c.rect);
-    CachedTexture* t = Sprite(c.name, Quantize(dst.w), Quantize(dst.h));
+    const SDL_Rect dst = Snap(m_viewport.ToWindow(c.rect));
+    CachedTexture* t = Lookup(c.name, dst.w, dst.h, [&] { return PaintSprite(c.name, dst.w, dst.h); });
     if (!t) return;
     if (t->shadowRadius >= 0.f) {
-        const float margin = ShadowMarginUnits * m_viewport.Scale();
-        if (CachedTexture* s = ShadowTexture(Quantize(dst.w + 2 * margin), Quantize(dst.h + 2 * margin), margin, t->shadowRadius)) {
-            const SDL_FRect sr{dst.x - margin, dst.y - margin + ShadowDropUnits * m_viewport.Scale(), dst.w + 2 * margin, dst.h + 2 * margin};
-            SDL_SetTextureAlphaMod(s->texture, Channel(c.tint.a));
-            const SDL_FPoint centre{sr.w * 0.5f, sr.h * 0.5f};
-            SDL_RenderCopyExF(m_renderer, s->texture, nullptr, &sr, double(c.rotation), &centre, SDL_FLIP_NONE);
+        const int margin = std::max(2, int(std::lround(ShadowMarginUnits * m_viewport.Scale())));
+        const int drop = int(std::lround(ShadowDropUnits * m_viewport.Scale()));
+        const SDL_Rect sr{dst.x - margin, dst.y - margin + drop, dst.w + 2 * margin, dst.h + 2 * margin};
+        const float radius = t->shadowRadius;
+        const std::string key = "\x01shadow" + std::to_string(int(radius)) + "_" + std::to_string(margin);
+        CachedTexture* s = Lookup(key, sr.w, sr.h, [&] {
+            const Canvas canvas = SpriteArt::Shadow(sr.w, sr.h, float(margin), radius);
+            CachedTexture entry;
+            entry.pixels = canvas.Pixels();
+            entry.texture = Upload(entry.pixels, canvas.Width(), canvas.Height());
+            entry.width = canvas.Width();
+            entry.height = canvas.Height();
+            return entry;
+        });
+        if (s) Blit(*s, key, sr, Color{1, 1, 1, c.tint.a}, c.rotation);
+    }
+    Blit(*t, c.name, dst, c.tint, c.rotation);
+}
+
+void SdlRenderer::Blit(CachedTexture& base, const std::string& key, const SDL_Rect& dst, Color tint, float rotation) {
+    SDL_Texture* texture = base.texture;
+    const std::uint8_t r = Channel(tint.r), g = Channel(tint.g), b = Channel(tint.b), a = Channel(tint.a);
+    const bool plain = r == 255 && g == 255 && b == 255 && a == 255;
+    // Tinted copies are slow on the software renderer, so a tint that stays is baked into a
+    // texture of its own; a changing one (a fade) is drawn tinted until it settles.
+    if (!plain && base.width == dst.w && base.height == dst.h && !base.pixels.empty()) {
+        const std::uint32_t code = (std::uint32_t(a) << 24) | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
+        const std::string tintKey = key + "\x02" + std::to_string(code);
+        CachedTexture* tinted = Lookup(tintKey, dst.w, dst.h, [&] {
+            CachedTexture entry;
+            std::vector<std::uint32_t> px(base.pixels.size());
+            for (std::size_t i = 0; i < px.size(); ++i) {
+                const std::uint32_t p = base.pixels[i];
+                px[i] = (((p >> 24) * a / 255) << 24) | ((((p >> 16) & 255) * r / 255) << 16) | ((((p >> 8) & 255) * g / 255) << 8) |
+                        ((p & 255) * b / 255);
+            }
+            entry.texture = Upload(px, dst.w, dst.h);
+            entry.width = dst.w;
+            entry.height = dst.h;
+            return entry;
+        }, false);
+        if (tinted) {
+            texture = tinted->texture;
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            if (rotation != 0.f) SDL_RenderCopyEx(m_renderer, texture, nullptr, &dst, double(rotation), nullptr, SDL_FLIP_NONE);
+            else SDL_RenderCopy(m_renderer, texture, nullptr, &dst);
+            return;
         }
     }
-    SDL_SetTextureColorMod(t->texture, Channel(c.tint.r), Channel(c.tint.g), Channel(c.tint.b));
-    SDL_SetTextureAlphaMod(t->texture, Channel(c.tint.a));
-    const SDL_FRect r = ToSdl(dst);
-    if (c.rotation != 0.f) {
-        const SDL_FPoint centre{r.w * 0.5f, r.h * 0.5f};
-        SDL_RenderCopyExF(m_renderer, t->texture, nullptr, &r, double(c.rotation), &centre, SDL_FLIP_NONE);
-    } else {
-        SDL_RenderCopyF(m_renderer, t->texture, nullptr, &r);
-    }
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    if (rotation != 0.f) SDL_RenderCopyEx(m_renderer, texture, nullptr, &dst, double(rotation), nullptr, SDL_FLIP_NONE);
+    else SDL_RenderCopy(m_renderer, texture, nullptr, &dst);
 }
 
 void SdlRenderer::DrawText(const DrawCommand& c) {
@@ -262,11 +313,15 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
     float x = dst.x + (dst.w - float(t->width)) * 0.5f;
     if (c.align == TextAlign::Left) x = dst.x;
     if (c.align == TextAlign::Right) x = dst.x + dst.w - float(t->width);
-    const SDL_FRect r{std::round(x), std::round(dst.y + (dst.h - float(t->height)) * 0.5f), float(t->width), float(t->height)};
+    const SDL_Rect r{int(std::lround(x)), int(std::lround(dst.y + (dst.h - float(t->height)) * 0.5f)), t->width, t->height};
     SDL_SetTextureColorMod(t->texture, Channel(c.tint.r), Channel(c.tint.g), Channel(c.tint.b));
     SDL_SetTextureAlphaMod(t->texture, Channel(c.tint.a));
-    const SDL_FPoint centre{dst.x + dst.w * 0.5f - r.x, dst.y + dst.h * 0.5f - r.y};
-    SDL_RenderCopyExF(m_renderer, t->texture, nullptr, &r, double(c.rotation), &centre, SDL_FLIP_NONE);
+    if (c.rotation != 0.f) {
+        const SDL_Point centre{int(std::lround(dst.x + dst.w * 0.5f)) - r.x, int(std::lround(dst.y + dst.h * 0.5f)) - r.y};
+        SDL_RenderCopyEx(m_renderer, t->texture, nullptr, &r, double(c.rotation), &centre, SDL_FLIP_NONE);
+    } else {
+        SDL_RenderCopy(m_renderer, t->texture, nullptr, &r);
+    }
 }
 
 void SdlRenderer::DrawPicture(const DrawCommand& c) {
@@ -303,9 +358,9 @@ void SdlRenderer::DrawPicture(const DrawCommand& c) {
     t.lastUsed = m_frame;
     SDL_SetTextureColorMod(t.texture, Channel(c.tint.r), Channel(c.tint.g), Channel(c.tint.b));
     SDL_SetTextureAlphaMod(t.texture, Channel(c.tint.a));
-    const SDL_FRect r = ToSdl(m_viewport.ToWindow(c.rect));
-    const SDL_FPoint centre{r.w * 0.5f, r.h * 0.5f};
-    SDL_RenderCopyExF(m_renderer, t.texture, nullptr, &r, double(c.rotation), &centre, SDL_FLIP_NONE);
+    const SDL_Rect r = Snap(m_viewport.ToWindow(c.rect));
+    if (c.rotation != 0.f) SDL_RenderCopyEx(m_renderer, t.texture, nullptr, &r, double(c.rotation), nullptr, SDL_FLIP_NONE);
+    else SDL_RenderCopy(m_renderer, t.texture, nullptr, &r);
 }
 
 void SdlRenderer::PushClip(const Rect& design) {
@@ -354,6 +409,10 @@ void SdlRenderer::Evict() {
     sweep(m_sprites);
     sweep(m_texts);
     sweep(m_pictures);
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (it->second.second + 1 < m_frame) it = m_pending.erase(it);
+        else ++it;
+    }
 }
 
 bool SdlRenderer::SaveScreenshot(const std::string& path) const {

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -54,6 +55,7 @@ private:
         float shadowRadius = -1;
         std::uint64_t lastUsed = 0;
         std::uint64_t checksum = 0;
+        std::vector<std::uint32_t> pixels;  // the untinted drawing, for baking tints
     };
     using SpriteKey = std::tuple<std::string, int, int>;
     using TextKey = std::tuple<std::string, int, int, int>;  // text, pixel size, wrap width, align
@@ -65,8 +67,12 @@ private:
     void PushClip(const Rect& design);
     void PopClip();
     void ApplyClip();
-    CachedTexture* Sprite(const std::string& name, int w, int h);
-    CachedTexture* ShadowTexture(int w, int h, float margin, float radius);
+    // The texture of a drawing at a pixel size, painted by `paint` when it has to be made. A new
+    // size is first drawn with the nearest existing one (or, without useNearest, not at all)
+    // until it has been asked for on a few frames in a row.
+    CachedTexture* Lookup(const std::string& key, int w, int h, const std::function<CachedTexture()>& paint, bool useNearest = true);
+    void Blit(CachedTexture& base, const std::string& key, const SDL_Rect& dst, Color tint, float rotation);
+    CachedTexture PaintSprite(const std::string& name, int w, int h);
     TTF_Font* Font(int pixelSize);
     SDL_Texture* Upload(const std::vector<std::uint32_t>& argb, int w, int h);
     void Evict();
@@ -81,6 +87,7 @@ private:
     bool m_ttfStarted = false;
     std::map<int, TTF_Font*> m_fonts;
     std::map<SpriteKey, CachedTexture> m_sprites;
+    std::map<SpriteKey, std::pair<std::uint64_t, std::uint64_t>> m_pending;  // first and last frame asked
     std::map<TextKey, CachedTexture> m_texts;
     std::map<const void*, CachedTexture> m_pictures;
     CachedTexture m_background;

@@ -96,7 +96,7 @@ float ShapeArt::Shape(Canvas& c, const std::string& shape, float ppu) {
                all, Color{1, 1, 1, 0.5f});
         return r;
     }
-    if (shape == "Pill" || shape == "Bar" || shape == "PlayerNameBG") {
+    if (shape == "Pill" || shape == "Bar" || shape == "PlayerNameBG" || shape == "bar_bg" || shape == "bar_fg") {
         c.Fill(Canvas::RoundRect(0, 0, w, h, s * 0.5f), all, White);
         return -1.f;
     }

@@ -14,8 +14,8 @@ constexpr std::array<std::string_view, 25> WhiteShapes{
     "Panel", "Card", "Button", "Pill", "Bar", "Circle", "Ring", "Shadow", "Rect", "Dim", "Star", "Arrow", "Triangle",
     "Check", "Close", "Back", "Plus", "Minus", "Gear", "HomePanel", "Panel_BG", "Panel_Inner", "StartPanel",
     "StartPanelBG", "Block"};
-constexpr std::array<std::string_view, 7> MoreWhiteShapes{"StartPointBG1", "StartPointBG2", "Block_BG", "TriangleBG",
-                                                          "PlayerNameBG", "Escape", "Vignette"};
+constexpr std::array<std::string_view, 9> MoreWhiteShapes{"StartPointBG1", "StartPointBG2", "Block_BG", "TriangleBG",
+                                                          "PlayerNameBG", "Escape", "Vignette", "bar_bg", "bar_fg"};
 constexpr std::array<std::string_view, 6> Icons{"Coin", "Crystal", "Spin", "Trophy", "Gift", "Video"};
 constexpr std::array<std::string_view, 8> CellTypes{"Normal", "Star", "Arrow", "Color", "Goal", "Spawn", "StartPoint", "Deco"};
 

@@ -6,6 +6,7 @@
 // a name that is none of these is drawn as a plain rounded rectangle in the sprite's tint.
 //
 // Shapes for building screens (white, to be tinted): "Panel", "Card", "Button", "Pill", "Bar",
+// "bar_bg", "bar_fg" (the progress bar's parts),
 // "Circle", "Ring", "Shadow", "Rect", "Dim", "Star", "Arrow", "Triangle", "Check", "Close", "Back",
 // "Plus", "Minus", "Gear"; coloured icons "Coin", "Crystal", "Spin", "Trophy", "Gift", "Video";
 // the board as one picture "Board_4", "Board_5", "Board_6" (colour sets from area 1 on, or

@@ -167,6 +167,28 @@ TEST_F(SurfaceRender, RotationTurnsASpriteAboutItsCentre) {
     EXPECT_TRUE(Near(At(360, 460), Red));
 }
 
+TEST_F(SurfaceRender, ASteadyTintLooksTheSameOnceBakedIntoItsTexture) {
+    Open(360, 640);
+    const auto token = Sprite("Panel", {100, 100, 300, 200}, {0.2f, 0.6f, 0.9f, 0.7f});
+    renderer->Draw({token});
+    const rt::Color first = At(250, 200), edge = At(104, 150);
+    for (int i = 0; i < 5; ++i) renderer->Draw({token});
+    EXPECT_TRUE(Near(At(250, 200), first, 0.02f));
+    EXPECT_TRUE(Near(At(104, 150), edge, 0.02f));
+}
+
+TEST_F(SurfaceRender, AGrowingSpriteKeepsDrawingWhileItsNewSizeSettles) {
+    Open(360, 640);
+    for (int size = 100; size < 200; size += 10) {
+        renderer->Draw({Sprite("Rect", {100, 100, float(size), float(size)}, Red)});
+        EXPECT_TRUE(Near(At(140, 140), Red)) << size;
+    }
+    // Settled at the last size: drawn exactly, edge to edge.
+    for (int i = 0; i < 4; ++i) renderer->Draw({Sprite("Rect", {100, 100, 190, 190}, Red)});
+    EXPECT_TRUE(Near(At(287, 287), Red));
+    EXPECT_FALSE(Near(At(293, 293), Red));
+}
+
 TEST_F(SurfaceRender, TexturesFollowTheWindowSize) {
     Open(360, 640);
     renderer->Draw({Sprite("Marker_01", {100, 100, 60, 60})});
