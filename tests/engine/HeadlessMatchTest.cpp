@@ -13,6 +13,15 @@ namespace {
 
 using IngameVariables::GameType;
 
+// Whole matches run many thousand frames; under the sanitizers (ten times slower) fewer seeds
+// cover the same paths.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int SeedShare = 5;
+#else
+constexpr int SeedShare = 1;
+#endif
+int Seeds(int n) { return std::max(2, n / SeedShare); }
+
 struct Played {
     int result = -1;
     std::string log;
@@ -88,7 +97,7 @@ class LocalMatches : public testing::TestWithParam<SeatsCase> {};
 
 TEST_P(LocalMatches, EndWithOneUnrankedSeat) {
     const auto [seats, seeds] = GetParam();
-    for (int seed = 1; seed <= seeds; ++seed) {
+    for (int seed = 1; seed <= Seeds(seeds); ++seed) {
         const Played p = Play(seats, GameType::Local, static_cast<std::uint64_t>(seed));
         ASSERT_EQ(p.result, 0) << "seed " << seed;
         ASSERT_EQ(static_cast<int>(p.ranking.size()), seats) << "seed " << seed << ": " << p.lines.back();
@@ -110,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Seats, LocalMatches,
 
 TEST(HeadlessMatch, AIMatchesEndWhenTheUserFinishesOrOneSeatIsLeft) {
     for (int seats : {2, 4}) {
-        for (int seed = 1; seed <= 10; ++seed) {
+        for (int seed = 1; seed <= Seeds(10); ++seed) {
             const Played p = Play(seats, GameType::AI, static_cast<std::uint64_t>(seed));
             ASSERT_EQ(p.result, 0);
             ASSERT_EQ(static_cast<int>(p.ranking.size()), seats);
