@@ -17,9 +17,8 @@
 #include <system_error>
 #include <thread>
 
-#include <fmt/format.h>
 
-#include "runtime/Log.h"
+#include "shell/DebugUtil.h"
 
 namespace {
 
@@ -172,7 +171,7 @@ int TCPSocket::SocketErrorNumber(int e) {
 std::optional<TCPSocket::EndPoint> TCPSocket::GetIPAddress(const std::string& strAddress) {
     Resolution r = ResolveBefore(strAddress, Clock::time_point::max());
     if (!r.error.empty()) {
-        rt::Logger("NET")->error("SocketManager.GetIPAddress Error\n{0}", r.error);
+        DebugUtil::Error(DebugUtil::NET, "SocketManager.GetIPAddress Error\n{0}", r.error);
     }
     return r.endPoint;
 }
@@ -183,22 +182,23 @@ bool TCPSocket::Connect(const std::string& host, int port, int timeoutSec) {
 
 bool TCPSocket::Connect(const std::string& host, int port, std::chrono::milliseconds timeout) {
     const Clock::time_point deadline = Clock::now() + timeout;
-    auto log = rt::Logger("NET");
 
     Resolution resolved = ResolveBefore(host, deadline);
-    if (!resolved.error.empty()) log->error("SocketManager.GetIPAddress Error\n{0}", resolved.error);
+    if (!resolved.error.empty()) {
+        DebugUtil::Error(DebugUtil::NET, "SocketManager.GetIPAddress Error\n{0}", resolved.error);
+    }
     if (!resolved.endPoint) {
-        log->warn("[SocketManager:AddConnection] Unknown Server Address - {0}", host);
+        DebugUtil::Warning(DebugUtil::NET, "[SocketManager:AddConnection] Unknown Server Address - {0}", host);
         return false;
     }
     EndPoint ep = *resolved.endPoint;
     if (port < 0 || port > 65535) {
-        OnErrorMessage(fmt::format(">> connect to {0}:{1} failed. ErrorCode:{2}", host, port,
+        OnErrorMessage(StringUtil::Format(">> connect to {0}:{1} failed. ErrorCode:{2}", host, port,
                                    SocketErrorNumber(EINVAL)));
         return false;
     }
     SetPort(ep, port);
-    log->info("!!!!!!!!!!!!!!{0}", ep.FamilyName());
+    DebugUtil::Log(DebugUtil::NET, "!!!!!!!!!!!!!!{0}", ep.FamilyName());
 
     CloseDescriptor();
     m_recvBuf.size = 0;
@@ -206,7 +206,7 @@ bool TCPSocket::Connect(const std::string& host, int port, std::chrono::millisec
     m_sock = ::socket(ep.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
     if (m_sock < 0) {
         OnErrorMessage(
-            fmt::format(">> connect to {0}:{1} failed. ErrorCode:{2}", host, port, SocketErrorNumber(errno)));
+            StringUtil::Format(">> connect to {0}:{1} failed. ErrorCode:{2}", host, port, SocketErrorNumber(errno)));
         return false;
     }
 
@@ -219,7 +219,7 @@ bool TCPSocket::Connect(const std::string& host, int port, std::chrono::millisec
                 auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
                 if (left.count() <= 0) {
                     CloseDescriptor();
-                    OnErrorMessage(fmt::format(">> connect to {0}:{1} time out.", host, port));
+                    OnErrorMessage(StringUtil::Format(">> connect to {0}:{1} time out.", host, port));
                     return false;
                 }
                 pollfd pfd{m_sock, POLLOUT, 0};
@@ -239,7 +239,7 @@ bool TCPSocket::Connect(const std::string& host, int port, std::chrono::millisec
     if (err != 0) {
         CloseDescriptor();
         OnErrorMessage(
-            fmt::format(">> connect to {0}:{1} failed. ErrorCode:{2}", host, port, SocketErrorNumber(err)));
+            StringUtil::Format(">> connect to {0}:{1} failed. ErrorCode:{2}", host, port, SocketErrorNumber(err)));
         return false;
     }
 
@@ -279,7 +279,7 @@ void TCPSocket::Close(int errCode) {
 
 void TCPSocket::ReportSendError(int posixErrno) {
     m_sendBuf.clear();
-    OnErrorMessage(fmt::format("{0} (ErrorCode:{1})", ErrnoText(posixErrno), SocketErrorNumber(posixErrno)));
+    OnErrorMessage(StringUtil::Format("{0} (ErrorCode:{1})", ErrnoText(posixErrno), SocketErrorNumber(posixErrno)));
 }
 
 bool TCPSocket::FlushSendBuffer() {
@@ -308,7 +308,7 @@ void TCPSocket::Send(const std::uint8_t* data, int dataLen) {
     if (data == nullptr || dataLen <= 0) return;
     if (m_sendBuf.size() + static_cast<std::size_t>(dataLen) > MaxPendingSend) {
         // The peer has stopped reading; queueing more would only grow without bound.
-        OnErrorMessage(fmt::format(">> TCPSocket::Send() : ErrorCode : {0}", NoBufferSpace));
+        OnErrorMessage(StringUtil::Format(">> TCPSocket::Send() : ErrorCode : {0}", NoBufferSpace));
         Close(NoBufferSpace);
         return;
     }
@@ -327,7 +327,7 @@ void TCPSocket::Poll() {
         if (ready < 0) {
             if (errno == EINTR) return;
             int code = SocketErrorNumber(errno);
-            OnErrorMessage(fmt::format(">> TCPSocket.Poll() : ErrorCode : {0}", code));
+            OnErrorMessage(StringUtil::Format(">> TCPSocket.Poll() : ErrorCode : {0}", code));
             Close(code);
             return;
         }
@@ -347,7 +347,7 @@ void TCPSocket::Poll() {
         if (n < 0) {
             int code = SocketErrorNumber(errno);
             if (code == WouldBlock || errno == EINTR) return;
-            OnErrorMessage(fmt::format(">> TCPSocket.Poll() : ErrorCode : {0}", code));
+            OnErrorMessage(StringUtil::Format(">> TCPSocket.Poll() : ErrorCode : {0}", code));
             Close(code);
             return;
         }

@@ -95,10 +95,10 @@ public:
     int ListenFd() const { return m_listen.Get(); }
     void StopListening() { m_listen.Reset(); }
 
-    // Accepts the next pending connection (waits up to two seconds).
-    bool Accept() {
+    // Accepts the next pending connection (waits up to `waitMs`).
+    bool Accept(int waitMs = 2000) {
         pollfd pfd{m_listen.Get(), POLLIN, 0};
-        if (::poll(&pfd, 1, 2000) <= 0) return false;
+        if (::poll(&pfd, 1, waitMs) <= 0) return false;
         m_conn = Fd(::accept4(m_listen.Get(), nullptr, nullptr, SOCK_CLOEXEC));
         return m_conn.Valid();
     }

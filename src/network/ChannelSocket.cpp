@@ -1,0 +1,77 @@
+#include "network/ChannelSocket.h"
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+#include <variant>
+
+#include "network/NetworkUI.h"
+#include "shell/DebugUtil.h"
+
+ChannelSocket::ChannelSocket() { Initialize(); }
+
+template <class T>
+void ChannelSocket::AddHandler() {
+    const int id = static_cast<int>(T::Id);
+    if (s_callbackMap.count(id) != 0) throw std::invalid_argument("An item with the same key has already been added. Key: " + S2CName(id));
+    s_callbackMap.emplace(id, [](ChannelSocket& self, std::uint8_t* stream, int size) {
+        self.HandlePacketStream<T>(stream, size);
+    });
+}
+
+void ChannelSocket::Initialize() {
+    try {
+        [this]<std::size_t... I>(std::index_sequence<I...>) {
+            (AddHandler<std::variant_alternative_t<I, S2CMessage>>(), ...);
+        }(std::make_index_sequence<std::variant_size_v<S2CMessage>>{});
+    } catch (const std::exception& e) {
+        DebugUtil::Error(DebugUtil::NET, "{0}", e.what());
+    }
+}
+
+int ChannelSocket::OnRead(std::uint8_t* stream, int size) {
+    if (size < 2) return 0;
+    const int len = stream[HEADER::POS_LEN] | (stream[HEADER::POS_LEN + 1] << 8);
+    if (len < HEADER::SIZE || len > HEADER::MAX_PACKET_SIZE) {
+        Close(static_cast<int>(SOCKET_ERROR::receive_head_size_wrong));
+        return -1;
+    }
+    if (size < len) return 0;
+    const auto pktId = static_cast<std::uint16_t>(stream[HEADER::POS_PKT_ID] | (stream[HEADER::POS_PKT_ID + 1] << 8));
+    ProcessPacket(pktId, stream, len);
+    return len;
+}
+
+void ChannelSocket::ProcessPacket(std::uint16_t pktId, std::uint8_t* data, int dataLen) {
+    if (pktId > HEADER::MAX_PACKET_ID) {
+        Close(static_cast<int>(SOCKET_ERROR::packet_id_invalid));
+        return;
+    }
+    auto it = s_callbackMap.find(pktId);
+    if (it == s_callbackMap.end()) {
+        DebugUtil::Error(DebugUtil::RECV, ">> [WARNNING] ProcessPacket() : {0} is not added to s_callbackMap.",
+                         S2CName(pktId));
+        return;
+    }
+    try {
+        it->second(*this, data, dataLen);
+    } catch (const std::exception& e) {
+        // The packet counts as consumed; the connection stays open.
+        DebugUtil::Error(DebugUtil::RECV, "{0}", e.what());
+    }
+}
+
+void ChannelSocket::HandlePacket(const SC_ENCRYPT_KEY_RES& pkt) {
+    if (Channel_Receiver* receiver = net_process.Get()) receiver->HandlePacket(pkt, *this);
+}
+
+void ChannelSocket::OnClose(int errCode) {
+    // Nothing is shown: a lost connection shows itself at the next request.
+    m_closeCode = errCode;
+    DebugUtil::Log(DebugUtil::NET, "ChannelSocket closed : {0}", errCode);
+}
+
+void ChannelSocket::OnErrorMessage(const std::string& strErrorMessage) {
+    DebugUtil::Warning(DebugUtil::NET, "{0}", strErrorMessage);
+    NetworkUI::ConfirmBox("ERROR", strErrorMessage);
+}

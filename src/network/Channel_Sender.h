@@ -1,0 +1,69 @@
+#pragma once
+// Every request of the client, one operation each: the operation builds the message, shows the
+// loading overlay its answer will hide, and sends it numbered through NetworkHandler.
+//
+//     Channel_Sender::Get()->CS_ROOM_JOIN_REQ(roomCode);   // a screen asks to join room roomCode
+//
+// Lives on the persistent object tagged "manager_network".
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "network/ChannelSenderSources.h"
+#include "protocol/C2S.h"
+#include "protocol/ChannelRecords.h"
+#include "protocol/IXBinaryWritable.h"
+#include "runtime/Component.h"
+
+class Channel_Sender : public rt::Component {
+public:
+    static Channel_Sender* Get();
+
+    // Opening a connection: connect to the selected server entry, then the key request.
+    void ConnectChannel_REQ();
+    void ENCRYPT_KEY_REQ();
+    void LOGIN_REQ();
+
+    void MEMBER_REGIST_REQ(const USER_BASIC_INFO& _editInfo);
+    void MEMBER_EDIT_REQ(const USER_BASIC_INFO& _editInfo);
+    void CS_MY_BUDDY_ID_REGIST(std::uint8_t _platformType, const std::string& _platformId, const std::string& _picUrl);
+
+    void CS_ROOM_MAKE_REQ();
+    void CS_ROOM_JOIN_REQ(int _roomCode);
+    void ROOM_MATCH_REQ();
+    void ROOM_MATCH_EXIT();
+    void CS_ROOM_GAME_START_REQ();
+
+    void GAME_LOAD_FIN();
+    void GAME_GAUGE_ACTION(std::uint8_t waitSec);
+    void GAME_DICE_ROLL(std::uint8_t diceGauge);
+    void GAME_SELECT_MARKER(std::uint8_t markerIndex);
+    void GAME_TURN_NEXT(std::uint8_t playerOrder, int checkCode);
+    void GAME_DICE_AUTO_ROLL(std::uint8_t isOn);
+    void ROOM_PLAY_INFO_ALL();
+    void ROOM_CHAT(std::uint8_t chatType, int target, short index);
+    void PLAY_COM_START();
+    void PLAY_COM_END(std::uint8_t byPlayerCount, std::uint8_t byRank);
+
+    void BUDDIES_LIST_REQ();
+    void BUDDIES_REGIST_REQ(int _targetId);
+    void BUDDIES_ACCEPT_REQ(int _targetId, std::uint8_t byAccept);
+    void BUDDIES_DELETE_REQ(int _targetId);
+    void CS_BUDDY_INVITE_REQ(int _targetId, std::uint8_t _platformType, const std::string& _platformId);
+
+    void LOBBY_ENTER_REQ();
+    void DAILY_BONUS_REQ(std::uint8_t _showVideo);
+    void ADS_REWARD_REQ(std::uint8_t _byIsCrystal);
+    void SPIN_REQ(std::uint8_t _byIsSpinType);
+    void CONNECTACCOUNT_REQ(std::uint8_t _platformType, const std::string& _platformId);
+
+    ChannelSenderSources m_sources;
+    // How long connecting may block the frame.
+    std::chrono::milliseconds m_connectTimeout{std::chrono::seconds(5)};
+
+private:
+    void Send(C2S pktId, const IXBinaryWritable& pkt);
+    std::uint8_t LastLoginType() const;
+    std::string PlatformUserId() const;
+    ChannelSenderSources::RoomRequest RoomRequest() const;
+};

@@ -1,0 +1,65 @@
+#pragma once
+// The connection owner: makes the channel connection, polls it once per frame, numbers and sends
+// every request, and closes the connection when the application ends. Lives on the persistent
+// object tagged "manager_network", next to Channel_Sender and Channel_Receiver.
+//
+//     NetworkHandler::Get()->SendPacket_byChannelSocket(C2S::CS_ROOM_EXIT_REQ, CS_ROOM_EXIT_REQ{});
+//
+// Screens send through Channel_Sender, which builds the message and calls the line above.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "network/ChannelSocket.h"
+#include "network/ServerInfo.h"
+#include "protocol/C2S.h"
+#include "protocol/IXBinaryWritable.h"
+#include "runtime/Component.h"
+
+class NetworkHandler : public rt::Component {
+public:
+    static NetworkHandler* Get();
+
+    // A fresh, unconnected channel connection (private key 0) replaces the current one, which
+    // is dropped without being closed. Packet numbers go on from where they were.
+    void Initialize();
+    ChannelSocket* Get_ChannelSocket() const { return m_channelSocket.get(); }
+
+    // Numbers the request (the counter rises by one for every request of the run) and sends it.
+    void SendPacket_byChannelSocket(C2S pktId, const IXBinaryWritable& pkt);
+    void Send_Packet(C2S pktId, int packetNumbering, const IXBinaryWritable& pkt);
+
+    // Closes the connection with code 0 and forgets it.
+    void Close_Socket();
+
+    int PacketNumbering() const { return m_packetNumbering; }
+
+    // The channel server list, filled by whoever builds the persistent object.
+    ServerInfo ConnectServerInfo;
+
+    // The status configuration's channel server address, when one is known: it replaces the
+    // address of the selected entry every time the entry is fetched.
+    std::function<std::optional<std::string>()> m_channelServerSource;
+    // The selected entry with the configured address, or null (see ServerInfo).
+    ChannelInfo* Get_ChannelInfo();
+
+    // The list a build starts with: one entry per server type, all on this machine's channel port.
+    static ServerInfo DefaultServerInfo();
+    static constexpr int DefaultChannelPort = 7100;
+
+protected:
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    // A connection replaced or closed while its own poll runs stays alive until the poll returns.
+    void Retire(std::unique_ptr<ChannelSocket> socket);
+
+    std::unique_ptr<ChannelSocket> m_channelSocket;
+    std::vector<std::unique_ptr<ChannelSocket>> m_retired;
+    int m_packetNumbering = 0;
+    bool m_polling = false;
+};
