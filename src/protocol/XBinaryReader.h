@@ -117,9 +117,10 @@ std::vector<T> XBinaryReader::ReadList() {
         m_failed = true;
         return list;
     }
-    list.resize(count);
-    for (T& item : list) {
-        ReadField(item);
+    // Grown as elements arrive: a lying count costs no more memory than the bytes really hold.
+    list.reserve(count < 64 ? count : 64);
+    for (std::size_t i = 0; i < count; ++i) {
+        ReadField(list.emplace_back());
         if (m_failed) return {};
     }
     return list;

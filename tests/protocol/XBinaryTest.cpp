@@ -207,6 +207,14 @@ TEST(Lists, RecordsAndPrimitivesRoundTripInOrder) {
     EXPECT_TRUE(br.Ok() && br.AtEnd());
 }
 
+TEST(Lists, AListTooLongForItsCountFailsTheWriter) {
+    Bytes out;
+    XBinaryWriter bw(out);
+    bw.WriteList(std::vector<std::uint8_t>(0x10000, 1));
+    EXPECT_FALSE(bw.Ok());
+    EXPECT_TRUE(out.empty());
+}
+
 TEST(Lists, FixedCountArrayHasNoCount) {
     const Bytes wire = Written([](XBinaryWriter& bw) { bw.WriteInt32(5), bw.WriteInt32(-6); });
     XBinaryReader br(wire);
