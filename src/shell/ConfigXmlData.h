@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/XmlHelpers.h"
+
 // Values of ServiceStatus. 4 is never published: the client sets it when the download failed.
 enum class SERVICE_STATUS : std::int32_t {
     RUNNING = 0,
@@ -37,3 +39,5 @@ struct ConfigXmlData {
 
     bool operator==(const ConfigXmlData&) const = default;
 };
+DORVANI_XML_RECORD(ConfigXmlData, CdnUrl, ChannelServer, CheckServer, PacketVersion, GameVersion, ServiceStatus,
+                   ServiceCheckTime)
