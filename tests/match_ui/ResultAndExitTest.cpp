@@ -1,0 +1,224 @@
+// Results at the end of a match and the ways out of one.
+#include "MatchUIFixture.h"
+
+#include "match_ui/GameTotalResultUI.h"
+#include "match_ui/OnlinePlayerUI.h"
+#include "match_ui/ChanceUI.h"
+
+namespace {
+
+using Results = MatchUIFixture;
+
+std::string Slot(int k) { return "GameTotalResultUI/Frame/Card/ScrollView/Grid/Slot_" + std::to_string(k); }
+
+TEST_F(Results, RankingListsRankedSeatsFirstAndTheUnrankedLastWithoutBadge) {
+    StartLocal(4);
+    Seat(0).rank = 2;
+    Seat(1).rank = 0;
+    Seat(2).rank = 1;
+    Seat(3).rank = 3;
+    Screen().ShowResultPopup();
+    Step();
+    const std::vector<std::string> names{"P3", "P1", "P4", "P2"};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(Label(Slot(k) + "/Name"), names[std::size_t(k)]) << "slot " << k;
+        EXPECT_EQ(Shown(Slot(k) + "/RankBG"), k < 3) << "slot " << k;
+    }
+    EXPECT_EQ(runtime->Find(Slot(0) + "/RankBG")->GetComponent<rt::Sprite>()->SpriteName(), "RankBG_01");
+    EXPECT_EQ(Label(Slot(3) + "/Rank"), "-");
+    EXPECT_FALSE(Shown(Slot(4)));
+    // No coins in a match on this device.
+    EXPECT_FALSE(Shown(Slot(0) + "/Coin"));
+}
+
+struct PersonalCase {
+    int seats;
+    std::string rank;
+    std::string badge;
+};
+class PersonalResult : public MatchUIFixture, public testing::WithParamInterface<PersonalCase> {};
+
+TEST_P(PersonalResult, UserWhoNeverFinishedTakesTheLastRank) {
+    StartAI(GetParam().seats);
+    PlayerController::Get().Me()->rank = 0;
+    Screen().SendAIResultToServer();  // no server: answered on the spot
+    Step();
+    ASSERT_TRUE(Shown("GameResultUI"));
+    EXPECT_EQ(Label("GameResultUI/Frame/Card/RankLabel"), GetParam().rank);
+    EXPECT_EQ(runtime->Find("GameResultUI/Frame/Card/RankBG")->GetComponent<rt::Sprite>()->SpriteName(),
+              GetParam().badge);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seats, PersonalResult,
+                         testing::Values(PersonalCase{4, "4", "Texture/UI_Texture/RankBG_03"},
+                                         PersonalCase{2, "2", "Texture/UI_Texture/RankBG_02"}));
+
+TEST_F(Results, ServerAnswerGivesTheUserCoinsAndTheRank) {
+    server.connected = true;
+    StartAI(4);
+    PlayerController::Get().Me()->rank = 1;
+    Screen().SendAIResultToServer();
+    EXPECT_EQ(server.sent, std::vector<std::string>{"PLAY_COM_END 4 1"});
+    EXPECT_FALSE(Shown("GameResultUI"));
+    SC_PLAY_COM_END_RES answer;
+    answer.iRewardGameMoney = 1500;
+    answer.iGameMoney = 9000;
+    answer.iWinCountAI = 3;
+    Screen().HandlePacket(answer);
+    Step();
+    EXPECT_EQ(Label("GameResultUI/Frame/Card/RankLabel"), "1");
+    EXPECT_EQ(Label("GameResultUI/Frame/Card/Gold"), "Coins won: 1500");
+    EXPECT_EQ(RoomManager::Get().m_myInfo.iWinCountAi, 3);
+}
+
+using Leaving = MatchUIFixture;
+
+TEST_F(Leaving, ExitAfterTheUserFinishedAgainstTheComputerSendsTheResultAgain) {
+    server.connected = true;
+    StartAI(4);
+    PlayerController::Get().Me()->rank = 1;
+    ASSERT_TRUE(Click("TopPanel/Bar/BtnExit"));
+    EXPECT_EQ(server.sent, std::vector<std::string>{"PLAY_COM_END 4 1"});
+    EXPECT_FALSE(Shown("UIPopup_ExitGameAD"));
+}
+
+TEST_F(Leaving, ExitBeforeTheEndAsksFirst) {
+    StartAI(4);
+    ASSERT_TRUE(Click("TopPanel/Bar/BtnExit"));
+    EXPECT_TRUE(Shown("UIPopup_ExitGameAD"));
+    EXPECT_TRUE(server.sent.empty());
+    ASSERT_TRUE(Click("UIPopup_ExitGameAD/Card/BtnCancel"));
+    EXPECT_FALSE(Shown("UIPopup_ExitGameAD"));
+    ASSERT_TRUE(Click("TopPanel/Bar/BtnExit"));
+    ASSERT_TRUE(Click("UIPopup_ExitGameAD/Card/BtnOk"));
+    Step(2);
+    EXPECT_EQ(runtime->CurrentSceneName(), "Scene_Lobby");
+}
+
+TEST_F(Leaving, RunningLocalMatchPassesThroughTheSavePopup) {
+    StartLocal(3);
+    ASSERT_TRUE(Click("TopPanel/Bar/BtnExit"));
+    ASSERT_TRUE(Click("UIPopup_ExitGameAD/Card/BtnOk"));
+    ASSERT_TRUE(Shown("SaveGamePopup"));
+    EXPECT_EQ(runtime->CurrentSceneName(), "Scene_Stage_4player");
+    auto* field = runtime->Find("SaveGamePopup/Frame/Card/SaveName/Field")->GetComponent<rt::InputField>();
+    EXPECT_EQ(field->Text(), SaveManager::FormatDate(clock - 1));
+    ASSERT_TRUE(Click("SaveGamePopup/Frame/Card/BtnYes"));
+    Step(2);
+    EXPECT_EQ(runtime->CurrentSceneName(), "Scene_Lobby");
+    ASSERT_EQ(SaveManager::Get().LoadSaveDataList().size(), 1u);
+    EXPECT_EQ(SaveManager::Get().LoadSaveDataList().front().PlayedSeatCount(), 3);
+}
+
+TEST_F(Leaving, NoOnTheSavePopupLeavesWithoutSaving) {
+    StartLocal(2);
+    Screen().ExcuteGoToLobby();
+    Step();
+    ASSERT_TRUE(Click("SaveGamePopup/Frame/Card/BtnNo"));
+    Step(2);
+    EXPECT_EQ(runtime->CurrentSceneName(), "Scene_Lobby");
+    EXPECT_TRUE(SaveManager::Get().LoadSaveDataList().empty());
+}
+
+TEST_F(Leaving, FinishedLocalMatchGoesStraightToTheLobby) {
+    StartLocal(2);
+    Seat(0).rank = 1;
+    IngameManager::Get().ownTurnPlayer = nullptr;  // no seat has the turn: the match is over
+    Screen().ShowResultPopup();
+    Step();
+    ASSERT_TRUE(Click("GameTotalResultUI/Frame/Card/BtnOK"));
+    EXPECT_FALSE(Shown("SaveGamePopup"));
+    Step(2);
+    EXPECT_EQ(runtime->CurrentSceneName(), "Scene_Lobby");
+}
+
+class NoLobby : public MatchUIFixture {
+public:
+    NoLobby() : MatchUIFixture(false) {}
+};
+
+TEST_F(NoLobby, LeavingTheMatchQuits) {
+    StartAI(2);
+    Screen().LoadLobby();
+    EXPECT_TRUE(doubles.device->QuitRequested());
+}
+
+// --- online panels -------------------------------------------------------------------------
+
+class OnlinePanels : public MatchUIFixture {
+public:
+    void StartOnline(MULTI_GAMEMODE mode) {
+        RoomManager::Get().m_gameMode = mode;
+        IngameManager& im = IngameManager::Get();
+        im.SetRoomInfo(IngameVariables::GameType::Online, 4);
+        im.SetMyUserId(10);
+        std::vector<Player> seats;
+        for (int k = 0; k < 4; ++k) {
+            Player p(10 + k);
+            p.name = "U" + std::to_string(k);
+            p.cash = 3;
+            seats.push_back(p);
+        }
+        im.SetPlayers(std::move(seats));
+        runtime->LoadScene("Scene_Stage_4player");
+        Step(3);
+    }
+    OnlinePlayerUI& Online(int k) { return *Screen().onlineUiList[std::size_t(k)]; }
+    std::string OnlinePanel(int k) { return "OnlinePlayers/Player_" + std::to_string(k + 1) + "/Panel"; }
+};
+
+TEST_F(OnlinePanels, ChanceButtonOnlyInThePopularModeAndHiddenByPriceMinusOne) {
+    StartOnline(MULTI_GAMEMODE::CLASSIC);
+    EXPECT_TRUE(Shown(OnlinePanel(0)));
+    EXPECT_FALSE(Shown(OnlinePanel(0) + "/BtnChance"));
+    GoToLobby();
+    StartOnline(MULTI_GAMEMODE::POPULAR);
+    EXPECT_TRUE(Shown(OnlinePanel(0) + "/BtnChance"));
+    Online(0).ChangeChancePrice(4);
+    EXPECT_EQ(Label(OnlinePanel(0) + "/BtnChance/Label"), "x4");
+    Online(0).ChangeChancePrice(-1);
+    EXPECT_FALSE(Shown(OnlinePanel(0) + "/BtnChance"));
+}
+
+TEST_F(OnlinePanels, ChanceWithTooFewCrystalsShowsTheAlertAndSendsNothing) {
+    StartOnline(MULTI_GAMEMODE::POPULAR);
+    Player& me = *Online(0).TargetPlayer();
+    me.ChangeState(IngameVariables::PlayerState::Rollable);
+    ChanceUI& chance = *Online(0).chancePopup;
+    chance.SetPrice(5);
+    chance.Show();
+    chance.OnClick_3();
+    EXPECT_TRUE(server.sent.empty());
+    EXPECT_TRUE(Shown("MessageBox/Box"));
+    EXPECT_NE(Label("MessageBox/Box/Card/Message").find("crystals"), std::string::npos);
+    EXPECT_FALSE(chance.GetGameObject().ActiveSelf());
+
+    me.cash = 5;
+    chance.Show();
+    chance.OnClick_3();
+    EXPECT_EQ(server.sent, std::vector<std::string>{"DICE_ROLL 103"});
+    EXPECT_EQ(me.State(), IngameVariables::PlayerState::RollDice);
+}
+
+TEST_F(OnlinePanels, ProfileOpensForOthersOnlyAndAddsABuddy) {
+    StartOnline(MULTI_GAMEMODE::CLASSIC);
+    Online(0).OnClick_Profile();
+    EXPECT_FALSE(Shown("IngameProfileUI"));
+    Online(2).OnClick_Profile();
+    ASSERT_TRUE(Shown("IngameProfileUI"));
+    EXPECT_EQ(Label("IngameProfileUI/Frame/Card/Name"), Online(2).TargetPlayer()->name);
+    ASSERT_TRUE(Click("IngameProfileUI/Frame/Card/BtnAdd"));
+    EXPECT_EQ(server.sent, std::vector<std::string>{"BUDDY " + std::to_string(Online(2).TargetPlayer()->userId)});
+    EXPECT_FALSE(Shown("IngameProfileUI"));
+}
+
+TEST_F(OnlinePanels, TimeOutMarksColourTheUsedOnes) {
+    StartOnline(MULTI_GAMEMODE::CLASSIC);
+    OnlinePlayerUI& panel = Online(0);
+    panel.cautionColor = rt::Color{1, 0, 0, 1};
+    panel.SetCaution(2);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(panel.cautionSpriteArr[std::size_t(i)]->GetColor().g, i >= 2 ? 0.f : 1.f) << "mark " << i;
+}
+
+}  // namespace

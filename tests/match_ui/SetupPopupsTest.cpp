@@ -1,0 +1,124 @@
+// The lobby's popups that start matches on this device.
+#include "MatchUIFixture.h"
+
+#include "match_ui/UIPopup_AiStep.h"
+#include "match_ui/UIPopup_SetPlayer_Local.h"
+#include "runtime/InputField.h"
+
+namespace {
+
+class Setup : public MatchUIFixture {
+public:
+    Setup() { GoToLobby(); }
+    void Open(POPUP_TYPE type) {
+        UIPopupHandler::Get()->OpenPopup(type);
+        Step();
+    }
+    rt::InputField* NameField(int k) {
+        return runtime->Find("UIPopup_SetPlayer_Local/Card/Slot_" + std::to_string(k) + "/Name/Field")
+            ->GetComponent<rt::InputField>();
+    }
+    // Saves a running local match of `seats`, then returns to the lobby.
+    void SaveLocalGame(int seats, const std::string& name) {
+        StartLocal(seats);
+        ASSERT_TRUE(SaveManager::Get().SaveGame(name));
+        GoToLobby();
+    }
+};
+
+TEST_F(Setup, LocalPlayersAlwaysOpenWithFourDefaultNames) {
+    Open(POPUP_TYPE::SETPLAYER_LOCAL);
+    ASSERT_TRUE(Click("UIPopup_SetPlayer_Local/Card/6P"));
+    EXPECT_TRUE(Shown("UIPopup_SetPlayer_Local/Card/Slot_6"));
+    ASSERT_TRUE(rt::Test::Type(*runtime, "UIPopup_SetPlayer_Local/Card/Slot_1/Name/Field", "Ann"));
+    ASSERT_TRUE(Click("UIPopup_SetPlayer_Local/Card/BtnClose"));
+    Open(POPUP_TYPE::SETPLAYER_LOCAL);
+    auto* popup = UIPopupHandler::Get()->GetPopup<UIPopup_SetPlayer_Local>(POPUP_TYPE::SETPLAYER_LOCAL);
+    EXPECT_EQ(popup->playerCount, 4);
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(NameField(k)->Text(), "Player " + std::to_string(k));
+    for (int k = 2; k <= 6; ++k) EXPECT_EQ(Shown("UIPopup_SetPlayer_Local/Card/Slot_" + std::to_string(k)), k <= 4);
+    EXPECT_TRUE(Shown("UIPopup_SetPlayer_Local/Card/4P/On"));
+    EXPECT_FALSE(Shown("UIPopup_SetPlayer_Local/Card/6P/On"));
+}
+
+TEST_F(Setup, TwoLocalPlayersShowTheSecondWithTheThirdColour) {
+    Open(POPUP_TYPE::SETPLAYER_LOCAL);
+    auto* popup = UIPopupHandler::Get()->GetPopup<UIPopup_SetPlayer_Local>(POPUP_TYPE::SETPLAYER_LOCAL);
+    ASSERT_TRUE(Click("UIPopup_SetPlayer_Local/Card/2P"));
+    EXPECT_EQ(popup->secondPlayerSpriteTop->SpriteName(), "Marker_03");
+    EXPECT_EQ(popup->secondPlayerSpriteBottom->SpriteName(), "MarkerBG_03");
+    ASSERT_TRUE(Click("UIPopup_SetPlayer_Local/Card/3P"));
+    EXPECT_EQ(popup->secondPlayerSpriteTop->SpriteName(), "Marker_02");
+}
+
+TEST_F(Setup, ContinueStartsTheLocalMatchWithTheTypedNames) {
+    Open(POPUP_TYPE::SETPLAYER_LOCAL);
+    ASSERT_TRUE(Click("UIPopup_SetPlayer_Local/Card/5P"));
+    NameField(2)->SetText("Bo");
+    ASSERT_TRUE(Click("UIPopup_SetPlayer_Local/Card/BtnContinue"));
+    Step(3);
+    EXPECT_EQ(runtime->CurrentSceneName(), "Scene_Stage_5player");
+    EXPECT_EQ(PlayerController::Get().PlayedCount(), 5);
+    EXPECT_EQ(Seat(1).name, "Bo");
+    EXPECT_EQ(RoomManager::Get().m_playerColor, PLAYER_COLOR::BLUE);
+}
+
+TEST_F(Setup, ComputerMatchKeepsTheChoicesAndPlaysInTheChosenColour) {
+    RoomManager::Get().m_maxPlayer = 2;
+    RoomManager::Get().m_playerColor = PLAYER_COLOR::GREEN;
+    Open(POPUP_TYPE::AI_STEP);
+    EXPECT_TRUE(Shown("UIPopup_AiStep/Card/Btn_Player_2/On"));
+    EXPECT_FALSE(Shown("UIPopup_AiStep/Card/Btn_Player_4/On"));
+    EXPECT_TRUE(Shown("UIPopup_AiStep/Card/Btn_Color_Green/On"));
+    ASSERT_TRUE(Click("UIPopup_AiStep/Card/Btn_Color_Red"));
+    EXPECT_TRUE(Shown("UIPopup_AiStep/Card/Btn_Color_Red/On"));
+    EXPECT_FALSE(Shown("UIPopup_AiStep/Card/Btn_Color_Green/On"));
+    ASSERT_TRUE(Click("UIPopup_AiStep/Card/Btn_Player_4"));
+    EXPECT_EQ(RoomManager::Get().m_maxPlayer, 4);
+    ASSERT_TRUE(Click("UIPopup_AiStep/Card/BtnPlay"));
+    Step(3);
+    EXPECT_EQ(runtime->CurrentSceneName(), "Scene_Stage_4player");
+    ASSERT_TRUE(PlayerController::Get().Me());
+    EXPECT_EQ(PlayerController::Get().Me()->colorIndex, int(PLAYER_COLOR::RED));
+    EXPECT_EQ(PlayerController::Get().PlayedCount(), 4);
+}
+
+TEST_F(Setup, LoadListAfterADeleteHidesTheSpareEntry) {
+    SaveLocalGame(2, "two");
+    SaveLocalGame(3, "three");
+    SaveLocalGame(4, "four");
+    SaveLocalGame(5, "five");
+    Open(POPUP_TYPE::LOADGAME_LOCAL);
+    const std::string grid = "UIPopup_LoadGame_Local/Card/ScrollView/Grid/";
+    for (int k = 1; k <= 4; ++k) EXPECT_TRUE(Shown(grid + "Slot_" + std::to_string(k)));
+    EXPECT_EQ(Label(grid + "Slot_4/Name"), "two");
+    EXPECT_EQ(Label(grid + "Slot_4/PlayerCount"), "2 Players");  // three seat records, two played
+    ASSERT_TRUE(Click(grid + "Slot_1/BtnDelete"));
+    EXPECT_EQ(SaveManager::Get().LoadSaveDataList().size(), 3u);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(Shown(grid + "Slot_" + std::to_string(k)), k <= 3);
+    EXPECT_EQ(Label(grid + "Slot_1/Name"), "four");
+    EXPECT_FALSE(Shown("UIPopup_LoadGame_Local/Card/Empty"));
+}
+
+TEST_F(Setup, LoadContinuesTheSavedMatch) {
+    SaveLocalGame(3, "three");
+    Open(POPUP_TYPE::LOADGAME_LOCAL);
+    ASSERT_TRUE(Click("UIPopup_LoadGame_Local/Card/ScrollView/Grid/Slot_1/BtnLoad"));
+    Step(3);
+    EXPECT_EQ(runtime->CurrentSceneName(), "Scene_Stage_4player");
+    ASSERT_TRUE(IngameManager::Get().GetRoomInfo());
+    EXPECT_TRUE(IngameManager::Get().GetRoomInfo()->loadGame);
+    EXPECT_EQ(PlayerController::Get().PlayedCount(), 3);
+}
+
+TEST_F(Setup, RulePagesTurnAndStopAtTheEnds) {
+    Open(POPUP_TYPE::GAMERULE);
+    EXPECT_EQ(Label("UIPopup_GameRule/Card/PageNumber"), "1 / 7");
+    EXPECT_FALSE(Label("UIPopup_GameRule/Card/PageText").empty());
+    ASSERT_TRUE(Click("UIPopup_GameRule/Card/BtnPrev"));
+    EXPECT_EQ(Label("UIPopup_GameRule/Card/PageNumber"), "1 / 7");
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(Click("UIPopup_GameRule/Card/BtnNext"));
+    EXPECT_EQ(Label("UIPopup_GameRule/Card/PageNumber"), "7 / 7");
+}
+
+}  // namespace
