@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Texts with characters XML does not carry as written (control bytes, a NUL, a carriage
     // return) or made only of white space (dropped on reading) do not come back alike.
     bool plain = true;
-    for (const std::string* field : {&record->CdnUrl, &record->ChannelServer, &record->CheckServer,
-                                     &record->ServiceCheckTime}) {
+    for (const std::string* field :
+         {&record->CdnUrl, &record->ChannelServer, &record->CheckServer, &record->ServiceCheckTime}) {
         bool allSpace = true;
         for (const char c : *field) {
             if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') plain = false;
@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto back = ConfigXmlData::FromXml(record->ToXml());
         if (!back || *back != *record) __builtin_trap();
     }
-    (void)ConfigManager::DecideServiceStatus(record->GameVersion, record->GameVersion ^ 1, record->ServiceStatus);
+    (void)ConfigManager::DecideServiceStatus(record->GameVersion, record->GameVersion ^ 1,
+                                             record->ServiceStatus);
     return 0;
 }

@@ -15,7 +15,9 @@ ConfigManager* ConfigManager::Get() {
     return em.Get();
 }
 
-void ConfigManager::Awake() { LoadFromFile(); }
+void ConfigManager::Awake() {
+    LoadFromFile();
+}
 
 void ConfigManager::LoadFromFile() {
     if (mLocalData) return;
@@ -64,7 +66,8 @@ void ConfigManager::TakeLocalText(const std::optional<std::string>& text, std::s
 }
 
 std::string ConfigManager::GetConfigNameURL() const {
-    return StringUtil::Format(RemoteUrlFormat, mLocalData ? mLocalData->CdnUrl : std::string(), ConfigFileName);
+    return StringUtil::Format(RemoteUrlFormat, mLocalData ? mLocalData->CdnUrl : std::string(),
+                              ConfigFileName);
 }
 
 void ConfigManager::StartLoadCDN(std::function<void()> callback) {
@@ -75,7 +78,9 @@ void ConfigManager::StartLoadCDN(std::function<void()> callback) {
     m_download = rt::Component::StartRoutine(LoadFromCDN(std::move(callback)));
 }
 
-bool ConfigManager::IsDownloading() const { return m_download && IsRoutineRunning(m_download); }
+bool ConfigManager::IsDownloading() const {
+    return m_download && IsRoutineRunning(m_download);
+}
 
 std::int32_t ConfigManager::DecideServiceStatus(std::int32_t localGameVersion, std::int32_t remoteGameVersion,
                                                 std::int32_t receivedStatus) {
@@ -113,7 +118,8 @@ rt::Routine ConfigManager::LoadFromCDN(std::function<void()> callback) {
         if (!transfer) {
             error = "no HTTP client";
         } else if (const rt::HttpResponse& response = transfer->Response(); !response.Ok()) {
-            error = !response.error.empty() ? response.error : "HTTP status " + std::to_string(response.status);
+            error =
+                !response.error.empty() ? response.error : "HTTP status " + std::to_string(response.status);
         } else if (received = ConfigXmlData::FromXml(response.text, &error); !received) {
             error = "the status file is not a status document: " + error;
         }

@@ -27,7 +27,9 @@ public:
     static constexpr std::string_view RemoteUrlFormat = "{0}/Status/Android_{1}.xml";
     static constexpr int AttemptLimit = 3;
     static constexpr float RetryDelaySeconds = 2.f;
-    static constexpr double TransferTimeoutSeconds = 30.0;
+    // A server that never answers should not hold the start-up for long: three attempts take at most
+    // about 34 seconds.
+    static constexpr double TransferTimeoutSeconds = 10.0;
 
     ConfigManager() = default;
     explicit ConfigManager(std::string dataPath) : m_dataPath(std::move(dataPath)) {}

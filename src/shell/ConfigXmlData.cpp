@@ -6,4 +6,6 @@ std::optional<ConfigXmlData> ConfigXmlData::FromXml(std::string_view text, std::
     return data;
 }
 
-std::string ConfigXmlData::ToXml() const { return XmlHelpers::SerializeToString(*this); }
+std::string ConfigXmlData::ToXml() const {
+    return XmlHelpers::SerializeToString(*this);
+}

@@ -39,5 +39,5 @@ struct ConfigXmlData {
 
     bool operator==(const ConfigXmlData&) const = default;
 };
-DORVANI_XML_RECORD(ConfigXmlData, CdnUrl, ChannelServer, CheckServer, PacketVersion, GameVersion, ServiceStatus,
-                   ServiceCheckTime)
+DORVANI_XML_RECORD(ConfigXmlData, CdnUrl, ChannelServer, CheckServer, PacketVersion, GameVersion,
+                   ServiceStatus, ServiceCheckTime)

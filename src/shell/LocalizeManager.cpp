@@ -17,7 +17,9 @@ std::string LocalizeManager::GetTXT(std::string_view key) const {
     return it == m_cachedDict.end() ? std::string() : it->second;
 }
 
-bool LocalizeManager::HasKey(std::string_view key) const { return m_cachedDict.find(key) != m_cachedDict.end(); }
+bool LocalizeManager::HasKey(std::string_view key) const {
+    return m_cachedDict.find(key) != m_cachedDict.end();
+}
 
 SystemLanguage LocalizeManager::CurrentLanguage() const {
     return m_languageQuery ? m_languageQuery() : SystemLanguage::English;
@@ -69,10 +71,12 @@ void LocalizeManager::LoadJson() {
         std::vector<std::string> skipped;
         std::optional<TextMap> texts = text ? ParseTexts(*text, &error, &skipped) : std::nullopt;
         if (!text) {
-            DebugUtil::Error("LocalizeManager : text resource {0} not found; the texts stay as they were", path);
+            DebugUtil::Error("LocalizeManager : text resource {0} not found; the texts stay as they were",
+                             path);
         } else if (!texts) {
-            DebugUtil::Error("LocalizeManager : text resource {0} unreadable ({1}); the texts stay as they were", path,
-                             error);
+            DebugUtil::Error(
+                "LocalizeManager : text resource {0} unreadable ({1}); the texts stay as they were", path,
+                error);
         } else {
             for (const std::string& key : skipped) {
                 DebugUtil::Warning("LocalizeManager : {0} has a value that is not a text: {1}", path, key);

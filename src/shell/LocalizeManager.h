@@ -64,8 +64,8 @@ public:
 
     // The members of one resource text, or nullopt with the reason in `error`. Members whose
     // value is not a string are left out (each named in `skipped` when given).
-    static std::optional<TextMap> ParseTexts(
-        std::string_view json, std::string* error = nullptr, std::vector<std::string>* skipped = nullptr);
+    static std::optional<TextMap> ParseTexts(std::string_view json, std::string* error = nullptr,
+                                             std::vector<std::string>* skipped = nullptr);
 
 protected:
     void Awake() override;

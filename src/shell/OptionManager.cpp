@@ -12,7 +12,9 @@ OptionManager* OptionManager::Get() {
     return em.Get();
 }
 
-void OptionManager::Awake() { ConnectSoundPlayer(); }
+void OptionManager::Awake() {
+    ConnectSoundPlayer();
+}
 
 void OptionManager::ConnectSoundPlayer() {
     SoundManager* sound = SoundManager::Get();

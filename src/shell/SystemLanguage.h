@@ -48,8 +48,9 @@ enum class SystemLanguage : int {
     ChineseTraditional = 41,
     Unknown = 42,
 };
-DORVANI_ENUM_NAMES(SystemLanguage, Afrikaans, Arabic, Basque, Belarusian, Bulgarian, Catalan, Chinese, Czech, Danish,
-                   Dutch, English, Estonian, Faroese, Finnish, French, German, Greek, Hebrew, Hungarian, Icelandic,
-                   Indonesian, Italian, Japanese, Korean, Latvian, Lithuanian, Norwegian, Polish, Portuguese,
-                   Romanian, Russian, SerboCroatian, Slovak, Slovenian, Spanish, Swedish, Thai, Turkish, Ukrainian,
-                   Vietnamese, ChineseSimplified, ChineseTraditional, Unknown)
+DORVANI_ENUM_NAMES(SystemLanguage, Afrikaans, Arabic, Basque, Belarusian, Bulgarian, Catalan, Chinese, Czech,
+                   Danish, Dutch, English, Estonian, Faroese, Finnish, French, German, Greek, Hebrew,
+                   Hungarian, Icelandic, Indonesian, Italian, Japanese, Korean, Latvian, Lithuanian,
+                   Norwegian, Polish, Portuguese, Romanian, Russian, SerboCroatian, Slovak, Slovenian,
+                   Spanish, Swedish, Thai, Turkish, Ukrainian, Vietnamese, ChineseSimplified,
+                   ChineseTraditional, Unknown)

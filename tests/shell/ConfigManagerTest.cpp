@@ -25,9 +25,10 @@ std::string LocalXml(int gameVersion = 10) {
 }
 
 std::string RemoteXml(int gameVersion = 10, std::optional<int> status = 0, std::string checkTime = {}) {
-    std::string xml = "<ConfigXmlData><ChannelServer>channel.test</ChannelServer><CheckServer>check.test</CheckServer>"
-                      "<GameVersion>" +
-                      std::to_string(gameVersion) + "</GameVersion>";
+    std::string xml =
+        "<ConfigXmlData><ChannelServer>channel.test</ChannelServer><CheckServer>check.test</CheckServer>"
+        "<GameVersion>" +
+        std::to_string(gameVersion) + "</GameVersion>";
     if (status) xml += "<ServiceStatus>" + std::to_string(*status) + "</ServiceStatus>";
     xml += "<ServiceCheckTime>" + checkTime + "</ServiceCheckTime></ConfigXmlData>";
     return xml;
@@ -66,7 +67,9 @@ protected:
                                   : manager->AddComponent<ConfigManager>(std::move(dataPath));
     }
 
-    void Script(rt::FakeHttpAnswer answer, const std::string& url = RemoteUrl) { m_http->fake.Script(url, answer); }
+    void Script(rt::FakeHttpAnswer answer, const std::string& url = RemoteUrl) {
+        m_http->fake.Script(url, answer);
+    }
     static rt::FakeHttpAnswer Good(std::string body) { return {200, std::move(body), {}, 0}; }
     static rt::FakeHttpAnswer NetworkError() { return {0, {}, "Couldn't connect to server", 0}; }
 
@@ -207,7 +210,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadAnswerCase{"HtmlPage", {200, "<html><body>hello</body></html>", {}, 0}},
                     BadAnswerCase{"Truncated", {200, RemoteXml().substr(0, 40), {}, 0}},
                     BadAnswerCase{"Empty", {200, "", {}, 0}},
-                    BadAnswerCase{"NotANumber", {200, "<ConfigXmlData><ServiceStatus>open</ServiceStatus></ConfigXmlData>", {}, 0}},
+                    BadAnswerCase{
+                        "NotANumber",
+                        {200, "<ConfigXmlData><ServiceStatus>open</ServiceStatus></ConfigXmlData>", {}, 0}},
                     BadAnswerCase{"Json", {200, R"({"ServiceStatus": 0})", {}, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -232,13 +237,14 @@ TEST_P(ConfigBadLocalFile, EndsInStatusFourWithoutATransfer) {
 
 INSTANTIATE_TEST_SUITE_P(
     ConfigLocalFiles, ConfigBadLocalFile,
-    testing::Values(LocalFileCase{"Missing", std::nullopt}, LocalFileCase{"Empty", std::string()},
-                    LocalFileCase{"NotXml", std::string("CdnUrl=http://cdn.test")},
-                    LocalFileCase{"OtherDocument", std::string("<Status><CdnUrl>http://cdn.test</CdnUrl></Status>")},
-                    LocalFileCase{"NoCdnUrl", std::string("<ConfigXmlData><GameVersion>1</GameVersion></ConfigXmlData>")},
-                    LocalFileCase{"BadVersion",
-                                  std::string("<ConfigXmlData><CdnUrl>http://cdn.test</CdnUrl><GameVersion>1.5"
-                                              "</GameVersion></ConfigXmlData>")}),
+    testing::Values(
+        LocalFileCase{"Missing", std::nullopt}, LocalFileCase{"Empty", std::string()},
+        LocalFileCase{"NotXml", std::string("CdnUrl=http://cdn.test")},
+        LocalFileCase{"OtherDocument", std::string("<Status><CdnUrl>http://cdn.test</CdnUrl></Status>")},
+        LocalFileCase{"NoCdnUrl", std::string("<ConfigXmlData><GameVersion>1</GameVersion></ConfigXmlData>")},
+        LocalFileCase{"BadVersion",
+                      std::string("<ConfigXmlData><CdnUrl>http://cdn.test</CdnUrl><GameVersion>1.5"
+                                  "</GameVersion></ConfigXmlData>")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Local version, remote version and received status -> the status acted on.
@@ -262,20 +268,17 @@ TEST_P(ConfigVersions, DecideTheStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ConfigVersionTable, ConfigVersions,
-                         testing::Values(VersionCase{10, 11, 0, 2},   // older build: update needed
-                                         VersionCase{12, 11, 0, 3},   // newer build: check mode
-                                         VersionCase{10, 11, 1, 1},   // inspection wins over versions
-                                         VersionCase{12, 11, 1, 1},
-                                         VersionCase{10, 10, 1, 1},
+                         testing::Values(VersionCase{10, 11, 0, 2},  // older build: update needed
+                                         VersionCase{12, 11, 0, 3},  // newer build: check mode
+                                         VersionCase{10, 11, 1, 1},  // inspection wins over versions
+                                         VersionCase{12, 11, 1, 1}, VersionCase{10, 10, 1, 1},
                                          VersionCase{10, 10, 0, 0},
-                                         VersionCase{10, 10, 2, 2},   // equal: as received
+                                         VersionCase{10, 10, 2, 2},  // equal: as received
                                          VersionCase{10, 10, 3, 3},
-                                         VersionCase{10, 10, 4, 4},   // reported like a failed download
-                                         VersionCase{10, 11, 4, 2},   // a difference wins over other statuses
-                                         VersionCase{12, 11, 2, 3},
-                                         VersionCase{10, 10, std::nullopt, 0},
-                                         VersionCase{10, 11, std::nullopt, 2},
-                                         VersionCase{-1, 0, 0, 2}));
+                                         VersionCase{10, 10, 4, 4},  // reported like a failed download
+                                         VersionCase{10, 11, 4, 2},  // a difference wins over other statuses
+                                         VersionCase{12, 11, 2, 3}, VersionCase{10, 10, std::nullopt, 0},
+                                         VersionCase{10, 11, std::nullopt, 2}, VersionCase{-1, 0, 0, 2}));
 
 TEST_F(ConfigManagerTest, ADownloadStartedAgainStartsOverAndCallsOnlyTheNewCallback) {
     Start();

@@ -44,13 +44,45 @@ LocalizeManager::TextMap PackagedTexts(std::string_view path) {
 }
 
 // Keys the screens, the shell and the connection show by name.
-const std::vector<std::string> NamedKeys = {
-    "Error", "Alert", "NeedUpdate", "Instpection", "InstpectionContent", "ErrorCDN", "Server_Socket_Error",
-    "NotMatch_PacketVersion", "NotMatch_Encrypt", "NickName_Duplicate", "NickName_Empty", "Picture_Empty",
-    "NationalFlag_Empty", "LowMoney_Betting", "Common_0017", "Common_0030", "Common_0036", "Daily_0102",
-    "Daily_0103", "Daily_0105", "Daily_0106", "Multi_0041", "Multi_0042", "Multi_0043", "buddy_0010",
-    "buddy_0012", "Common_OK", "Common_Cancel", "Common_Confirm", "Exit_Title", "Exit_Question",
-    "Exit_Stage_Question", "Rank_1", "Rank_2", "Rank_3", "Rank_4", "Rank_5", "Rank_6", "GameRule_Page_1"};
+const std::vector<std::string> NamedKeys = {"Error",
+                                            "Alert",
+                                            "NeedUpdate",
+                                            "Instpection",
+                                            "InstpectionContent",
+                                            "ErrorCDN",
+                                            "Server_Socket_Error",
+                                            "NotMatch_PacketVersion",
+                                            "NotMatch_Encrypt",
+                                            "NickName_Duplicate",
+                                            "NickName_Empty",
+                                            "Picture_Empty",
+                                            "NationalFlag_Empty",
+                                            "LowMoney_Betting",
+                                            "Common_0017",
+                                            "Common_0030",
+                                            "Common_0036",
+                                            "Daily_0102",
+                                            "Daily_0103",
+                                            "Daily_0105",
+                                            "Daily_0106",
+                                            "Multi_0041",
+                                            "Multi_0042",
+                                            "Multi_0043",
+                                            "buddy_0010",
+                                            "buddy_0012",
+                                            "Common_OK",
+                                            "Common_Cancel",
+                                            "Common_Confirm",
+                                            "Exit_Title",
+                                            "Exit_Question",
+                                            "Exit_Stage_Question",
+                                            "Rank_1",
+                                            "Rank_2",
+                                            "Rank_3",
+                                            "Rank_4",
+                                            "Rank_5",
+                                            "Rank_6",
+                                            "GameRule_Page_1"};
 
 // The placeholders each format text must carry, in both languages.
 struct FormatCase {
@@ -287,7 +319,8 @@ TEST(LocalizeParse, MembersThatAreNotTextsAreLeftOut) {
     EXPECT_EQ(texts->size(), 2u);
     EXPECT_EQ(texts->at("A"), "a");
     EXPECT_EQ(texts->at("E"), "");
-    EXPECT_EQ(std::set<std::string>(skipped.begin(), skipped.end()), (std::set<std::string>{"B", "C", "D", "F"}));
+    EXPECT_EQ(std::set<std::string>(skipped.begin(), skipped.end()),
+              (std::set<std::string>{"B", "C", "D", "F"}));
 }
 
 TEST(LocalizeParse, KeepsTextsByteForByte) {

@@ -45,7 +45,9 @@ protected:
     SoundManager* m_sound = nullptr;
 };
 
-TEST_F(OptionManagerTest, IsFoundOnTheManagerObject) { EXPECT_EQ(OptionManager::Get(), options); }
+TEST_F(OptionManagerTest, IsFoundOnTheManagerObject) {
+    EXPECT_EQ(OptionManager::Get(), options);
+}
 
 TEST_F(OptionManagerTest, OnFirstStartBothSwitchesAreOnAndWrittenBack) {
     EXPECT_FALSE(options->BGMSound);  // not read yet
@@ -86,13 +88,12 @@ TEST_P(OptionStoredSwitch, ReadsOnOnlyForAMissingKeyOrExactlyOne) {
     EXPECT_EQ(options->EffectSound, GetParam().on);
 }
 
-INSTANTIATE_TEST_SUITE_P(OptionSwitches, OptionStoredSwitch,
-                         testing::Values(StoredSwitchCase{"Missing", std::nullopt, true},
-                                         StoredSwitchCase{"One", "1", true}, StoredSwitchCase{"Zero", "0", false},
-                                         StoredSwitchCase{"Two", "2", false},
-                                         StoredSwitchCase{"MinusOne", "-1", false},
-                                         StoredSwitchCase{"NotANumber", "on", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    OptionSwitches, OptionStoredSwitch,
+    testing::Values(StoredSwitchCase{"Missing", std::nullopt, true}, StoredSwitchCase{"One", "1", true},
+                    StoredSwitchCase{"Zero", "0", false}, StoredSwitchCase{"Two", "2", false},
+                    StoredSwitchCase{"MinusOne", "-1", false}, StoredSwitchCase{"NotANumber", "on", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OptionManagerTest, TurningMusicOffStoresZeroAndMutesAtOnce) {
     options->Initialize();
