@@ -5,12 +5,16 @@
 //     RoomManager::Get().m_betMoneyInfo ...;   // Instance() is the same object
 //     IngameManager::Delete();                  // the next Get() makes a new one
 //
-// Every instance made is also recorded so that SingletonRegistry::DeleteAll() can forget them
-// all at once when the Runtime that the game runs in goes away (a test's fresh Runtime then
-// starts with fresh instances too). Main thread only.
+// An instance belongs to the Runtime that was current when it was made: under a new Runtime (a
+// test's fresh one) the next Get() makes a new instance, so no state leaks between runs. Every
+// instance is also recorded so that SingletonRegistry::DeleteAll() can forget them all at once.
+// Main thread only.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "runtime/Runtime.h"
 
 class SingletonRegistry {
 public:
@@ -27,14 +31,22 @@ template <typename T>
 class Singleton {
 public:
     static T& Get() {
-        if (!instance) {
+        const rt::Runtime* runtime = rt::Runtime::Current();
+        const std::uint64_t serial = runtime ? runtime->Serial() : 0;
+        if (!instance || serial != runtimeSerial) {
+            instance.reset();
+            runtimeSerial = serial;
             instance = std::make_unique<T>();
             SingletonRegistry::Register(&Singleton::Delete);
         }
         return *instance;
     }
     static T& Instance() { return Get(); }
-    static bool Exists() { return instance != nullptr; }
+    // An instance of the current Runtime exists.
+    static bool Exists() {
+        const rt::Runtime* runtime = rt::Runtime::Current();
+        return instance && (runtime ? runtime->Serial() : 0) == runtimeSerial;
+    }
 
     // Forgets the instance; the next Get() creates a new one.
     static void Delete() { instance.reset(); }
@@ -45,4 +57,5 @@ protected:
 
 private:
     static inline std::unique_ptr<T> instance;
+    static inline std::uint64_t runtimeSerial = 0;
 };

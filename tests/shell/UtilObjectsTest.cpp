@@ -3,6 +3,7 @@
 #include "runtime/Runtime.h"
 #include "runtime/services/ServiceFactory.h"
 #include "shell/MonoSingleton.h"
+#include "shell/Singleton.h"
 #include "shell/SingletonBehaviour.h"
 #include "shell/Util.h"
 
@@ -20,6 +21,9 @@ protected:
 
 class BoardLike : public MonoSingleton<BoardLike> {};
 class OnlyOne : public SingletonBehaviour<OnlyOne> {};
+struct MatchState : Singleton<MatchState> {
+    int turns = 0;
+};
 
 class UtilObjectsTest : public testing::Test {
 protected:
@@ -78,6 +82,16 @@ TEST_F(UtilObjectsTest, MonoSingletonStartsOverInANewRuntime) {
     BoardLike* fresh = BoardLike::Get();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(&fresh->GetRuntime(), &second);
+}
+
+TEST_F(UtilObjectsTest, PlainSingletonStartsOverInANewRuntime) {
+    MatchState::Get().turns = 5;
+    EXPECT_EQ(MatchState::Get().turns, 5);
+    {
+        rt::Runtime next{rt::MakeTestServices()};
+        EXPECT_FALSE(MatchState::Exists());
+        EXPECT_EQ(MatchState::Get().turns, 0);
+    }
 }
 
 TEST_F(UtilObjectsTest, SingletonBehaviourKeepsNoneWhenThereAreSeveral) {
