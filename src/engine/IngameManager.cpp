@@ -16,7 +16,23 @@ using PlayerState = IngameVariables::PlayerState;
 
 void IngameManager::SetRoomInfo(GameType gameType, int playerCount) { roomInfo = RoomInfo(gameType, playerCount); }
 
-void IngameManager::SetPlayers(std::vector<Player> playerList) { m_lstPlayers = std::move(playerList); }
+void IngameManager::SetPlayers(std::vector<Player> playerList) {
+    m_lstPlayers = std::move(playerList);
+    m_lstZoneInfoList.clear();
+}
+
+void IngameManager::SetPlayers(const std::vector<USER_INFO_RECORD>& playerList,
+                               const std::vector<MATCHINGROOM_USER_INFO>& infoList,
+                               std::vector<INGAME_USER_ZONE_INFO> zoneInfoList) {
+    m_lstPlayers.clear();
+    for (const USER_INFO_RECORD& info : playerList) {
+        const MATCHINGROOM_USER_INFO* room = nullptr;
+        for (const auto& r : infoList)
+            if (r.iUid == info.iUid) room = &r;
+        m_lstPlayers.emplace_back(info, room);
+    }
+    m_lstZoneInfoList = std::move(zoneInfoList);
+}
 
 std::string_view IngameManager::SceneNameForSeats(int seatCount) {
     if (seatCount == 6) return "Scene_Stage_6player";
@@ -43,7 +59,10 @@ void IngameManager::Init() {
     playerController = &pc;
     if (rt::Runtime* runtime = rt::Runtime::Current()) diceCom = runtime->FindObjectOfType<DiceCom>();
     if (roomInfo) pc.roomInfo = *roomInfo;
-    if (!roomInfo || !roomInfo->loadGame) pc.AddPlayers(m_lstPlayers);
+    if (!roomInfo || !roomInfo->loadGame) {
+        pc.AddPlayers(m_lstPlayers);
+        if (!isLocalPlay()) pc.SetZoneIndex(m_lstZoneInfoList);
+    }
     pc.Init();
     if (m_autoPlayAllSeats)
         for (auto& p : pc.playerList) p->isAI = p->isPlayed();

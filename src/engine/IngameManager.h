@@ -13,6 +13,7 @@
 #include "engine/IIngameServerLink.h"
 #include "engine/Player.h"
 #include "engine/RoomInfo.h"
+#include "protocol/ChannelRecords.h"
 #include "runtime/IRenderer.h"
 #include "shell/Singleton.h"
 
@@ -30,6 +31,7 @@ public:
     DiceCom* diceCom = nullptr;
     std::optional<GameDataFormat> loadGameData;
     std::vector<Player> m_lstPlayers;  // the seats handed over by the setup
+    std::vector<INGAME_USER_ZONE_INFO> m_lstZoneInfoList;  // online: their zones
     float totalWaitSec_server = 0;
     float waitSec_server = 0;
     int diceMaxCount = 0;
@@ -41,6 +43,10 @@ public:
     // --- setting up -----------------------------------------------------------------------
     void SetRoomInfo(IngameVariables::GameType gameType, int playerCount);
     void SetPlayers(std::vector<Player> playerList);
+    // The room's users with their room records (matched by user id) and zones, as the server
+    // hands them over; the last two may be empty.
+    void SetPlayers(const std::vector<USER_INFO_RECORD>& playerList, const std::vector<MATCHINGROOM_USER_INFO>& infoList,
+                    std::vector<INGAME_USER_ZONE_INFO> zoneInfoList);
     // The signed-in user's id (their seat is `me`) and the colour chosen for their seat.
     void SetMyUserId(int userId) { m_myUserId = userId; }
     int MyUserId() const { return m_myUserId; }

@@ -6,7 +6,24 @@
 #include "engine/MarkerCom.h"
 #include "engine/PlayerController.h"
 #include "engine/PlayerData.h"
+#include "protocol/ChannelRecords.h"
 #include "shell/DebugUtil.h"
+
+Player::Player(const USER_INFO_RECORD& info, const MATCHINGROOM_USER_INFO* gameInfo)
+    : userId(info.iUid),
+      name(info.szNickname),
+      nationCode(info.szNationCode),
+      picUrl(info.szPicUrl),
+      avatarIcon(info.bAvatarIcon),
+      level(info.iLevel),
+      gameMoney(info.iGameMoney),
+      cash(info.iCash),
+      winCount(info.iWinCount),
+      loseCount(info.iLoseCount),
+      winCountAi(info.iWinCountAi),
+      loseCountAi(info.iLoseCountAi) {
+    if (gameInfo) orderIndex = gameInfo->byPlayerOrder;
+}
 
 void Player::SetListIndex(int index, int newColorIndex) {
     listIndex = index;

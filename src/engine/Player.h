@@ -9,7 +9,9 @@
 #include "runtime/Routine.h"
 
 class MarkerCom;
+struct MATCHINGROOM_USER_INFO;
 struct PlayerData;
+struct USER_INFO_RECORD;
 
 class Player {
 public:
@@ -17,6 +19,8 @@ public:
 
     Player() = default;  // an empty seat
     explicit Player(int id) : userId(id) {}
+    // A seat from the server's user record and, in online matches, its room record.
+    explicit Player(const USER_INFO_RECORD& info, const MATCHINGROOM_USER_INFO* gameInfo = nullptr);
 
     int userId = IngameVariables::EmptyPlayerUserId;
     std::string name;

@@ -7,6 +7,7 @@
 #include "engine/GameDataFormat.h"
 #include "engine/IngameManager.h"
 #include "engine/MarkerCom.h"
+#include "protocol/ChannelRecords.h"
 #include "shell/StringUtil.h"
 
 void PlayerController::Init() {
@@ -90,6 +91,12 @@ void PlayerController::SetPlayerListIndex() {
         playerList[k]->SetListIndex(static_cast<int>(k), c);
         c = (c + 1) % wrap;
     }
+}
+
+void PlayerController::SetZoneIndex(const std::vector<INGAME_USER_ZONE_INFO>& zoneInfoList) {
+    for (const INGAME_USER_ZONE_INFO& zone : zoneInfoList)
+        for (auto& p : playerList)
+            if (p->orderIndex == zone.byPlayerOrder) p->serverZoneIndex = zone.byZoneIndex;
 }
 
 Player* PlayerController::GetPlayer(int playerOrder) const {

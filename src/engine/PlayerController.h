@@ -11,6 +11,7 @@
 
 class MarkerCom;
 struct GameDataFormat;
+struct INGAME_USER_ZONE_INFO;
 
 class PlayerController : public Singleton<PlayerController> {
 public:
@@ -29,6 +30,8 @@ public:
     void FillPlayer();
     void SortPlayer();
     void SetPlayerListIndex();
+    // Online: the server's zone of every seat, by its player order.
+    void SetZoneIndex(const std::vector<INGAME_USER_ZONE_INFO>& zoneInfoList);
 
     Player* GetPlayer(int playerOrder) const;
     Player* GetNextTurnPlayer(const Player* turnPlayer) const;

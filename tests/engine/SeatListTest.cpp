@@ -135,3 +135,39 @@ TEST_F(MatchFixture, OnlineZonesMapTheUsersZoneToAreaOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MatchFixture, SeatsFromTheServersRecordsTakeTheirOrderAndZone) {
+    IngameManager& im = IngameManager::Get();
+    im.SetRoomInfo(IngameVariables::GameType::Friend, 3);
+    im.SetMyUserId(500);
+    std::vector<USER_INFO_RECORD> users(3);
+    std::vector<MATCHINGROOM_USER_INFO> rooms(3);
+    std::vector<INGAME_USER_ZONE_INFO> zones(3);
+    const int uids[] = {400, 500, 600};
+    for (int i = 0; i < 3; ++i) {
+        users[i].iUid = uids[i];
+        users[i].szNickname = "p" + std::to_string(i);
+        users[i].iCash = 10 * i;
+        rooms[2 - i].iUid = uids[i];  // room records in another order: matched by user id
+        rooms[2 - i].byPlayerOrder = static_cast<std::uint8_t>(i + 1);
+        zones[i].byPlayerOrder = static_cast<std::uint8_t>(i + 1);
+        zones[i].byZoneIndex = static_cast<std::uint8_t>(i + 1);
+    }
+    im.SetPlayers(users, rooms, zones);
+    im.Init();
+    std::vector<int> ids, zoneOf;
+    for (const auto& p : Seats().playerList) {
+        ids.push_back(p->userId);
+        zoneOf.push_back(p->serverZoneIndex);
+    }
+    // Sorted by order with the empty seat (order 0) first, then turned so the user leads.
+    EXPECT_EQ(ids, (std::vector<int>{500, 600, -1, 400}));
+    EXPECT_EQ(zoneOf, (std::vector<int>{2, 3, 0, 1}));
+    EXPECT_EQ(Seats().Me()->name, "p1");
+    EXPECT_EQ(Seats().Me()->cash, 10);
+    EXPECT_EQ(Seats().GetPlayer(3)->userId, 600);
+}
+
+}  // namespace
