@@ -20,7 +20,7 @@ void GameResultUI::Build() {
     rankLabel = ui::Text(card, "RankLabel", "", 0, -84, 120, 80, ui::text::Large, ui::color::Navy);
     profileTex = ui::Box(card, "Profile", "", -190, 60, 96, 96);
     nickLabel = ui::Text(card, "Nick", "", 40, 60, 360, 60, ui::text::Title, ui::color::Navy, rt::TextAlign::Left);
-    ui::Box(card, "CoinIcon", "Coin", -130, 150, 44, 44);
+    ui::Box(card, "CoinIcon", "Coin", -170, 150, 44, 44);
     goldLabel = ui::Text(card, "Gold", "", 40, 150, 320, 50, ui::text::Body, ui::color::Navy, rt::TextAlign::Left);
     ui::MakeButton(card, "BtnOK", ui::Txt("Result_ToLobby", "Lobby"), 0, 270, 320, 88, [this] { OnClick_OK(); });
     root.SetActive(false);
@@ -32,7 +32,9 @@ void GameResultUI::SetData() {
     if (screen && me) finishData = screen->GetSeatResult(*me);
     profileTex->SetSpriteName("");
     if (me) {
-        if (const Table_Picture* pictures = Table_Picture::Get())
+        // Without a picture of their own the seat shows its token.
+        profileTex->SetSpriteName(StringUtil::Format("Marker_0{0}", me->colorIndex + 1));
+        if (const Table_Picture* pictures = Table_Picture::Get(); pictures && me->avatarIcon > 0)
             if (const auto* info = pictures->GetPictureInfo(me->avatarIcon)) profileTex->SetSpriteName(info->GetPicture());
         nickLabel->SetText(ui::SeatName(*me));
     }

@@ -26,7 +26,7 @@ UIPopup_AiStep* UIPopup_AiStep::Create(PopupLayer& layer) {
     frame.close->SetOnClick([popup] { popup->OnClick_Prev(); });
     rt::GameObject* card = frame.card;
 
-    ui::Text(card, "PlayersTitle", StringUtil::Format(ui::Txt("Setup_Players", "{0} Players"), "2 / 4"), 0, -250, 560,
+    ui::Text(card, "PlayersTitle", ui::Txt("Popup_SetPlayerLocal", "Players"), 0, -250, 560,
              50, ui::text::Body, ui::color::Navy);
     rt::Button* two = ui::MakeToggle(card, "Btn_Player_2", "2P", -130, -180, 220, 80, [popup] { popup->OnClick_Player_2(); });
     rt::Button* four = ui::MakeToggle(card, "Btn_Player_4", "4P", 130, -180, 220, 80, [popup] { popup->OnClick_Player_4(); });

@@ -35,6 +35,10 @@ constexpr std::array<std::pair<const char*, const char*>, UIPopup_GameRule::Page
      "can be saved when you leave it and continued later from the saved games."},
 }};
 
+// A picture over each page's text.
+constexpr std::array<const char*, UIPopup_GameRule::PageCount> PagePictures{
+    "Trophy", "dice_06", "Cell_Arrow", "Marker_02", "Cell_Normal", "dice_06", "Coin"};
+
 }  // namespace
 
 UIPopup_GameRule* UIPopup_GameRule::Create(PopupLayer& layer) {
@@ -43,7 +47,8 @@ UIPopup_GameRule* UIPopup_GameRule::Create(PopupLayer& layer) {
     auto* popup = frame.root->AddComponent<UIPopup_GameRule>();
     frame.close->SetOnClick([popup] { popup->OnClick_Close(); });
     popup->pageTitle = ui::Text(frame.card, "PageTitle", "", 0, -320, 560, 60, ui::text::Title, ui::color::Navy);
-    popup->pageText = ui::Text(frame.card, "PageText", "", 0, -20, 560, 520, ui::text::Body, ui::color::Navy);
+    popup->pagePicture = ui::Box(frame.card, "PagePicture", "", 0, -190, 150, 150);
+    popup->pageText = ui::Text(frame.card, "PageText", "", 0, 90, 560, 400, ui::text::Body, ui::color::Navy);
     popup->pageNumber = ui::Text(frame.card, "PageNumber", "", 0, 360, 200, 50, ui::text::Body, ui::color::Navy);
     ui::MakeButton(frame.card, "BtnPrev", "<", -220, 360, 120, 80, [popup] { popup->OnClick_Prev(); },
                    ui::ButtonStyle::Secondary);
@@ -63,6 +68,7 @@ void UIPopup_GameRule::ShowPage(int index) {
     const std::string n = std::to_string(page + 1);
     pageTitle->SetText(ui::Txt("GameRule_Title_" + n, FallbackPages[std::size_t(page)].first));
     pageText->SetText(ui::Txt("GameRule_Page_" + n, FallbackPages[std::size_t(page)].second));
+    pagePicture->SetSpriteName(PagePictures[std::size_t(page)]);
     pageNumber->SetText(n + " / " + std::to_string(PageCount));
 }
 

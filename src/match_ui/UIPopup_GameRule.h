@@ -2,6 +2,7 @@
 // How to play: the rules of the game on a few pages.
 #include "lobby/IUIPopup.h"
 #include "runtime/Label.h"
+#include "runtime/Sprite.h"
 
 struct PopupLayer;
 
@@ -11,6 +12,7 @@ public:
 
     rt::Label* pageTitle = nullptr;
     rt::Label* pageText = nullptr;
+    rt::Sprite* pagePicture = nullptr;
     rt::Label* pageNumber = nullptr;
     int page = 0;
 
