@@ -15,7 +15,6 @@
 #include "runtime/services/FileResources.h"
 #include "runtime/services/ServiceFactory.h"
 #include "runtime/services/StdRandom.h"
-#include "shell/Singleton.h"
 #include "shell/TableLoaderManager.h"
 
 namespace {
@@ -85,7 +84,9 @@ int HeadlessMatch::Play(const HeadlessMatchOptions& options, HeadlessMatchStats*
     std::ostream& out = options.out ? *options.out : std::cout;
     const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
 
-    SingletonRegistry::DeleteAll();
+    // The match controller and the seat list are shared objects; this match starts and ends them.
+    PlayerController::Delete();
+    IngameManager::Delete();
     int result = 1;
     {
         rt::Services services = rt::MakeTestServices();
@@ -129,6 +130,7 @@ int HeadlessMatch::Play(const HeadlessMatchOptions& options, HeadlessMatchStats*
         }
         if (IngameManager::Exists()) IngameManager::Get().RemoveObserver(&log);
     }
-    SingletonRegistry::DeleteAll();
+    PlayerController::Delete();
+    IngameManager::Delete();
     return result;
 }
