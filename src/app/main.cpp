@@ -1,6 +1,7 @@
 // dorvani: the desktop client.
 //
-//   dorvani                                  plays (a window)
+//   dorvani                                  a match against the computer in a window
+//   dorvani --scene Scene_Stage_4player --game-type Local --seats 2
 //   dorvani --headless --autoplay --seats 4  one whole match without a window, its events printed
 #include <cstdio>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/HeadlessMatchRunner.h"
+#include "app/WindowedMatch.h"
 #include "runtime/Log.h"
 #include "shell/EnumUtil.h"
 #include "shell/Util.h"
@@ -19,15 +21,25 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool autoplay = false;
     int seats = 4;
-    std::string gameType = "Local";
+    std::string gameType = "AI";
     std::optional<std::uint64_t> seed;
+    std::string scene;
+    int frames = 0;
+    std::string screenshot;
+    std::string dataDir;
     std::string platform = "Desktop";
     std::string logLevel = "warn";
     cli.add_flag("--headless", headless, "Run without a window");
     cli.add_flag("--autoplay", autoplay, "Every seat is played by the computer");
-    cli.add_option("--seats", seats, "Seats of the match (2 to 6)");
-    cli.add_option("--game-type", gameType, "AI or Local")->check(CLI::IsMember({"AI", "Local"}));
+    cli.add_option("--seats", seats, "Seats of the match (2 to 6; 2 or 4 against the computer)");
+    cli.add_option("--game-type", gameType, "AI (against the computer) or Local (people sharing this device)")
+        ->check(CLI::IsMember({"AI", "Local"}));
     cli.add_option("--seed", seed, "Seed of the die and the computer's choices");
+    cli.add_option("--scene", scene, "Start in this match scene")
+        ->check(CLI::IsMember({"Scene_Stage_4player", "Scene_Stage_5player", "Scene_Stage_6player"}));
+    cli.add_option("--frames", frames, "Draw this many frames, then exit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", screenshot, "Write the last frame drawn to this PNG file");
+    cli.add_option("--data-dir", dataDir, "Folder of the stored settings and saved games");
     cli.add_option("--platform", platform, "Behave as this build: Desktop, Android or IOS")
         ->check(CLI::IsMember({"Desktop", "Android", "IOS"}));
     cli.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off");
@@ -35,6 +47,7 @@ int main(int argc, char** argv) {
 
     rt::SetLogLevel(logLevel);
     Util::SetBuildPlatform(EnumUtil::Parse<BuildPlatform>(platform).value_or(BuildPlatform::Desktop));
+    const auto type = gameType == "AI" ? IngameVariables::GameType::AI : IngameVariables::GameType::Local;
 
     if (headless) {
         if (!autoplay) {
@@ -43,11 +56,20 @@ int main(int argc, char** argv) {
         }
         HeadlessMatchOptions options;
         options.seats = seats;
-        options.gameType = gameType == "AI" ? IngameVariables::GameType::AI : IngameVariables::GameType::Local;
+        options.gameType = type;
         options.seed = seed;
         return RunHeadlessMatch(options);
     }
 
-    std::cerr << "dorvani: the window is not built yet; try --headless --autoplay --seats 4\n";
-    return 2;
+    WindowedMatchOptions options;
+    options.scene = scene;
+    options.gameType = type;
+    options.seats = seats;
+    options.autoplay = autoplay;
+    options.seed = seed;
+    options.frames = frames;
+    options.screenshot = screenshot;
+    options.dataDir = dataDir;
+    if (!screenshot.empty() && frames == 0) options.frames = 1;
+    return RunWindowedMatch(options);
 }
