@@ -1,6 +1,6 @@
 #pragma once
-// What the requests take from the rest of the client: the status configuration, the platform
-// sign-in, the signed-in account and the room being set up, plus the two points at which the
+// What the requests take from components outside the connection's reach: the platform sign-in,
+// the signed-in account and the room being set up, plus the two points at which the
 // online event queue must hear of a request. The components that own those values fill these in
 // (Channel_Sender::m_sources); a missing one sends 0 or the empty text and logs a warning.
 #include <cstdint>
@@ -15,12 +15,11 @@ struct ChannelSenderSources {
         std::uint8_t myColor = 0;
     };
 
-    std::function<int()> packetVersion;           // the local status configuration's PacketVersion
     std::function<std::uint8_t()> lastLoginType;  // PlatformManager: the stored last login type
     std::function<std::string()> platformUserId;  // PlatformManager::m_platformUserID
     std::function<int()> userUid;                 // MainUserDataInfo: the signed-in account id
     std::function<RoomRequest()> roomRequest;     // RoomManager: bet row, seats, mode and colour
 
-    std::function<void()> afterTurnNextSent;       // the online event queue unlocks
+    std::function<void()> afterTurnNextSent;      // the online event queue unlocks
     std::function<void()> beforeRoomPlayInfoAll;  // the online event queue starts dropping events
 };

@@ -8,12 +8,15 @@
 #include "network/NetworkUI.h"
 #include "shell/DebugUtil.h"
 
-ChannelSocket::ChannelSocket() { Initialize(); }
+ChannelSocket::ChannelSocket() {
+    Initialize();
+}
 
 template <class T>
 void ChannelSocket::AddHandler() {
     const int id = static_cast<int>(T::Id);
-    if (s_callbackMap.count(id) != 0) throw std::invalid_argument("An item with the same key has already been added. Key: " + S2CName(id));
+    if (s_callbackMap.count(id) != 0)
+        throw std::invalid_argument("An item with the same key has already been added. Key: " + S2CName(id));
     s_callbackMap.emplace(id, [](ChannelSocket& self, std::uint8_t* stream, int size) {
         self.HandlePacketStream<T>(stream, size);
     });
@@ -23,7 +26,8 @@ void ChannelSocket::Initialize() {
     try {
         [this]<std::size_t... I>(std::index_sequence<I...>) {
             (AddHandler<std::variant_alternative_t<I, S2CMessage>>(), ...);
-        }(std::make_index_sequence<std::variant_size_v<S2CMessage>>{});
+        }
+        (std::make_index_sequence<std::variant_size_v<S2CMessage>>{});
     } catch (const std::exception& e) {
         DebugUtil::Error(DebugUtil::NET, "{0}", e.what());
     }
@@ -37,7 +41,8 @@ int ChannelSocket::OnRead(std::uint8_t* stream, int size) {
         return -1;
     }
     if (size < len) return 0;
-    const auto pktId = static_cast<std::uint16_t>(stream[HEADER::POS_PKT_ID] | (stream[HEADER::POS_PKT_ID + 1] << 8));
+    const auto pktId =
+        static_cast<std::uint16_t>(stream[HEADER::POS_PKT_ID] | (stream[HEADER::POS_PKT_ID + 1] << 8));
     ProcessPacket(pktId, stream, len);
     return len;
 }
@@ -49,7 +54,8 @@ void ChannelSocket::ProcessPacket(std::uint16_t pktId, std::uint8_t* data, int d
     }
     auto it = s_callbackMap.find(pktId);
     if (it == s_callbackMap.end()) {
-        DebugUtil::Error(DebugUtil::RECV, ">> [WARNNING] ProcessPacket() : {0} is not added to s_callbackMap.",
+        DebugUtil::Error(DebugUtil::RECV,
+                         ">> [WARNNING] ProcessPacket() : {0} is not added to s_callbackMap.",
                          S2CName(pktId));
         return;
     }

@@ -44,7 +44,8 @@ void Channel_Receiver::HandlePacket(const SC_ENCRYPT_KEY_RES& pkt, ChannelSocket
     NetworkUI::CloseLoadingSmall();
     const char* message = pkt.sErrorCode == 1103 ? "NotMatch_PacketVersion" : "NotMatch_Encrypt";
     NetworkUI::ConfirmBox(NetworkUI::Text("Error"), NetworkUI::Text(message), [] {
-        if (rt::Runtime* runtime = rt::Runtime::Current(); runtime && runtime->Device()) runtime->Device()->Quit();
+        if (rt::Runtime* runtime = rt::Runtime::Current(); runtime && runtime->Device())
+            runtime->Device()->Quit();
     });
 }
 

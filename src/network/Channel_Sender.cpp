@@ -4,6 +4,7 @@
 #include "network/NetworkUI.h"
 #include "protocol/C2SMessages.h"
 #include "runtime/TaggedCache.h"
+#include "shell/ConfigManager.h"
 #include "shell/DebugUtil.h"
 #include "shell/SW_TAG.h"
 
@@ -68,10 +69,12 @@ void Channel_Sender::ConnectChannel_REQ() {
 
 void Channel_Sender::ENCRYPT_KEY_REQ() {
     CS_ENCRYPT_KEY_REQ pkt;
-    if (m_sources.packetVersion) {
-        pkt.iClientPacketVersion = m_sources.packetVersion();
+    ConfigManager* config = ConfigManager::Get();
+    if (config && config->mLocalData) {
+        pkt.iClientPacketVersion = config->mLocalData->PacketVersion;
     } else {
-        DebugUtil::Warning(DebugUtil::SEND, "Channel_Sender : no source of the packet version");
+        DebugUtil::Warning(DebugUtil::SEND,
+                           "Channel_Sender : no packaged status record for the packet version");
     }
     Send(C2S::CS_ENCRYPT_KEY_REQ, pkt);
     DebugUtil::Log(DebugUtil::SEND, "CS_ENCRYPTION_KEY_REQ !!!!!!");
@@ -171,7 +174,9 @@ void Channel_Sender::CS_ROOM_GAME_START_REQ() {
 
 // --- the online match --------------------------------------------------------------------------
 
-void Channel_Sender::GAME_LOAD_FIN() { Send(C2S::CS_GAME_LOAD_FIN, CS_GAME_LOAD_FIN{}); }
+void Channel_Sender::GAME_LOAD_FIN() {
+    Send(C2S::CS_GAME_LOAD_FIN, CS_GAME_LOAD_FIN{});
+}
 
 void Channel_Sender::GAME_GAUGE_ACTION(std::uint8_t waitSec) {
     CS_GAME_GAUGE_ACTION pkt;
@@ -218,7 +223,9 @@ void Channel_Sender::ROOM_CHAT(std::uint8_t chatType, int target, short index) {
     Send(C2S::CS_ROOM_CHAT_REQ, pkt);
 }
 
-void Channel_Sender::PLAY_COM_START() { Send(C2S::CS_PLAY_COM_START_REQ, CS_PLAY_COM_START{}); }
+void Channel_Sender::PLAY_COM_START() {
+    Send(C2S::CS_PLAY_COM_START_REQ, CS_PLAY_COM_START{});
+}
 
 void Channel_Sender::PLAY_COM_END(std::uint8_t byPlayerCount, std::uint8_t byRank) {
     CS_PLAY_COM_END pkt;
@@ -256,7 +263,8 @@ void Channel_Sender::BUDDIES_DELETE_REQ(int _targetId) {
     Send(C2S::CS_BUDDIES_DELETE_REQ, pkt);
 }
 
-void Channel_Sender::CS_BUDDY_INVITE_REQ(int _targetId, std::uint8_t _platformType, const std::string& _platformId) {
+void Channel_Sender::CS_BUDDY_INVITE_REQ(int _targetId, std::uint8_t _platformType,
+                                         const std::string& _platformId) {
     ::CS_BUDDY_INVITE_REQ pkt;
     pkt.iTargetUid = _targetId;
     pkt.byPlatformType = _platformType;

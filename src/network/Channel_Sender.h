@@ -26,7 +26,8 @@ public:
 
     void MEMBER_REGIST_REQ(const USER_BASIC_INFO& _editInfo);
     void MEMBER_EDIT_REQ(const USER_BASIC_INFO& _editInfo);
-    void CS_MY_BUDDY_ID_REGIST(std::uint8_t _platformType, const std::string& _platformId, const std::string& _picUrl);
+    void CS_MY_BUDDY_ID_REGIST(std::uint8_t _platformType, const std::string& _platformId,
+                               const std::string& _picUrl);
 
     void CS_ROOM_MAKE_REQ();
     void CS_ROOM_JOIN_REQ(int _roomCode);

@@ -3,6 +3,7 @@
 #include "network/Channel_Receiver.h"
 #include "protocol/PacketAssembler.h"
 #include "runtime/TaggedCache.h"
+#include "shell/ConfigManager.h"
 #include "shell/DebugUtil.h"
 #include "shell/SW_TAG.h"
 
@@ -31,7 +32,10 @@ void NetworkHandler::Initialize() {
 
 ChannelInfo* NetworkHandler::Get_ChannelInfo() {
     std::optional<std::string> address;
-    if (m_channelServerSource) address = m_channelServerSource();
+    if (ConfigManager* config = ConfigManager::Get();
+        config && config->mCDNData && !config->mCDNData->ChannelServer.empty()) {
+        address = config->mCDNData->ChannelServer;
+    }
     return ConnectServerInfo.Get_ChannelInfo(address);
 }
 
@@ -46,7 +50,8 @@ void NetworkHandler::Send_Packet(C2S pktId, int packetNumbering, const IXBinaryW
         return;
     }
     AssembledBuffer buffer;
-    if (!PacketAssembler::AssemblePacket(buffer, pktId, packetNumbering, m_channelSocket->GetPrivateKey(), pkt)) {
+    if (!PacketAssembler::AssemblePacket(buffer, pktId, packetNumbering, m_channelSocket->GetPrivateKey(),
+                                         pkt)) {
         DebugUtil::Error(DebugUtil::SEND, "Send_Packet :: {0} does not fit a packet", pktId);
         return;
     }
@@ -75,4 +80,6 @@ void NetworkHandler::Update() {
     m_retired.clear();
 }
 
-void NetworkHandler::OnDestroy() { Close_Socket(); }
+void NetworkHandler::OnDestroy() {
+    Close_Socket();
+}

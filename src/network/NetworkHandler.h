@@ -40,10 +40,8 @@ public:
     // The channel server list, filled by whoever builds the persistent object.
     ServerInfo ConnectServerInfo;
 
-    // The status configuration's channel server address, when one is known: it replaces the
-    // address of the selected entry every time the entry is fetched.
-    std::function<std::optional<std::string>()> m_channelServerSource;
-    // The selected entry with the configured address, or null (see ServerInfo).
+    // The selected entry, or null. The downloaded status record's ChannelServer replaces its
+    // address every time it is fetched (an empty one cannot be connected to and is not taken).
     ChannelInfo* Get_ChannelInfo();
 
     // The list a build starts with: one entry per server type, all on this machine's channel port.

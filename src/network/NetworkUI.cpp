@@ -2,14 +2,18 @@
 
 #include "lobby/UIHandler_LoadingPopup.h"
 #include "lobby/UIHandler_MsgBox.h"
+#include "shell/LocalizeManager.h"
 
 std::string NetworkUI::Text(std::string_view key) {
-    // TODO(localisation): LocalizeManager::GetTXT(key) once the texts are loaded.
-    return std::string(key);
+    // A key without a text shows as itself rather than as an empty box.
+    std::string text = LocalizeManager::TXT(key);
+    return text.empty() ? std::string(key) : text;
 }
 
-void NetworkUI::ConfirmBox(const std::string& title, const std::string& message, std::function<void()> onConfirm) {
-    if (UIHandler_MsgBox* box = UIHandler_MsgBox::Get()) box->SetConfirmBox(title, message, std::move(onConfirm));
+void NetworkUI::ConfirmBox(const std::string& title, const std::string& message,
+                           std::function<void()> onConfirm) {
+    if (UIHandler_MsgBox* box = UIHandler_MsgBox::Get())
+        box->SetConfirmBox(title, message, std::move(onConfirm));
 }
 
 void NetworkUI::ShowLoading() {

@@ -7,7 +7,7 @@
 
 class NetworkUI {
 public:
-    // The localised text of `key`; the key itself while no localisation is loaded.
+    // The localised text of `key`; the key itself when no text is loaded for it.
     static std::string Text(std::string_view key);
 
     static void ConfirmBox(const std::string& title, const std::string& message,

@@ -16,7 +16,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
-
+#include <utility>
 
 #include "shell/DebugUtil.h"
 
@@ -24,7 +24,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string ErrnoText(int posixErrno) { return std::system_category().message(posixErrno); }
+std::string ErrnoText(int posixErrno) {
+    return std::system_category().message(posixErrno);
+}
 
 struct Resolution {
     std::optional<TCPSocket::EndPoint> endPoint;
@@ -117,55 +119,33 @@ std::string TCPSocket::EndPoint::ToString() const {
     return text;
 }
 
-TCPSocket::~TCPSocket() { CloseDescriptor(); }
+TCPSocket::~TCPSocket() {
+    CloseDescriptor();
+}
 
-bool TCPSocket::IsConnected() const { return m_sock >= 0 && m_connected; }
+bool TCPSocket::IsConnected() const {
+    return m_sock >= 0 && m_connected;
+}
 
 int TCPSocket::SocketErrorNumber(int e) {
-    switch (e) {
-        case EINTR: return 10004;
-        case EBADF: return 10009;
-        case EACCES: return 10013;
-        case EFAULT: return 10014;
-        case EINVAL: return 10022;
-        case EMFILE: return 10024;
-        case EAGAIN: return 10035;
-#if EWOULDBLOCK != EAGAIN
-        case EWOULDBLOCK: return 10035;
-#endif
-        case EINPROGRESS: return 10036;
-        case EALREADY: return 10037;
-        case ENOTSOCK: return 10038;
-        case EDESTADDRREQ: return 10039;
-        case EMSGSIZE: return 10040;
-        case EPROTOTYPE: return 10041;
-        case ENOPROTOOPT: return 10042;
-        case EPROTONOSUPPORT: return 10043;
-        case ESOCKTNOSUPPORT: return 10044;
-        case EOPNOTSUPP: return 10045;
-        case EPFNOSUPPORT: return 10046;
-        case EAFNOSUPPORT: return 10047;
-        case EADDRINUSE: return 10048;
-        case EADDRNOTAVAIL: return 10049;
-        case ENETDOWN: return 10050;
-        case ENETUNREACH: return 10051;
-        case ENETRESET: return 10052;
-        case ECONNABORTED: return 10053;
-        case ECONNRESET: return 10054;
-        case EPIPE: return 10058;  // the peer is gone: a send after shutdown
-        case ENOBUFS: return 10055;
-        case EISCONN: return 10056;
-        case ENOTCONN: return 10057;
-        case ESHUTDOWN: return 10058;
-        case ETOOMANYREFS: return 10059;
-        case ETIMEDOUT: return 10060;
-        case ECONNREFUSED: return 10061;
-        case ELOOP: return 10062;
-        case ENAMETOOLONG: return 10063;
-        case EHOSTDOWN: return 10064;
-        case EHOSTUNREACH: return 10065;
-        default: return 10000 + e;  // still positive and still distinct
+    // EPIPE (a send after the peer is gone) counts as the socket being shut down.
+    static constexpr std::pair<int, int> Table[] = {
+        {EINTR, 10004},         {EBADF, 10009},        {EACCES, 10013},          {EFAULT, 10014},
+        {EINVAL, 10022},        {EMFILE, 10024},       {EAGAIN, 10035},          {EINPROGRESS, 10036},
+        {EALREADY, 10037},      {ENOTSOCK, 10038},     {EDESTADDRREQ, 10039},    {EMSGSIZE, 10040},
+        {EPROTOTYPE, 10041},    {ENOPROTOOPT, 10042},  {EPROTONOSUPPORT, 10043}, {ESOCKTNOSUPPORT, 10044},
+        {EOPNOTSUPP, 10045},    {EPFNOSUPPORT, 10046}, {EAFNOSUPPORT, 10047},    {EADDRINUSE, 10048},
+        {EADDRNOTAVAIL, 10049}, {ENETDOWN, 10050},     {ENETUNREACH, 10051},     {ENETRESET, 10052},
+        {ECONNABORTED, 10053},  {ECONNRESET, 10054},   {EPIPE, 10058},           {ENOBUFS, 10055},
+        {EISCONN, 10056},       {ENOTCONN, 10057},     {ESHUTDOWN, 10058},       {ETOOMANYREFS, 10059},
+        {ETIMEDOUT, 10060},     {ECONNREFUSED, 10061}, {ELOOP, 10062},           {ENAMETOOLONG, 10063},
+        {EHOSTDOWN, 10064},     {EHOSTUNREACH, 10065},
+    };
+    if (e == EWOULDBLOCK) return WouldBlock;
+    for (const auto& [posix, wsa] : Table) {
+        if (posix == e) return wsa;
     }
+    return 10000 + e;  // still positive and still distinct
 }
 
 std::optional<TCPSocket::EndPoint> TCPSocket::GetIPAddress(const std::string& strAddress) {
@@ -188,13 +168,14 @@ bool TCPSocket::Connect(const std::string& host, int port, std::chrono::millisec
         DebugUtil::Error(DebugUtil::NET, "SocketManager.GetIPAddress Error\n{0}", resolved.error);
     }
     if (!resolved.endPoint) {
-        DebugUtil::Warning(DebugUtil::NET, "[SocketManager:AddConnection] Unknown Server Address - {0}", host);
+        DebugUtil::Warning(DebugUtil::NET, "[SocketManager:AddConnection] Unknown Server Address - {0}",
+                           host);
         return false;
     }
     EndPoint ep = *resolved.endPoint;
     if (port < 0 || port > 65535) {
         OnErrorMessage(StringUtil::Format(">> connect to {0}:{1} failed. ErrorCode:{2}", host, port,
-                                   SocketErrorNumber(EINVAL)));
+                                          SocketErrorNumber(EINVAL)));
         return false;
     }
     SetPort(ep, port);
@@ -205,8 +186,8 @@ bool TCPSocket::Connect(const std::string& host, int port, std::chrono::millisec
     m_sendBuf.clear();
     m_sock = ::socket(ep.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
     if (m_sock < 0) {
-        OnErrorMessage(
-            StringUtil::Format(">> connect to {0}:{1} failed. ErrorCode:{2}", host, port, SocketErrorNumber(errno)));
+        OnErrorMessage(StringUtil::Format(">> connect to {0}:{1} failed. ErrorCode:{2}", host, port,
+                                          SocketErrorNumber(errno)));
         return false;
     }
 
@@ -238,8 +219,8 @@ bool TCPSocket::Connect(const std::string& host, int port, std::chrono::millisec
     }
     if (err != 0) {
         CloseDescriptor();
-        OnErrorMessage(
-            StringUtil::Format(">> connect to {0}:{1} failed. ErrorCode:{2}", host, port, SocketErrorNumber(err)));
+        OnErrorMessage(StringUtil::Format(">> connect to {0}:{1} failed. ErrorCode:{2}", host, port,
+                                          SocketErrorNumber(err)));
         return false;
     }
 
@@ -279,7 +260,8 @@ void TCPSocket::Close(int errCode) {
 
 void TCPSocket::ReportSendError(int posixErrno) {
     m_sendBuf.clear();
-    OnErrorMessage(StringUtil::Format("{0} (ErrorCode:{1})", ErrnoText(posixErrno), SocketErrorNumber(posixErrno)));
+    OnErrorMessage(
+        StringUtil::Format("{0} (ErrorCode:{1})", ErrnoText(posixErrno), SocketErrorNumber(posixErrno)));
 }
 
 bool TCPSocket::FlushSendBuffer() {
@@ -339,7 +321,8 @@ void TCPSocket::Poll() {
             m_recvBuf.size = 0;
             return;
         }
-        ssize_t n = ::recv(m_sock, m_recvBuf.stream.data() + m_recvBuf.size, static_cast<std::size_t>(room), 0);
+        ssize_t n =
+            ::recv(m_sock, m_recvBuf.stream.data() + m_recvBuf.size, static_cast<std::size_t>(room), 0);
         if (n == 0) {
             Close(static_cast<int>(SOCKET_ERROR::unknown));
             return;

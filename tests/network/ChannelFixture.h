@@ -14,7 +14,9 @@
 #include "runtime/Label.h"
 #include "runtime/Runtime.h"
 #include "runtime/services/FakeDevice.h"
+#include "runtime/services/MemoryResources.h"
 #include "runtime/services/ServiceFactory.h"
+#include "shell/ConfigManager.h"
 
 namespace nettest {
 
@@ -24,14 +26,26 @@ constexpr std::uint32_t TestKey = 0x5A17C0DEu;
 class ChannelFixture {
 public:
     explicit ChannelFixture(int family = AF_INET) : server(family), layer(PopupLayer::Create(runtime)) {
+        doubles.resources->Add("game_status.xml",
+                               "<ConfigXmlData><CdnUrl>http://127.0.0.1</CdnUrl><PacketVersion>7</"
+                               "PacketVersion></ConfigXmlData>");
+        rt::GameObject* manager = runtime.CreateObject("Manager");
+        manager->SetTag("Manager");
+        runtime.DontDestroyOnLoad(manager);
+        config = manager->AddComponent<ConfigManager>();
+        config->mLocalData = ConfigXmlData{};
+        config->mLocalData->PacketVersion = 7;
+        config->mCDNData = ConfigXmlData{};
+        config->mCDNData->ChannelServer = server.Host();
         net = runtime.CreateObject("NetworkManager");
         net->SetTag("manager_network");
         runtime.DontDestroyOnLoad(net);
         handler = net->AddComponent<NetworkHandler>();
         sender = net->AddComponent<Channel_Sender>();
         receiver = net->AddComponent<Channel_Receiver>();
-        handler->ConnectServerInfo.list_channelinfo = {ChannelInfo{"Dev", 1, server.Host(), server.Port(), true}};
-        sender->m_sources.packetVersion = [] { return 7; };
+        // The entry's own address gives way to the status record's channel server.
+        handler->ConnectServerInfo.list_channelinfo = {
+            ChannelInfo{"Dev", 1, "unused.invalid", server.Port(), true}};
         sender->m_sources.lastLoginType = [] { return std::uint8_t{3}; };
         sender->m_sources.platformUserId = [] { return std::string("abc"); };
         handler->Initialize();
@@ -74,6 +88,7 @@ public:
     rt::TestServiceDoubles doubles;
     rt::Runtime runtime{rt::MakeTestServices(&doubles)};
     PopupLayer layer;
+    ConfigManager* config = nullptr;
     rt::GameObject* net = nullptr;
     NetworkHandler* handler = nullptr;
     Channel_Sender* sender = nullptr;

@@ -146,7 +146,8 @@ TEST_P(BadPacket, ClosesWithItsCodeAndDropsTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     Framing, BadPacket,
     testing::Values(BadPacketCase{"LengthBelowTheHeader", ChannelTestServer::RawPacket(13, 109, 0), -3},
-                    BadPacketCase{"LengthAboveTheLargestPacket", ChannelTestServer::RawPacket(8193, 109, 0), -3},
+                    BadPacketCase{"LengthAboveTheLargestPacket", ChannelTestServer::RawPacket(8193, 109, 0),
+                                  -3},
                     BadPacketCase{"LengthZero", ChannelTestServer::RawPacket(0, 109, 0), -3},
                     BadPacketCase{"IdBeyondTheTable", ChannelTestServer::RawPacket(14, 692, 0), -4},
                     BadPacketCase{"IdFarBeyondTheTable", ChannelTestServer::RawPacket(14, 0xffff, 0), -4},

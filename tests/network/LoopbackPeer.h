@@ -45,7 +45,8 @@ private:
 };
 
 // Pumps `step` (one frame of the client) until `done` holds or about two seconds have passed.
-inline bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& done, int maxFrames = 2000) {
+inline bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& done,
+                      int maxFrames = 2000) {
     for (int i = 0; i < maxFrames; ++i) {
         step();
         if (done()) return true;
@@ -57,7 +58,8 @@ inline bool PumpUntil(const std::function<void()>& step, const std::function<boo
 class LoopbackListener {
 public:
     // family AF_INET (127.0.0.1) or AF_INET6 (::1); backlog as given to listen().
-    explicit LoopbackListener(int family = AF_INET, int backlog = 8, int receiveBuffer = 0) : m_family(family) {
+    explicit LoopbackListener(int family = AF_INET, int backlog = 8, int receiveBuffer = 0)
+        : m_family(family) {
         m_listen = Fd(::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0));
         if (!m_listen.Valid()) return;
         int on = 1;

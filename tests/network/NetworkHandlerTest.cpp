@@ -241,7 +241,8 @@ TEST_F(MainMessageHandlerTest, MessagesFromOtherThreadsAreNeverLost) {
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
             while (!go) std::this_thread::yield();
-            for (int i = 0; i < PerThread; ++i) queue->EnqueueMessage(std::make_unique<Note>(t * PerThread + i));
+            for (int i = 0; i < PerThread; ++i)
+                queue->EnqueueMessage(std::make_unique<Note>(t * PerThread + i));
         });
     }
     go = true;

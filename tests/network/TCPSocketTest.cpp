@@ -177,13 +177,15 @@ TEST(TCPSocketSend, PacketsTheKernelTakesInPartArriveWholeAndInOrder) {
         sock.Send(all.data() + count * packet, static_cast<int>(packet));
         ++count;
     }
-    ASSERT_GT(sock.PendingSendBytes(), 0u) << "the kernel took everything; the partial path was not exercised";
+    ASSERT_GT(sock.PendingSendBytes(), 0u)
+        << "the kernel took everything; the partial path was not exercised";
     // A few more behind the partial one must queue up behind it, not overtake it.
     for (int i = 0; i < 8 && count < maxCount; ++i, ++count) {
         sock.Send(all.data() + count * packet, static_cast<int>(packet));
     }
     EXPECT_TRUE(sock.errors.empty());
-    const std::vector<std::uint8_t> want(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(count * packet));
+    const std::vector<std::uint8_t> want(all.begin(),
+                                         all.begin() + static_cast<std::ptrdiff_t>(count * packet));
 
     std::vector<std::uint8_t> got;
     ASSERT_TRUE(PumpUntil(
