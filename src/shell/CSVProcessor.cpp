@@ -9,8 +9,32 @@
 
 namespace {
 
-bool IsSpace(char c) {
+// White space as the spreadsheet tools that write these files know it: the ASCII controls and
+// space, and the Unicode spaces (no-break space, ideographic space, ...), as UTF-8.
+constexpr std::string_view kWideSpaces[] = {
+    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
+    "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
+    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
+    "\xE3\x80\x80"};
+
+bool IsAsciiSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The length of the white space that starts (or, with atEnd, ends) the text; 0 when none.
+std::size_t SpaceLength(std::string_view text, bool atEnd) {
+    if (text.empty()) return 0;
+    if (IsAsciiSpace(atEnd ? text.back() : text.front())) return 1;
+    for (std::string_view space : kWideSpaces) {
+        if (atEnd ? text.ends_with(space) : text.starts_with(space)) return space.size();
+    }
+    return 0;
+}
+
+std::string_view TrimSpace(std::string_view text) {
+    while (std::size_t n = SpaceLength(text, false)) text.remove_prefix(n);
+    while (std::size_t n = SpaceLength(text, true)) text.remove_suffix(n);
+    return text;
 }
 
 std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::filesystem::path& path) {
@@ -67,8 +91,7 @@ std::string CSVProcessor::GetFieldTextFromCSV(std::string_view raw) {
     if (raw.empty()) return {};
     if (raw.front() == DQM) raw.remove_prefix(1);
     if (!raw.empty() && raw.back() == DQM) raw.remove_suffix(1);
-    while (!raw.empty() && IsSpace(raw.front())) raw.remove_prefix(1);
-    while (!raw.empty() && IsSpace(raw.back())) raw.remove_suffix(1);
+    raw = TrimSpace(raw);
     std::string text;
     text.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -151,10 +174,21 @@ bool CSVProcessor::WriteFile(const std::filesystem::path& filePath, const CSVFil
     std::string text = "\xEF\xBB\xBF";
     const auto count = static_cast<std::size_t>(file->FieldCount());
     std::vector<std::string> fields;
-    for (const auto& line : file->Lines()) {
+    for (std::size_t index = 0; index < file->Lines().size(); ++index) {
+        const auto& line = file->Lines()[index];
         fields.assign(count, std::string());
-        for (std::size_t f = 0; f < count && f < line.textFields.size(); ++f) fields[f] = line.textFields[f];
-        text += GetFormattedLineText(fields);
+        for (std::size_t f = 0; f < count && f < line.textFields.size(); ++f) {
+            // A record is one physical line: a line break would split it into two on reading.
+            if (line.textFields[f].find_first_of("\r\n") != std::string::npos) {
+                DebugUtil::Error("CSV not written to {0}: field {1} of line {2} holds a line break",
+                                 filePath.string(), f, index);
+                return false;
+            }
+            fields[f] = line.textFields[f];
+        }
+        const std::string formatted = GetFormattedLineText(fields);
+        // An empty line would end the file on reading; a quoted empty field reads back as itself.
+        text += formatted.empty() ? std::string(2, DQM) : formatted;
         text += '\n';
     }
 

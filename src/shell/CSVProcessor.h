@@ -34,8 +34,10 @@ public:
     static CSVFile ReadText(std::string_view text);
 
     // UTF-8 with a byte-order mark, one line per record, each cut or padded with empty fields to
-    // the header's field count. An existing file is replaced only when isOverwrite; the new file
-    // takes its place in one step, so a failed write leaves the old one whole.
+    // the header's field count; a line of one empty field is written as "\"\"" so that it does
+    // not end the file. A field holding a line break cannot be written: false, nothing written.
+    // An existing file is replaced only when isOverwrite; the new file takes its place in one
+    // step, so a failed write leaves the old one whole.
     static bool WriteFile(const std::filesystem::path& filePath, const CSVFile* file, bool isOverwrite);
 
     // One line's text: fields joined by commas; a field holding a quote is wrapped in quotes with
@@ -47,7 +49,8 @@ public:
     static std::vector<std::string_view> SplitLines(std::string_view text, bool stopAtEmptyLine);
     // The raw characters of each field of a line (quotes not yet removed).
     static std::vector<std::string_view> ParseLineRaw(std::string_view line);
-    // One raw field to its text: outer quotes, then white space at both ends, then doubled quotes.
+    // One raw field to its text: outer quotes, then white space at both ends (ASCII and Unicode
+    // spaces), then doubled quotes.
     static std::string GetFieldTextFromCSV(std::string_view raw);
     static std::vector<std::string> ParseLine(std::string_view line);
 };

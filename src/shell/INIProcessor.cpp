@@ -144,6 +144,19 @@ bool INIProcessor::WriteFile(const std::filesystem::path& filePath, const INIFil
     std::error_code ec;
     if (std::filesystem::exists(filePath, ec) && !isOverwrite) return false;
 
+    // One entry is one line: a line break in a name, key or value would read back as other
+    // sections and keys.
+    const auto breaks = [](std::string_view t) { return t.find_first_of("\r\n") != std::string_view::npos; };
+    for (const auto& [name, section] : file->Sections()) {
+        bool broken = breaks(name);
+        for (const auto& [key, value] : section.keyValues()) broken = broken || breaks(key) || breaks(value);
+        if (broken) {
+            DebugUtil::Error("INI not written to {0}: section \"{1}\" holds a line break", filePath.string(),
+                             name);
+            return false;
+        }
+    }
+
     std::string text;
     for (const auto& [name, section] : file->Sections()) {
         text += StringUtil::Format("[{0}]", name);

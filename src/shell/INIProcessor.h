@@ -20,7 +20,8 @@ public:
     static INIFile ReadText(std::string_view text);
 
     // UTF-8 without a byte-order mark: "[name]", then "key=value" lines, then an empty line, per
-    // section. False for a missing file or one without sections, and when a file exists at the
-    // path unless isOverwrite. The new file replaces the old one in one step.
+    // section. False for a missing file or one without sections, for a name, key or value that
+    // holds a line break, and when a file exists at the path unless isOverwrite. The new file
+    // replaces the old one in one step.
     static bool WriteFile(const std::filesystem::path& filePath, const INIFile* file, bool isOverwrite);
 };

@@ -3,18 +3,60 @@
 #include <limits>
 #include <string>
 
+namespace {
+
+// The next character of a UTF-8 text as its UTF-16 units (two beyond the basic plane); a byte
+// that starts no valid sequence counts as itself. Returns the bytes taken.
+std::size_t NextUnits(std::string_view text, std::size_t pos, std::uint32_t units[2], int& count) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+    const std::uint8_t lead = byte(pos);
+    std::size_t len = 0;
+    std::uint32_t cp = 0, min = 0;
+    if (lead >= 0xC0 && lead < 0xE0) {
+        len = 2, cp = lead & 0x1Fu, min = 0x80;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+        len = 3, cp = lead & 0x0Fu, min = 0x800;
+    } else if (lead >= 0xF0 && lead < 0xF8) {
+        len = 4, cp = lead & 0x07u, min = 0x10000;
+    }
+    bool ok = len != 0 && pos + len <= text.size();
+    for (std::size_t k = 1; ok && k < len; ++k) {
+        if ((byte(pos + k) & 0xC0u) != 0x80u) ok = false;
+        cp = (cp << 6) | (byte(pos + k) & 0x3Fu);
+    }
+    if (!ok || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        units[0] = lead;
+        count = 1;
+        return 1;
+    }
+    if (cp >= 0x10000) {
+        units[0] = 0xD800 + ((cp - 0x10000) >> 10);
+        units[1] = 0xDC00 + ((cp - 0x10000) & 0x3FFu);
+        count = 2;
+    } else {
+        units[0] = cp;
+        count = 1;
+    }
+    return len;
+}
+
+}  // namespace
+
 std::int32_t Util::FastParseInt(std::string_view text) {
     if (text.empty()) return 0;
     // Unsigned arithmetic wraps on overflow the way the tables' 32-bit fields expect.
     std::uint32_t value = 0;
     bool negative = false;
-    for (char c : text) {
-        if (c == '-') {
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (text[pos] == '-') {
             negative = true;
+            ++pos;
             continue;
         }
-        value =
-            value * 10u + static_cast<std::uint32_t>(static_cast<int>(static_cast<unsigned char>(c)) - 48);
+        std::uint32_t units[2];
+        int count = 0;
+        pos += NextUnits(text, pos, units, count);
+        for (int u = 0; u < count; ++u) value = value * 10u + (units[u] - 48u);
     }
     if (negative) value = 0u - value;
     return static_cast<std::int32_t>(value);

@@ -16,7 +16,8 @@ class GameObject;
 
 struct Util {
     // 0 for an empty text; otherwise every character but '-' counts as a digit
-    // (value * 10 + code - '0'), any '-' makes the result negative, and overflow wraps.
+    // (value * 10 + code - '0', with a character's UTF-16 units as its codes), any '-' makes the
+    // result negative, and overflow wraps.
     static std::int32_t FastParseInt(std::string_view text);
 
     // 0 for an empty text. Spaces are dropped; an optional leading '-', then digits with at most

@@ -41,7 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"\"", {""}},  // one quote alone is empty
                     LineCase{"\"\"", {""}}, LineCase{"\" inner \"", {"inner"}}, LineCase{"x", {"x"}},
                     LineCase{"\"open,never closed", {"open,never closed"}},
-                    LineCase{"\xED\x95\x9C,\xEA\xB5\xAD", {"\xED\x95\x9C", "\xEA\xB5\xAD"}}));
+                    LineCase{"\xED\x95\x9C,\xEA\xB5\xAD", {"\xED\x95\x9C", "\xEA\xB5\xAD"}},
+                    // Unicode spaces at the ends go too (no-break, ideographic), not those inside
+                    LineCase{"\xC2\xA0KR\xE3\x80\x80,\"\xE2\x80\x83x\xC2\xA0y \"", {"KR", "x\xC2\xA0y"}},
+                    LineCase{"\xC2\xA0", {""}}));
 
 TEST(CsvRead, StopsAtTheFirstEmptyLine) {
     const CSVFile file = CSVProcessor::ReadText("h1,h2\r\n1,2\n\n3,4\n");
@@ -183,6 +186,29 @@ TEST_F(CsvFiles, AWrittenFileReadsBackToTheSameFields) {
     ASSERT_EQ(back->LineCount(), 4);
     EXPECT_EQ(back->GetFieldText(1, 1), "a, b");
     EXPECT_EQ(back->GetFieldText(2, 1), "q\"uote");
+}
+
+TEST_F(CsvFiles, ALineOfOneEmptyFieldDoesNotEndTheWrittenFile) {
+    CSVFile file = CSVProcessor::ReadText("Key\nx\nlast\n");
+    file.SetFiledText(1, 0, "");
+    const auto path = m_dir / "one_column.csv";
+    ASSERT_TRUE(CSVProcessor::WriteFile(path, &file, false));
+    auto back = CSVProcessor::ReadFile(path);
+    ASSERT_TRUE(back.has_value());
+    ASSERT_EQ(back->LineCount(), 3);
+    EXPECT_EQ(back->GetFieldText(1, 0), "");
+    EXPECT_EQ(back->GetFieldText(2, 0), "last");
+}
+
+TEST_F(CsvFiles, AFieldWithALineBreakIsNotWrittenAndTheOldFileStays) {
+    const auto path = m_dir / "broken.csv";
+    std::ofstream(path) << "A,B\nold,1\n";
+    for (const std::string breakText : {"x\ny", "x\ry", "x\r\ny"}) {
+        CSVFile file = CSVProcessor::ReadText("A,B\nnew,1\n");
+        file.SetFiledText(1, 1, breakText);
+        EXPECT_FALSE(CSVProcessor::WriteFile(path, &file, true));
+        EXPECT_EQ(CSVProcessor::ReadFile(path)->GetFieldText(1, 0), "old");
+    }
 }
 
 TEST_F(CsvFiles, AnExistingFileIsReplacedOnlyWhenAsked) {

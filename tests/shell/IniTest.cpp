@@ -138,4 +138,25 @@ TEST_F(IniFiles, RefusesNothingToWriteAndKeepsAnExistingFileUnlessAsked) {
     EXPECT_EQ(INIProcessor::ReadFile(path)->GetValue("A", "k"), "new");
 }
 
+struct BrokenEntry {
+    std::string section, key, value;
+    friend void PrintTo(const BrokenEntry& e, std::ostream* os) { *os << e.section << "/" << e.key; }
+};
+
+class IniUnwritable : public IniFiles, public testing::WithParamInterface<BrokenEntry> {};
+
+TEST_P(IniUnwritable, ALineBreakAnywhereIsRefusedAndTheOldFileStays) {
+    const auto path = m_dir / "keep.ini";
+    std::ofstream(path) << "[A]\nk=old\n";
+    INIFile file;
+    file.SetValue("A", "k", "new");
+    file.SetValue(GetParam().section, GetParam().key, GetParam().value);
+    EXPECT_FALSE(INIProcessor::WriteFile(path, &file, true));
+    EXPECT_EQ(Slurp(path), "[A]\nk=old\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, IniUnwritable,
+                         testing::Values(BrokenEntry{"A", "x", "v\n[Evil]\nroot=1"},
+                                         BrokenEntry{"A", "x\ry", "v"}, BrokenEntry{"B\r\nC", "x", "v"}));
+
 }  // namespace

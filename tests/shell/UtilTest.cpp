@@ -28,7 +28,12 @@ INSTANTIATE_TEST_SUITE_P(
                     IntCase{"12a", 169},  // 1*100 + 2*10 + ('a' - '0')
                     IntCase{"2147483647", 2147483647},
                     IntCase{"2147483648", std::numeric_limits<std::int32_t>::min()},  // wraps
-                    IntCase{"-", 0}));
+                    IntCase{"-", 0},
+                    // a character is one code, not one per UTF-8 byte: U+00E9 counts 0xE9 - 48
+                    IntCase{"1\xC3\xA9", 10 + 0xE9 - 48},
+                    // beyond the basic plane a character counts as its two UTF-16 units
+                    IntCase{"1\xF0\x9F\x98\x80", (10 + 0xD83D - 48) * 10 + 0xDE00 - 48},
+                    IntCase{"1\xFF", 10 + 0xFF - 48}));  // a stray byte counts as itself
 
 struct FloatCase {
     std::string text;
