@@ -41,6 +41,8 @@ public:
     virtual void PlayEffectSound(EFFECTSOUND_TYPE /*sound*/) {}
     // The capturing hop zooms the camera on the token.
     virtual void AnimateCam(MarkerCom& /*marker*/) {}
+    // Online turn timer: the seat's time bar, 1 full .. 0 empty.
+    virtual void SetTimeProgress(Player& /*player*/, float /*value*/) {}
     // Where the die stands during the turn of the seat in that area (the panel's anchor), if any.
     virtual std::optional<rt::Vec3> DicePosition(int /*area*/) { return std::nullopt; }
 

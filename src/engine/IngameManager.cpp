@@ -99,6 +99,8 @@ void IngameManager::RollingDice(bool force) {
     if (!roomInfo) return;
     if (!isLocalPlay()) {
         if (!ownTurnPlayer || !ownTurnPlayer->isRollable()) return;
+        // Online a tap rolls only for the user's own seat; the server rolls for the others.
+        if (!force && ownTurnPlayer != PlayerController::Get().Me()) return;
         ownTurnPlayer->ChangeState(PlayerState::RollDice);
         if (m_serverLink) m_serverLink->RequestDiceRoll(1);
         return;
@@ -327,11 +329,33 @@ void IngameManager::SetDiceValue_ToServer(int value) {
 void IngameManager::SetWaitSec(float waitSec) {
     totalWaitSec_server = waitSec;
     waitSec_server = waitSec;
+    if (Player* turn = ownTurnPlayer) Notify([turn](IIngameObserver& o) { o.SetTimeProgress(*turn, 1.f); });
 }
 
 void IngameManager::SetTurnPlayer_ToServer(int orderId) {
     nextTurnPlayer = PlayerController::Get().GetPlayer(orderId);
+    if (Player* turn = ownTurnPlayer) Notify([turn](IIngameObserver& o) { o.SetTimeProgress(*turn, 1.f); });
     ChangeTurn();
+}
+
+void IngameManager::UpdateTimer(float deltaTime) {
+    if (isLocalPlay() || waitSec_server <= 0) return;
+    waitSec_server -= deltaTime;
+    if (waitSec_server <= 0) {
+        Player* turn = ownTurnPlayer;
+        const PlayerController& pc = PlayerController::Get();
+        if (turn && turn == pc.Me() && m_serverLink) {
+            if (turn->isRollable())
+                m_serverLink->RequestDiceRoll(0);
+            else if (turn->isMovable())
+                m_serverLink->SelectMarker(0);
+        }
+        waitSec_server = 0;
+    }
+    if (Player* turn = ownTurnPlayer) {
+        const float value = totalWaitSec_server > 0 ? std::max(0.f, waitSec_server) / totalWaitSec_server : 0.f;
+        Notify([turn, value](IIngameObserver& o) { o.SetTimeProgress(*turn, value); });
+    }
 }
 
 void IngameManager::AddObserver(IIngameObserver* observer) {

@@ -3,6 +3,7 @@
 #include "engine/BoardManager.h"
 #include "engine/IngameManager.h"
 #include "engine/PlayerController.h"
+#include "runtime/Runtime.h"
 #include "shell/SceneControlManager.h"
 
 void Scene_Stage::Start() {
@@ -15,6 +16,10 @@ void Scene_Stage::Start() {
     m_started = true;
     im.StartGame();
     im.Notify([](IIngameObserver& o) { o.OnMatchStarted(); });
+}
+
+void Scene_Stage::Update() {
+    if (m_started && IngameManager::Exists()) IngameManager::Get().UpdateTimer(GetRuntime().DeltaTime());
 }
 
 void Scene_Stage::OnDestroy() {
