@@ -116,6 +116,7 @@ void BM_RenderBusyFramePresented(benchmark::State& state) {
         state.SkipWithError("no video driver");
         return;
     }
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // as the window does offscreen
     SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 720, 1280, 0);
     SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     if (sdl) RunFrames(state, sdl, window);

@@ -39,6 +39,9 @@ bool WindowApp::Open() {
     SDL_SetWindowMinimumSize(m_window, 180, 320);
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
+    // Offscreen there is nothing to accelerate: the window's own pixels are the frame, with no
+    // GL driver loaded to copy them.
+    if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!m_options.software && !offscreen) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
     if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_renderer) {
