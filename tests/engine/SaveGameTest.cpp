@@ -201,11 +201,15 @@ TEST_F(SavedGames, ATwoPlayerSaveContinuesOnFourPositionsWithTheFourthEmpty) {
     EXPECT_EQ(Seat(3).userId, -1);
     EXPECT_TRUE(Seat(3).markerList.empty());
     EXPECT_EQ(Token(2, 1).OnCell(), Cell(3, 5));
-    // A save of the continued game says so.
+    // A save of the continued game says so, and keeps every placed token where it stands.
     ASSERT_TRUE(SaveManager::Get().SaveGame("again"));
     auto game = SaveManager::Get().LoadGameData(SaveManager::Get().LoadSaveDataList()[0].saveDate);
     ASSERT_TRUE(game);
     EXPECT_TRUE(game->roomInfo.loadGame);
+    ASSERT_EQ(game->playerList.size(), 4u);
+    EXPECT_EQ(game->playerList[2].markerList[0].onCellArea, 3);
+    EXPECT_EQ(game->playerList[2].markerList[0].onCellIndex, 5);
+    EXPECT_EQ(game->playerList[0].markerList[0].onCellIndex, 0);
 }
 
 TEST_F(SavedGames, RecordsAreReadInAnyMemberOrder) {
