@@ -155,6 +155,11 @@ void IngameUIHandler::AnimateCam(MarkerCom& marker) {
     if (camera) camera->AnimateCam(&marker.GetGameObject());
 }
 
+void IngameUIHandler::SetTimeProgress(Player& player, float value) {
+    const std::size_t index = static_cast<std::size_t>(std::max(0, player.ownArea - 1));
+    if (index < onlineUiList.size()) onlineUiList[index]->SetProgress(value);
+}
+
 std::optional<rt::Vec3> IngameUIHandler::DicePosition(int area) {
     if (SeatCount() > 4) return fixedDicePosition;
     const std::vector<PlayerUI*> panels = ActivePanels();

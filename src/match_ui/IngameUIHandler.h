@@ -58,6 +58,7 @@ public:
     void OnMatchSceneLeft() override;
     void PlayEffectSound(EFFECTSOUND_TYPE sound) override;
     void AnimateCam(MarkerCom& marker) override;
+    void SetTimeProgress(Player& player, float value) override;
     std::optional<rt::Vec3> DicePosition(int area) override;
     // The panels in use: the local ones in a match on this device, else the online ones.
     std::vector<PlayerUI*> ActivePanels() const;
