@@ -1,3 +1,5 @@
 #include "app/HeadlessMatchRunner.h"
 
-int RunHeadlessMatch(const HeadlessMatchOptions& options) { return HeadlessMatch::Play(options); }
+int RunHeadlessMatch(const HeadlessMatchOptions& options) {
+    return HeadlessMatch::Play(options);
+}

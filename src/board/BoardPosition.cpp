@@ -9,7 +9,9 @@ void BoardPosition::AddSeat(int area) {
     for (int t = 0; t < TokensPerSeat; ++t) SendHome(area, t);
 }
 
-bool BoardPosition::HasSeat(int area) const { return InRange(area, 0) && m_cells[area - 1][0] >= 0; }
+bool BoardPosition::HasSeat(int area) const {
+    return InRange(area, 0) && m_cells[area - 1][0] >= 0;
+}
 
 int BoardPosition::TokenCell(int area, int token) const {
     return InRange(area, token) ? m_cells[area - 1][token] : -1;

@@ -36,7 +36,10 @@ private:
     bool InRange(int area, int token) const;
 
     const BoardTopology* m_board;
-    std::array<std::array<int, TokensPerSeat>, BoardTopology::MaxAreas> m_cells{{
-        {-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1},
-        {-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}}};
+    std::array<std::array<int, TokensPerSeat>, BoardTopology::MaxAreas> m_cells{{{-1, -1, -1, -1},
+                                                                                 {-1, -1, -1, -1},
+                                                                                 {-1, -1, -1, -1},
+                                                                                 {-1, -1, -1, -1},
+                                                                                 {-1, -1, -1, -1},
+                                                                                 {-1, -1, -1, -1}}};
 };

@@ -71,7 +71,9 @@ void BoardTopology::LinkCells() {
 void BoardTopology::PlaceCells() {
     const double pi = std::numbers::pi;
     const double apothem = 1.5 / std::tan(pi / m_areaCount);
-    struct Local { double x, y; };
+    struct Local {
+        double x, y;
+    };
     auto armCell = [&](int column, int row) {  // column -1..1, row 0 at the tip .. 5 at the centre
         return Local{double(column), -(apothem + 5.5 - row)};
     };
@@ -122,7 +124,8 @@ void BoardTopology::PlaceCells() {
     }
     m_yardCentre.clear();
     for (const Local& p : yardCentres)
-        m_yardCentre.push_back({static_cast<float>((p.x - midX) * scale), static_cast<float>((p.y - midY) * scale)});
+        m_yardCentre.push_back(
+            {static_cast<float>((p.x - midX) * scale), static_cast<float>((p.y - midY) * scale)});
 }
 
 int BoardTopology::Find(int area, int index, int yardSlot) const {

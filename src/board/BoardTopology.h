@@ -15,11 +15,11 @@
 struct BoardCell {
     int id = -1;
     CellType type = CellType::Normal;
-    int area = 1;       // 1..areaCount
-    int index = 0;      // index inside the area
-    int yardSlot = -1;  // 0..3 for yard cells, -1 otherwise
-    int next = -1;          // the next cell for everybody; -1 for the goal and the yard
-    int conditionNext = -1; // on the arrow: the first home column cell of the same area
+    int area = 1;            // 1..areaCount
+    int index = 0;           // index inside the area
+    int yardSlot = -1;       // 0..3 for yard cells, -1 otherwise
+    int next = -1;           // the next cell for everybody; -1 for the goal and the yard
+    int conditionNext = -1;  // on the arrow: the first home column cell of the same area
     float x = 0;
     float y = 0;
 };

@@ -13,4 +13,6 @@ enum class CellType {
     StartPoint = 7,
 };
 
-constexpr bool IsCaptureCell(CellType type) { return type == CellType::Normal || type == CellType::Arrow; }
+constexpr bool IsCaptureCell(CellType type) {
+    return type == CellType::Normal || type == CellType::Arrow;
+}

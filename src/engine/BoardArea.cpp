@@ -5,7 +5,8 @@
 
 void BoardArea::SetRank(int newRank) {
     rank = newRank;
-    rankBgName = "Texture/UI_Texture/" + StringUtil::Format("RankBG_0{0}", newRank == 1 || newRank == 2 ? newRank : 3);
+    rankBgName =
+        "Texture/UI_Texture/" + StringUtil::Format("RankBG_0{0}", newRank == 1 || newRank == 2 ? newRank : 3);
 }
 
 CellCom* BoardArea::GoalRoadCell(int cellIndex) const {

@@ -16,10 +16,10 @@ public:
     std::vector<CellCom*> goalRoadCells;
 
     // What the area shows; the screen draws from these.
-    int rank = 0;              // rank badge, 0 when hidden
-    std::string rankBgName;    // "Texture/UI_Texture/RankBG_0{n}"
-    bool exitShown = false;    // the give-up marker
-    int colorSetIndex = -1;    // row of the colour table the area is tinted with
+    int rank = 0;            // rank badge, 0 when hidden
+    std::string rankBgName;  // "Texture/UI_Texture/RankBG_0{n}"
+    bool exitShown = false;  // the give-up marker
+    int colorSetIndex = -1;  // row of the colour table the area is tinted with
     bool turnAlertShown = false;
 
     void SetRank(int newRank);

@@ -32,8 +32,8 @@ void BoardManager::BuildCells() {
     m_cells.assign(m_topology.Cells().size(), nullptr);
     areaList.assign(static_cast<std::size_t>(m_topology.AreaCount()), BoardArea{});
     for (const BoardCell& bc : m_topology.Cells()) {
-        rt::GameObject* obj = runtime.CreateObject("Cell_" + std::to_string(bc.area) + "_" + std::to_string(bc.index),
-                                                   cellParent);
+        rt::GameObject* obj = runtime.CreateObject(
+            "Cell_" + std::to_string(bc.area) + "_" + std::to_string(bc.index), cellParent);
         obj->SetLocalPosition(bc.x, bc.y);
         obj->SetSize(m_topology.CellSize(), m_topology.CellSize());
         CellCom* cell = obj->AddComponent<CellCom>();
@@ -49,7 +49,8 @@ void BoardManager::BuildCells() {
     for (const BoardCell& bc : m_topology.Cells()) {
         CellCom* cell = m_cells[static_cast<std::size_t>(bc.id)];
         cell->defaultNextCell = bc.next >= 0 ? m_cells[static_cast<std::size_t>(bc.next)] : nullptr;
-        cell->conditionNextCell = bc.conditionNext >= 0 ? m_cells[static_cast<std::size_t>(bc.conditionNext)] : nullptr;
+        cell->conditionNextCell =
+            bc.conditionNext >= 0 ? m_cells[static_cast<std::size_t>(bc.conditionNext)] : nullptr;
         BoardArea& area = areaList[static_cast<std::size_t>(bc.area - 1)];
         if (bc.type == CellType::Spawn) area.spawnPoint[static_cast<std::size_t>(bc.yardSlot)] = cell;
         if (bc.index >= IngameVariables::ColorCellStartIndex) area.goalRoadCells.push_back(cell);

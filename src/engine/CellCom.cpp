@@ -6,7 +6,9 @@
 #include "engine/MarkerCom.h"
 #include "engine/Player.h"
 
-rt::Vec3 CellCom::Position() const { return GetGameObject().LocalPosition(); }
+rt::Vec3 CellCom::Position() const {
+    return GetGameObject().LocalPosition();
+}
 
 CellCom* CellCom::GetNextCell(const Player& player) const {
     return GetNextCell(player.ownArea, true);

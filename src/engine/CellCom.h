@@ -24,8 +24,8 @@ public:
     std::vector<MarkerCom*> enterMarkerList;
     std::vector<rt::Vec3> enterCellPos;
     float spriteWidth = DefaultSpriteWidth;  // width of the cell's picture, for token layout
-    int boardCellId = -1;                   // id in the board topology
-    int stampAniCount = 0;                  // landing animations played, for the view
+    int boardCellId = -1;                    // id in the board topology
+    int stampAniCount = 0;                   // landing animations played, for the view
 
     CellType Type() const { return type; }
     int OwnArea() const { return ownArea; }

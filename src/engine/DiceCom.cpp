@@ -5,7 +5,9 @@
 #include "runtime/Runtime.h"
 #include "shell/StringUtil.h"
 
-void DiceCom::RollDice(bool isForce) { IngameManager::Get().RollingDice(isForce); }
+void DiceCom::RollDice(bool isForce) {
+    IngameManager::Get().RollingDice(isForce);
+}
 
 void DiceCom::SetDiceValue(int value) {
     if (value == 0) return;
@@ -34,7 +36,9 @@ void DiceCom::Update() {
     time += GetRuntime().DeltaTime();
 }
 
-void DiceCom::SetColor(rt::Color newColor) { color = newColor; }
+void DiceCom::SetColor(rt::Color newColor) {
+    color = newColor;
+}
 
 void DiceCom::ChangePosition() {
     IngameManager& im = IngameManager::Get();
@@ -47,4 +51,6 @@ void DiceCom::ChangePosition() {
     if (anchor) GetGameObject().SetWorldPosition(*anchor);
 }
 
-void DiceCom::RollAniEnd() { IngameManager::Get().RollingEnd(); }
+void DiceCom::RollAniEnd() {
+    IngameManager::Get().RollingEnd();
+}

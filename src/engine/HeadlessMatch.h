@@ -18,11 +18,11 @@
 #include "engine/IngameVariables.h"
 
 struct HeadlessMatchOptions {
-    int seats = 4;                                                   // 2..6 (AI: 2 or 4)
+    int seats = 4;                                                          // 2..6 (AI: 2 or 4)
     IngameVariables::GameType gameType = IngameVariables::GameType::Local;  // Local or AI
-    std::optional<std::uint64_t> seed;                              // none: from the system
-    std::ostream* out = nullptr;                                    // none: standard output
-    double maxSimulatedSeconds = 6 * 60 * 60;                        // gives up after this long
+    std::optional<std::uint64_t> seed;                                      // none: from the system
+    std::ostream* out = nullptr;                                            // none: standard output
+    double maxSimulatedSeconds = 6 * 60 * 60;                               // gives up after this long
 };
 
 struct HeadlessMatchStats {

@@ -14,7 +14,9 @@
 using IngameVariables::GameType;
 using PlayerState = IngameVariables::PlayerState;
 
-void IngameManager::SetRoomInfo(GameType gameType, int playerCount) { roomInfo = RoomInfo(gameType, playerCount); }
+void IngameManager::SetRoomInfo(GameType gameType, int playerCount) {
+    roomInfo = RoomInfo(gameType, playerCount);
+}
 
 void IngameManager::SetPlayers(std::vector<Player> playerList) {
     m_lstPlayers = std::move(playerList);
@@ -50,7 +52,8 @@ bool IngameManager::LoadGame(std::string_view key) {
     info.loadGame = true;
     roomInfo = info;
     loadGameData = std::move(*data);
-    if (rt::Runtime* runtime = rt::Runtime::Current()) runtime->LoadScene(SceneNameForSeats(info.playerCount));
+    if (rt::Runtime* runtime = rt::Runtime::Current())
+        runtime->LoadScene(SceneNameForSeats(info.playerCount));
     return true;
 }
 
@@ -131,7 +134,8 @@ int IngameManager::GetDiceValue() {
     Player& p = *ownTurnPlayer;
     if (p.GetStartableMarkerCount() < IngameVariables::PlayerMarkerCount) return random->Range(1, 7);
     const float r = random->Value();
-    const float ratio = defaultDiceRatio + (increaseStartRatioPercent * static_cast<float>(p.DiceWeight()) / -5.f) / 100.f;
+    const float ratio =
+        defaultDiceRatio + (increaseStartRatioPercent * static_cast<float>(p.DiceWeight()) / -5.f) / 100.f;
     int value = 6;
     for (int v = 1; v <= 5; ++v) {
         if (r < static_cast<float>(v) * ratio) {
@@ -211,7 +215,8 @@ void IngameManager::PlayerMoveEnd(Player& player, bool isGoalIn, bool opponentBa
 
 bool IngameManager::ExtraTurnEarned(const Player& player, bool isGoalIn, bool opponentBackHome) const {
     const bool finished = player.isPlayEnd();
-    if (isGoalIn && (opponentBackHome || player.goalInMarkerCount < IngameVariables::PlayerMarkerCount)) return true;
+    if (isGoalIn && (opponentBackHome || player.goalInMarkerCount < IngameVariables::PlayerMarkerCount))
+        return true;
     if (opponentBackHome) return true;
     return diceValue == IngameVariables::StartableDiceValue && !finished;
 }
@@ -284,7 +289,8 @@ Player* IngameManager::PredictNextTurnPlayer() const {
     const bool goal = landing->IsGoal();
     const bool capture = isLocalPlay() && landing->HasBackHomeMarker(turn->ownArea);
     const bool finishes = goal && turn->goalInMarkerCount + 1 == IngameVariables::PlayerMarkerCount;
-    const bool again = (goal && !finishes) || capture || (diceValue == IngameVariables::StartableDiceValue && !finishes);
+    const bool again =
+        (goal && !finishes) || capture || (diceValue == IngameVariables::StartableDiceValue && !finishes);
     if (again) return turn;
     const PlayerController& pc = PlayerController::Get();
     const int finishedAfter = static_cast<int>(pc.endPlayerList.size()) + (finishes ? 1 : 0);
@@ -353,7 +359,8 @@ void IngameManager::UpdateTimer(float deltaTime) {
         waitSec_server = 0;
     }
     if (Player* turn = ownTurnPlayer) {
-        const float value = totalWaitSec_server > 0 ? std::max(0.f, waitSec_server) / totalWaitSec_server : 0.f;
+        const float value =
+            totalWaitSec_server > 0 ? std::max(0.f, waitSec_server) / totalWaitSec_server : 0.f;
         Notify([turn, value](IIngameObserver& o) { o.SetTimeProgress(*turn, value); });
     }
 }
@@ -363,7 +370,9 @@ void IngameManager::AddObserver(IIngameObserver* observer) {
         m_observers.push_back(observer);
 }
 
-void IngameManager::RemoveObserver(IIngameObserver* observer) { std::erase(m_observers, observer); }
+void IngameManager::RemoveObserver(IIngameObserver* observer) {
+    std::erase(m_observers, observer);
+}
 
 void IngameManager::ReadMarkerTimes(MarkerCom& marker) {
     const Table_Define* table = Table_Define::Get();

@@ -30,7 +30,7 @@ public:
     Player* nextTurnPlayer = nullptr;
     DiceCom* diceCom = nullptr;
     std::optional<GameDataFormat> loadGameData;
-    std::vector<Player> m_lstPlayers;  // the seats handed over by the setup
+    std::vector<Player> m_lstPlayers;                      // the seats handed over by the setup
     std::vector<INGAME_USER_ZONE_INFO> m_lstZoneInfoList;  // online: their zones
     float totalWaitSec_server = 0;
     float waitSec_server = 0;
@@ -45,7 +45,8 @@ public:
     void SetPlayers(std::vector<Player> playerList);
     // The room's users with their room records (matched by user id) and zones, as the server
     // hands them over; the last two may be empty.
-    void SetPlayers(const std::vector<USER_INFO_RECORD>& playerList, const std::vector<MATCHINGROOM_USER_INFO>& infoList,
+    void SetPlayers(const std::vector<USER_INFO_RECORD>& playerList,
+                    const std::vector<MATCHINGROOM_USER_INFO>& infoList,
                     std::vector<INGAME_USER_ZONE_INFO> zoneInfoList);
     // The signed-in user's id (their seat is `me`) and the colour chosen for their seat.
     void SetMyUserId(int userId) { m_myUserId = userId; }

@@ -38,6 +38,8 @@ inline constexpr int MarkerDepth = 2;
 inline constexpr std::string_view MarkerSpriteName = "Marker_0{0}";
 inline constexpr std::string_view MarkerBGName = "MarkerBG_0{0}";
 
-constexpr bool IsLocalType(GameType type) { return type == GameType::AI || type == GameType::Local; }
+constexpr bool IsLocalType(GameType type) {
+    return type == GameType::AI || type == GameType::Local;
+}
 
 }  // namespace IngameVariables

@@ -42,14 +42,18 @@ void MarkerCom::ChangeState(MarkerState newState) {
     state = newState;
     if (state == MarkerState::Goal) {
         colliderActive = false;
-        IngameManager::Get().Notify([](IIngameObserver& o) { o.PlayEffectSound(EFFECTSOUND_TYPE::MOVE_PLAYER_GOALIN); });
+        IngameManager::Get().Notify(
+            [](IIngameObserver& o) { o.PlayEffectSound(EFFECTSOUND_TYPE::MOVE_PLAYER_GOALIN); });
     }
 }
 
-int MarkerCom::OwnArea() const { return ownPlayer ? ownPlayer->ownArea : 0; }
+int MarkerCom::OwnArea() const {
+    return ownPlayer ? ownPlayer->ownArea : 0;
+}
 
 bool MarkerCom::isStartable() const {
-    return state == MarkerState::Wait && IngameManager::Get().DiceValue() == IngameVariables::StartableDiceValue;
+    return state == MarkerState::Wait &&
+           IngameManager::Get().DiceValue() == IngameVariables::StartableDiceValue;
 }
 
 bool MarkerCom::isMovable() const {
@@ -260,7 +264,8 @@ void MarkerCom::PlayMoveSound(bool catchOpponent) {
     if (die < 1 || die > 6) return;
     const bool own = (im.GetRoomInfo() && im.GetRoomInfo()->type == IngameVariables::GameType::Local) ||
                      (ownPlayer && ownPlayer->userId == im.MyUserId());
-    const int first = static_cast<int>(own ? EFFECTSOUND_TYPE::MOVE_PLAYER_01 : EFFECTSOUND_TYPE::MOVE_OTHERPLAYER_01);
+    const int first =
+        static_cast<int>(own ? EFFECTSOUND_TYPE::MOVE_PLAYER_01 : EFFECTSOUND_TYPE::MOVE_OTHERPLAYER_01);
     const auto sound = static_cast<EFFECTSOUND_TYPE>(first + die - 1);
     im.Notify([sound](IIngameObserver& o) { o.PlayEffectSound(sound); });
 }

@@ -106,7 +106,7 @@ private:
     CellCom* onCell = nullptr;
     CellCom* moveEndCell = nullptr;
     CellCom* spawnCell = nullptr;
-    CellCom* moveStartCell = nullptr;  // where the current forward move began, for the move record
+    CellCom* moveStartCell = nullptr;     // where the current forward move began, for the move record
     std::vector<CellCom*> passCellStack;  // back() is the top
     bool playingAni = false;
     std::string playingClip;

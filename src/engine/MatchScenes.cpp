@@ -26,7 +26,8 @@ void BuildMatchScene(rt::Runtime& runtime, int areaCount, const MatchScreenBuild
 
 void RegisterMatchScenes(rt::Runtime& runtime, MatchScreenBuilder buildScreen) {
     for (int areas = 4; areas <= 6; ++areas) {
-        runtime.RegisterScene("Scene_Stage_" + std::to_string(areas) + "player",
-                              [areas, buildScreen](rt::Runtime& rt) { BuildMatchScene(rt, areas, buildScreen); });
+        runtime.RegisterScene(
+            "Scene_Stage_" + std::to_string(areas) + "player",
+            [areas, buildScreen](rt::Runtime& rt) { BuildMatchScene(rt, areas, buildScreen); });
     }
 }

@@ -83,7 +83,9 @@ MarkerCom* Player::GetStarterbleMarker() const {
     return nullptr;
 }
 
-bool Player::HasStartableMarker() const { return GetStarterbleMarker() != nullptr; }
+bool Player::HasStartableMarker() const {
+    return GetStarterbleMarker() != nullptr;
+}
 
 bool Player::HasMovingMarker() const {
     for (MarkerCom* m : markerList)
@@ -146,7 +148,8 @@ rt::Routine Player::AutoRollRoutine() {
 }
 
 void Player::ActiveAutoRoll() {
-    if (BoardManager* board = BoardManager::Instance()) autoRollRoutine = board->StartRoutine(AutoRollRoutine());
+    if (BoardManager* board = BoardManager::Instance())
+        autoRollRoutine = board->StartRoutine(AutoRollRoutine());
 }
 
 void Player::InactiveAutoRoll() {

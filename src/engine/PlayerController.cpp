@@ -39,7 +39,8 @@ void PlayerController::AddPlayers(std::vector<Player> seats) {
 
 void PlayerController::AddPlayer(const Player& seat) {
     auto p = std::make_unique<Player>(seat);
-    p->isAI = roomInfo.type == IngameVariables::GameType::AI && seat.userId != IngameManager::Get().MyUserId();
+    p->isAI =
+        roomInfo.type == IngameVariables::GameType::AI && seat.userId != IngameManager::Get().MyUserId();
     playerList.push_back(std::move(p));
 }
 
@@ -128,7 +129,8 @@ void PlayerController::LoadGame_Player(const GameDataFormat& data) {
     std::vector<Player*> finished;
     for (auto& p : playerList)
         if (p->rank > 0) finished.push_back(p.get());
-    std::stable_sort(finished.begin(), finished.end(), [](const Player* a, const Player* b) { return a->rank < b->rank; });
+    std::stable_sort(finished.begin(), finished.end(),
+                     [](const Player* a, const Player* b) { return a->rank < b->rank; });
     endPlayerList = finished;
 }
 

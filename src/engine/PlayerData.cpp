@@ -18,7 +18,8 @@ SaveJson::Json PlayerData::ToJson() const {
 std::optional<PlayerData> PlayerData::FromJson(const SaveJson::Json& json) {
     if (!json.is_object()) return std::nullopt;
     PlayerData d;
-    bool ok = SaveJson::ReadInt(json, "userId", d.userId) && SaveJson::ReadInt(json, "listIndex", d.listIndex) &&
+    bool ok = SaveJson::ReadInt(json, "userId", d.userId) &&
+              SaveJson::ReadInt(json, "listIndex", d.listIndex) &&
               SaveJson::ReadInt(json, "colorIndex", d.colorIndex) &&
               SaveJson::ReadInt(json, "goalInMarkerCount", d.goalInMarkerCount) &&
               SaveJson::ReadInt(json, "rank", d.rank) && SaveJson::ReadBool(json, "isAI", d.isAI) &&

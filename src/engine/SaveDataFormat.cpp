@@ -21,7 +21,8 @@ SaveJson::Json SaveDataFormat::ToJson() const {
 std::optional<SaveDataFormat> SaveDataFormat::FromJson(const SaveJson::Json& json) {
     if (!json.is_object()) return std::nullopt;
     SaveDataFormat d;
-    bool ok = SaveJson::ReadText(json, "saveName", d.saveName) && SaveJson::ReadText(json, "saveDate", d.saveDate, true);
+    bool ok = SaveJson::ReadText(json, "saveName", d.saveName) &&
+              SaveJson::ReadText(json, "saveDate", d.saveDate, true);
     const SaveJson::Json* list = SaveJson::ReadArray(json, "playerList", false, ok);
     if (!ok) return std::nullopt;
     if (list) {

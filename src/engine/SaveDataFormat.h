@@ -17,5 +17,7 @@ struct SaveDataFormat {
 
     SaveJson::Json ToJson() const;
     static std::optional<SaveDataFormat> FromJson(const SaveJson::Json& json);
-    bool operator==(const SaveDataFormat& o) const { return saveDate == o.saveDate && saveName == o.saveName; }
+    bool operator==(const SaveDataFormat& o) const {
+        return saveDate == o.saveDate && saveName == o.saveName;
+    }
 };

@@ -74,14 +74,16 @@ std::optional<GameDataFormat> SaveManager::LoadGameData(std::string_view key) {
 
 void SaveManager::DeleteSaveData(const SaveDataFormat& data) {
     if (!saveList) return;
-    auto it = std::find_if(saveList->begin(), saveList->end(),
-                           [&](const SaveDataFormat& s) { return s.saveDate == data.saveDate && s.saveName == data.saveName; });
+    auto it = std::find_if(saveList->begin(), saveList->end(), [&](const SaveDataFormat& s) {
+        return s.saveDate == data.saveDate && s.saveName == data.saveName;
+    });
     if (it == saveList->end()) return;
     const std::string date = it->saveDate;
     saveList->erase(it);
     // Entries written before save dates were made unique may share a record: keep it while one
     // of them still names it.
-    const bool shared = std::any_of(saveList->begin(), saveList->end(), [&](const SaveDataFormat& s) { return s.saveDate == date; });
+    const bool shared = std::any_of(saveList->begin(), saveList->end(),
+                                    [&](const SaveDataFormat& s) { return s.saveDate == date; });
     if (rt::IPreferences* prefs = Preferences(); prefs && !shared) prefs->DeleteKey(GameDataKey(date));
     SaveRoomData();
 }
@@ -98,7 +100,8 @@ std::string SaveManager::UniqueSaveDate(const std::string& date) const {
     rt::IPreferences* prefs = Preferences();
     auto taken = [&](const std::string& candidate) {
         if (prefs && prefs->HasKey(GameDataKey(candidate))) return true;
-        return std::any_of(saveList->begin(), saveList->end(), [&](const SaveDataFormat& s) { return s.saveDate == candidate; });
+        return std::any_of(saveList->begin(), saveList->end(),
+                           [&](const SaveDataFormat& s) { return s.saveDate == candidate; });
     };
     if (!taken(date)) return date;
     for (int n = 2;; ++n) {
@@ -129,7 +132,8 @@ std::optional<GameDataFormat> SaveManager::MakeGameData() {
         for (const MarkerCom* m : turn->markerList)
             if (m->isMoving() && !m->IsBackHome()) mover = m;
     const CellCom* moverLanding = mover ? mover->MoveEndCell() : nullptr;
-    const bool moverCaptures = moverLanding && im.isLocalPlay() && moverLanding->HasBackHomeMarker(mover->OwnArea());
+    const bool moverCaptures =
+        moverLanding && im.isLocalPlay() && moverLanding->HasBackHomeMarker(mover->OwnArea());
 
     for (const auto& p : pc.playerList) {
         PlayerData seat;
@@ -146,7 +150,8 @@ std::optional<GameDataFormat> SaveManager::MakeGameData() {
             token.state = static_cast<int>(m->State());
             token.markerIndex = m->MarkerIndex();
             const CellCom* cell = m->MoveEndCell();
-            const bool captured = moverCaptures && m != mover && cell == moverLanding && m->OwnArea() != mover->OwnArea();
+            const bool captured =
+                moverCaptures && m != mover && cell == moverLanding && m->OwnArea() != mover->OwnArea();
             if (captured) cell = m->SpawnCell();
             if (cell) {
                 token.onCellArea = cell->OwnArea();

@@ -15,7 +15,8 @@ struct Placed {
 
 class RulesFixture {
 public:
-    explicit RulesFixture(int areas = 4, std::vector<int> seats = {1, 2, 3, 4}) : board(areas), position(board) {
+    explicit RulesFixture(int areas = 4, std::vector<int> seats = {1, 2, 3, 4})
+        : board(areas), position(board) {
         for (int area : seats) position.AddSeat(area);
     }
     void Place(const Placed& p) {
@@ -46,16 +47,18 @@ TEST_P(LandingTestTable, BlockadesAndCaptures) {
     EXPECT_EQ(test.backHomeCount, c.backHome) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LandingTestTable, testing::Values(
-    LandingTestCase{"empty capture cell", {}, 2, 3, 1, true, 0},
-    LandingTestCase{"one other token is captured", {{2, 0, 3}}, 2, 3, 1, true, 1},
-    LandingTestCase{"two tokens of one seat block", {{2, 0, 3}, {2, 1, 3}}, 2, 3, 1, false, 0},
-    LandingTestCase{"the owner joins its blockade", {{2, 0, 3}, {2, 1, 3}}, 2, 3, 2, true, 0},
-    LandingTestCase{"own tokens are not captured", {{1, 0, 3, 2}}, 2, 3, 1, true, 0},
-    LandingTestCase{"the arrow is a capture cell", {{3, 0, 7, 2}}, 2, 7, 1, true, 1},
-    LandingTestCase{"a star is safe", {{2, 0, 4}, {2, 1, 4}}, 2, 4, 1, true, 0},
-    LandingTestCase{"a start cell is safe", {{2, 0, 9}, {3, 1, 9, 2}}, 2, 9, 1, true, 0},
-    LandingTestCase{"one other token beside an own token", {{2, 0, 3}, {1, 2, 3, 2}}, 2, 3, 1, true, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LandingTestTable,
+    testing::Values(
+        LandingTestCase{"empty capture cell", {}, 2, 3, 1, true, 0},
+        LandingTestCase{"one other token is captured", {{2, 0, 3}}, 2, 3, 1, true, 1},
+        LandingTestCase{"two tokens of one seat block", {{2, 0, 3}, {2, 1, 3}}, 2, 3, 1, false, 0},
+        LandingTestCase{"the owner joins its blockade", {{2, 0, 3}, {2, 1, 3}}, 2, 3, 2, true, 0},
+        LandingTestCase{"own tokens are not captured", {{1, 0, 3, 2}}, 2, 3, 1, true, 0},
+        LandingTestCase{"the arrow is a capture cell", {{3, 0, 7, 2}}, 2, 7, 1, true, 1},
+        LandingTestCase{"a star is safe", {{2, 0, 4}, {2, 1, 4}}, 2, 4, 1, true, 0},
+        LandingTestCase{"a start cell is safe", {{2, 0, 9}, {3, 1, 9, 2}}, 2, 9, 1, true, 0},
+        LandingTestCase{"one other token beside an own token", {{2, 0, 3}, {1, 2, 3, 2}}, 2, 3, 1, true, 1}));
 
 struct MovableCase {
     const char* what;
@@ -75,14 +78,17 @@ TEST_P(MovableTable, ForSeatOne) {
     EXPECT_EQ(BoardRules::ChoosableTokens(f.position, 1, c.die), c.choosable) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MovableTable, testing::Values(
-    MovableCase{"all home with a six: startable, not movable", {}, 6, {}, {0, 1, 2, 3}},
-    MovableCase{"all home with a five: nothing", {}, 5, {}, {}},
-    MovableCase{"blocked by a blockade", {{1, 0, 12}, {2, 0, 2}, {2, 1, 2}}, 3, {}, {}},
-    MovableCase{"the same two tokens on a star do not block", {{1, 0, 12}, {2, 0, 4}, {2, 1, 4}}, 5, {0}, {0}},
-    MovableCase{"passing over a blockade is allowed", {{1, 0, 12}, {2, 0, 2}, {2, 1, 2}}, 4, {0}, {0}},
-    MovableCase{"too far for the goal", {{1, 0, 17}, {1, 1, 9}}, 3, {1}, {1}},
-    MovableCase{"in the goal never moves", {{1, 0, 19}}, 6, {}, {1, 2, 3}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MovableTable,
+    testing::Values(
+        MovableCase{"all home with a six: startable, not movable", {}, 6, {}, {0, 1, 2, 3}},
+        MovableCase{"all home with a five: nothing", {}, 5, {}, {}},
+        MovableCase{"blocked by a blockade", {{1, 0, 12}, {2, 0, 2}, {2, 1, 2}}, 3, {}, {}},
+        MovableCase{
+            "the same two tokens on a star do not block", {{1, 0, 12}, {2, 0, 4}, {2, 1, 4}}, 5, {0}, {0}},
+        MovableCase{"passing over a blockade is allowed", {{1, 0, 12}, {2, 0, 2}, {2, 1, 2}}, 4, {0}, {0}},
+        MovableCase{"too far for the goal", {{1, 0, 17}, {1, 1, 9}}, 3, {1}, {1}},
+        MovableCase{"in the goal never moves", {{1, 0, 19}}, 6, {}, {1, 2, 3}}));
 
 TEST(BoardRules, ApplyMoveCapturesAndReachesTheGoal) {
     RulesFixture f;

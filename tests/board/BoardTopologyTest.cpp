@@ -37,26 +37,23 @@ TEST_P(Landing, FollowsTheMoversPath) {
     EXPECT_EQ(board.Cell(got).index, c.want->index);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Landing, testing::Values(
-    LandingCase{4, 1, 6, {1, 0}, Spot{1, 9}},       // leaving the yard is one step onto the start
-    LandingCase{4, 3, 6, {3, 0}, Spot{3, 9}},
-    LandingCase{4, 1, 5, {1, 0}, std::nullopt},     // only a six leaves the yard
-    LandingCase{4, 1, 1, {1, 0}, std::nullopt},
-    LandingCase{4, 1, 3, {1, 9}, Spot{1, 12}},
-    LandingCase{4, 1, 4, {1, 12}, Spot{2, 3}},      // across the border into the next area
-    LandingCase{4, 4, 2, {4, 13}, Spot{1, 2}},      // the last area wraps to the first
-    LandingCase{6, 6, 2, {6, 13}, Spot{1, 2}},
-    LandingCase{5, 5, 1, {5, 13}, Spot{1, 1}},
-    LandingCase{4, 2, 3, {1, 6}, Spot{1, 9}},       // another seat passes area 1's arrow
-    LandingCase{4, 1, 3, {1, 6}, Spot{1, 15}},      // the owner turns into its home column
-    LandingCase{4, 1, 1, {1, 7}, Spot{1, 14}},
-    LandingCase{4, 2, 1, {1, 7}, Spot{1, 8}},
-    LandingCase{4, 1, 2, {1, 17}, Spot{1, 19}},     // the goal needs the exact count
-    LandingCase{4, 1, 3, {1, 17}, std::nullopt},
-    LandingCase{4, 1, 6, {1, 17}, std::nullopt},
-    LandingCase{4, 1, 6, {1, 7}, Spot{1, 19}},      // from the arrow straight into the goal
-    LandingCase{4, 1, 1, {1, 19}, std::nullopt},    // nothing after the goal
-    LandingCase{6, 3, 6, {3, 5}, Spot{3, 17}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Landing,
+    testing::Values(LandingCase{4, 1, 6, {1, 0}, Spot{1, 9}},  // leaving the yard is one step onto the start
+                    LandingCase{4, 3, 6, {3, 0}, Spot{3, 9}},
+                    LandingCase{4, 1, 5, {1, 0}, std::nullopt},  // only a six leaves the yard
+                    LandingCase{4, 1, 1, {1, 0}, std::nullopt}, LandingCase{4, 1, 3, {1, 9}, Spot{1, 12}},
+                    LandingCase{4, 1, 4, {1, 12}, Spot{2, 3}},  // across the border into the next area
+                    LandingCase{4, 4, 2, {4, 13}, Spot{1, 2}},  // the last area wraps to the first
+                    LandingCase{6, 6, 2, {6, 13}, Spot{1, 2}}, LandingCase{5, 5, 1, {5, 13}, Spot{1, 1}},
+                    LandingCase{4, 2, 3, {1, 6}, Spot{1, 9}},   // another seat passes area 1's arrow
+                    LandingCase{4, 1, 3, {1, 6}, Spot{1, 15}},  // the owner turns into its home column
+                    LandingCase{4, 1, 1, {1, 7}, Spot{1, 14}}, LandingCase{4, 2, 1, {1, 7}, Spot{1, 8}},
+                    LandingCase{4, 1, 2, {1, 17}, Spot{1, 19}},  // the goal needs the exact count
+                    LandingCase{4, 1, 3, {1, 17}, std::nullopt}, LandingCase{4, 1, 6, {1, 17}, std::nullopt},
+                    LandingCase{4, 1, 6, {1, 7}, Spot{1, 19}},    // from the arrow straight into the goal
+                    LandingCase{4, 1, 1, {1, 19}, std::nullopt},  // nothing after the goal
+                    LandingCase{6, 3, 6, {3, 5}, Spot{3, 17}}));
 
 TEST(BoardTopology, StepsFromStartToArrowAndGoalGrowWithTheAreas) {
     for (int areas = 4; areas <= 6; ++areas) {
@@ -126,8 +123,8 @@ TEST(BoardTopology, CellsLieApartInsideTheSquare) {
             for (const auto& b : cells) {
                 if (a.id >= b.id) continue;
                 const float d = std::hypot(a.x - b.x, a.y - b.y);
-                EXPECT_GT(d, board.CellSize() * 0.8f) << areas << " areas: " << a.area << ":" << a.index
-                                                      << " and " << b.area << ":" << b.index;
+                EXPECT_GT(d, board.CellSize() * 0.8f)
+                    << areas << " areas: " << a.area << ":" << a.index << " and " << b.area << ":" << b.index;
             }
         }
     }

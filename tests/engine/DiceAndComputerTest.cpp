@@ -21,12 +21,13 @@ TEST_P(WeightedDie, HelpsASeatWithEveryTokenAtHome) {
     EXPECT_EQ(Seat(0).DiceWeight(), c.want == 6 ? c.weight : c.weight + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Draws, WeightedDie, testing::Values(
-    WeightedCase{0, 0.05f, 1}, WeightedCase{0, 0.8f, 5}, WeightedCase{0, 0.84f, 6},
-    WeightedCase{1, 0.74f, 6},   // after one failed roll a six is likelier
-    WeightedCase{1, 0.72f, 5},
-    WeightedCase{9, 0.0f, 6},    // the chance is certain once the ratio is negative
-    WeightedCase{2, 0.36f, 3}, WeightedCase{2, 0.64f, 6}));
+INSTANTIATE_TEST_SUITE_P(
+    Draws, WeightedDie,
+    testing::Values(WeightedCase{0, 0.05f, 1}, WeightedCase{0, 0.8f, 5}, WeightedCase{0, 0.84f, 6},
+                    WeightedCase{1, 0.74f, 6},  // after one failed roll a six is likelier
+                    WeightedCase{1, 0.72f, 5},
+                    WeightedCase{9, 0.0f, 6},  // the chance is certain once the ratio is negative
+                    WeightedCase{2, 0.36f, 3}, WeightedCase{2, 0.64f, 6}));
 
 TEST_F(MatchFixture, ASeatWithATokenOutRollsUniformlyWhateverItsBias) {
     StartLocal(4);
@@ -83,15 +84,22 @@ TEST_P(ComputerChoice, FollowsItsOrderOfPreferences) {
     EXPECT_EQ(got ? got->MarkerIndex() : 0, c.want) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ComputerChoice, testing::Values(
-    ChoiceCase{"a capture comes first in token order", {{0, 1, 2, 1}, {1, 1, 2, 7}}, 6, 1},
-    ChoiceCase{"leaving the yard beats a plain move", {{0, 1, 2, 1}}, 6, 2},
-    ChoiceCase{"a blockade sends it to the free token", {{0, 1, 2, 2}, {1, 1, 2, 5}, {1, 2, 2, 5}, {0, 2, 3, 1}}, 3, 2},
-    ChoiceCase{"the goal beats a plain move before it", {{0, 1, 2, 1}, {0, 2, 1, 17}}, 2, 2},
-    ChoiceCase{"a later capture beats an earlier plain move", {{0, 1, 2, 1}, {0, 2, 3, 1}, {2, 1, 3, 3}}, 2, 2},
-    ChoiceCase{"only a plain move: the first one", {{0, 3, 2, 1}, {0, 2, 3, 1}}, 2, 2},
-    ChoiceCase{"tokens in the goal are skipped", {{0, 1, 1, 19}, {0, 2, 3, 1}}, 1, 2},
-    ChoiceCase{"nothing can move", {}, 3, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComputerChoice,
+    testing::Values(ChoiceCase{"a capture comes first in token order", {{0, 1, 2, 1}, {1, 1, 2, 7}}, 6, 1},
+                    ChoiceCase{"leaving the yard beats a plain move", {{0, 1, 2, 1}}, 6, 2},
+                    ChoiceCase{"a blockade sends it to the free token",
+                               {{0, 1, 2, 2}, {1, 1, 2, 5}, {1, 2, 2, 5}, {0, 2, 3, 1}},
+                               3,
+                               2},
+                    ChoiceCase{"the goal beats a plain move before it", {{0, 1, 2, 1}, {0, 2, 1, 17}}, 2, 2},
+                    ChoiceCase{"a later capture beats an earlier plain move",
+                               {{0, 1, 2, 1}, {0, 2, 3, 1}, {2, 1, 3, 3}},
+                               2,
+                               2},
+                    ChoiceCase{"only a plain move: the first one", {{0, 3, 2, 1}, {0, 2, 3, 1}}, 2, 2},
+                    ChoiceCase{"tokens in the goal are skipped", {{0, 1, 1, 19}, {0, 2, 3, 1}}, 1, 2},
+                    ChoiceCase{"nothing can move", {}, 3, 0}));
 
 TEST_F(MatchFixture, TheComputerPlaysItsTurnAfterHalfASecond) {
     StartMatch(IngameVariables::GameType::AI, 2, {Player(0)});

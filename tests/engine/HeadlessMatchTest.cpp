@@ -20,7 +20,9 @@ constexpr int SeedShare = 5;
 #else
 constexpr int SeedShare = 1;
 #endif
-int Seeds(int n) { return std::max(2, n / SeedShare); }
+int Seeds(int n) {
+    return std::max(2, n / SeedShare);
+}
 
 struct Played {
     int result = -1;

@@ -36,9 +36,10 @@ public:
     }
     void OnMarkerMoved(const MarkerMoveRecord& m) override {
         std::string s = "move " + std::to_string(m.marker->OwnPlayer()->listIndex) + "." +
-                        std::to_string(m.marker->MarkerIndex()) + " " + std::to_string(m.to->OwnArea()) + ":" +
-                        std::to_string(m.to->CellIndex());
-        for (auto* c : m.captured) s += " x" + std::to_string(c->OwnPlayer()->listIndex) + "." + std::to_string(c->MarkerIndex());
+                        std::to_string(m.marker->MarkerIndex()) + " " + std::to_string(m.to->OwnArea()) +
+                        ":" + std::to_string(m.to->CellIndex());
+        for (auto* c : m.captured)
+            s += " x" + std::to_string(c->OwnPlayer()->listIndex) + "." + std::to_string(c->MarkerIndex());
         if (m.goal) s += " goal";
         events.push_back(s);
     }
@@ -124,8 +125,12 @@ public:
     BoardManager& Board() { return *BoardManager::Instance(); }
     DiceCom& Dice() { return *Im().diceCom; }
     Player& Seat(int position) { return *Seats().playerList[static_cast<std::size_t>(position)]; }
-    MarkerCom& Token(int position, int number) { return *Seat(position).markerList[static_cast<std::size_t>(number - 1)]; }
-    CellCom* Cell(int area, int index, const MarkerCom* m = nullptr) { return Board().GetCell(area, index, m); }
+    MarkerCom& Token(int position, int number) {
+        return *Seat(position).markerList[static_cast<std::size_t>(number - 1)];
+    }
+    CellCom* Cell(int area, int index, const MarkerCom* m = nullptr) {
+        return Board().GetCell(area, index, m);
+    }
     void Place(int position, int number, int area, int index) {
         MarkerCom& m = Token(position, number);
         m.SetOnCell(Cell(area, index, &m));

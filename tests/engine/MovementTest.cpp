@@ -45,23 +45,25 @@ void ThreeHome(MatchFixture& f) {
     f.Seat(0).goalInMarkerCount = 3;
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, HopTimes, testing::Values(
-    HopCase{"four cells take four hops of 0.15 s", [](MatchFixture& f) { f.Place(0, 1, 2, 1); }, 4, 4, 0.6f},
-    HopCase{"a six is squeezed into six hops of 0.1 s",
-            [](MatchFixture& f) {
-                ThreeHome(f);
-                f.Place(0, 1, 2, 1);
-            },
-            6, 6, 0.6f},
-    HopCase{"five cells are squeezed into 0.6 s",
-            [](MatchFixture& f) { f.Place(0, 1, 2, 1); }, 5, 5, 0.6f},
-    HopCase{"the capturing last hop takes 0.85 s",
-            [](MatchFixture& f) {
-                f.Place(0, 1, 2, 1);
-                f.Place(1, 1, 2, 3);
-            },
-            2, 2, 0.15f + 0.85f},
-    HopCase{"leaving the yard is one hop of 0.5 s", [](MatchFixture&) {}, 6, 1, 0.5f}));
+INSTANTIATE_TEST_SUITE_P(Moves, HopTimes,
+                         testing::Values(HopCase{"four cells take four hops of 0.15 s",
+                                                 [](MatchFixture& f) { f.Place(0, 1, 2, 1); }, 4, 4, 0.6f},
+                                         HopCase{"a six is squeezed into six hops of 0.1 s",
+                                                 [](MatchFixture& f) {
+                                                     ThreeHome(f);
+                                                     f.Place(0, 1, 2, 1);
+                                                 },
+                                                 6, 6, 0.6f},
+                                         HopCase{"five cells are squeezed into 0.6 s",
+                                                 [](MatchFixture& f) { f.Place(0, 1, 2, 1); }, 5, 5, 0.6f},
+                                         HopCase{"the capturing last hop takes 0.85 s",
+                                                 [](MatchFixture& f) {
+                                                     f.Place(0, 1, 2, 1);
+                                                     f.Place(1, 1, 2, 3);
+                                                 },
+                                                 2, 2, 0.15f + 0.85f},
+                                         HopCase{"leaving the yard is one hop of 0.5 s", [](MatchFixture&) {},
+                                                 6, 1, 0.5f}));
 
 TEST_F(MatchFixture, ReachingTheGoalTurnsTheTapAreaOffAndPlaysTheGoalSound) {
     StartLocal(4);

@@ -12,7 +12,9 @@ public:
     void StartGame_Server() override { calls.push_back("start"); }
     void RequestDiceRoll(int gauge) override { calls.push_back("roll " + std::to_string(gauge)); }
     void RollingEnd_Server() override { calls.push_back("rolled"); }
-    void SelectMarker(int serverMarkerIndex) override { calls.push_back("select " + std::to_string(serverMarkerIndex)); }
+    void SelectMarker(int serverMarkerIndex) override {
+        calls.push_back("select " + std::to_string(serverMarkerIndex));
+    }
     void ChangeTurn_Server() override { calls.push_back("next"); }
 };
 
@@ -68,7 +70,8 @@ TEST_F(OnlineSide, AServerMoveCapturesTheListedTokens) {
     MarkerCom& mover = Token(0, 1);
     mover.SetMoveEndCell(Im().GetClientCell(105, &mover), {22});
     mover.MoveStart();
-    ASSERT_TRUE(StepUntil([&] { return Token(1, 2).State() == MarkerCom::MarkerState::Wait && !mover.isMoving(); }));
+    ASSERT_TRUE(
+        StepUntil([&] { return Token(1, 2).State() == MarkerCom::MarkerState::Wait && !mover.isMoving(); }));
     EXPECT_EQ(mover.OnCell(), Cell(1, 5));
     EXPECT_EQ(Token(1, 2).OnCell(), Token(1, 2).SpawnCell());
     // The last token to stop hands over to the next queued server event.

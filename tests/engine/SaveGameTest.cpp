@@ -42,17 +42,19 @@ TEST_F(SavedGames, RecordsAreWrittenWithTheirMembersInOrder) {
     ASSERT_TRUE(SaveManager::Get().SaveGame("two"));
     const std::string list = Stored("SavedRoomInfoData");
     EXPECT_EQ(list.rfind("[{\"saveName\":\"two\",\"saveDate\":\"", 0), 0u) << list;
-    EXPECT_NE(list.find("\"playerList\":[{\"userId\":0,\"name\":\"\",\"colorIndex\":0},{\"userId\":-1,"), std::string::npos)
+    EXPECT_NE(list.find("\"playerList\":[{\"userId\":0,\"name\":\"\",\"colorIndex\":0},{\"userId\":-1,"),
+              std::string::npos)
         << list;
     const auto date = List()[0].saveDate;
     EXPECT_EQ(date.size(), std::string("Tue, 05 Mar 2019 17:04:09").size());
     const std::string record = Stored("SavedInGameData_" + date);
-    EXPECT_EQ(record.rfind("{\"roomInfo\":{\"type\":1,\"playerCount\":2,\"loadGame\":false,\"loadGameIndex\":0},"
-                           "\"playerList\":[{\"userId\":0,\"listIndex\":0,\"colorIndex\":0,\"goalInMarkerCount\":0,"
-                           "\"rank\":0,\"isAI\":false,\"ownArea\":1,\"state\":1,\"markerList\":[{\"state\":0,"
-                           "\"markerIndex\":1,\"onCellArea\":1,\"onCellIndex\":0}",
-                           0),
-              0u)
+    EXPECT_EQ(
+        record.rfind("{\"roomInfo\":{\"type\":1,\"playerCount\":2,\"loadGame\":false,\"loadGameIndex\":0},"
+                     "\"playerList\":[{\"userId\":0,\"listIndex\":0,\"colorIndex\":0,\"goalInMarkerCount\":0,"
+                     "\"rank\":0,\"isAI\":false,\"ownArea\":1,\"state\":1,\"markerList\":[{\"state\":0,"
+                     "\"markerIndex\":1,\"onCellArea\":1,\"onCellIndex\":0}",
+                     0),
+        0u)
         << record;
     EXPECT_NE(record.find("\"ownTurnUserId\":0}"), std::string::npos);
     // A two-player save holds three seat records: player, empty, player.
@@ -90,9 +92,10 @@ TEST_F(SavedGames, OldEntriesSharingOneRecordKeepItUntilTheLastIsDeleted) {
     ASSERT_TRUE(SaveManager::Get().SaveGame("x"));
     const std::string record = Stored(SaveManager::GameDataKey(List()[0].saveDate));
     Restart();
-    doubles.preferences->SetString("SavedRoomInfoData",
-                                   "[{\"saveName\":\"b\",\"saveDate\":\"" + date + "\",\"playerList\":[]},"
-                                   "{\"saveName\":\"a\",\"saveDate\":\"" + date + "\",\"playerList\":[]}]");
+    doubles.preferences->SetString("SavedRoomInfoData", "[{\"saveName\":\"b\",\"saveDate\":\"" + date +
+                                                            "\",\"playerList\":[]},"
+                                                            "{\"saveName\":\"a\",\"saveDate\":\"" +
+                                                            date + "\",\"playerList\":[]}]");
     doubles.preferences->SetString(SaveManager::GameDataKey(date), record);
     auto list = List();
     ASSERT_EQ(list.size(), 2u);
@@ -215,14 +218,17 @@ TEST_F(SavedGames, ATwoPlayerSaveContinuesOnFourPositionsWithTheFourthEmpty) {
 TEST_F(SavedGames, RecordsAreReadInAnyMemberOrder) {
     const std::string key = "Wed, 06 Mar 2019 10:00:00";
     doubles.preferences->SetString(
-        "SavedRoomInfoData", "[{\"playerList\":[{\"colorIndex\":0,\"name\":\"\",\"userId\":1}],\"saveDate\":\"" + key +
-                                 "\",\"saveName\":\"reordered\"}]");
-    doubles.preferences->SetString(
-        SaveManager::GameDataKey(key),
-        "{\"ownTurnUserId\":2,\"playerList\":[{\"markerList\":[{\"onCellIndex\":6,\"onCellArea\":2,\"markerIndex\":1,"
-        "\"state\":1}],\"state\":0,\"ownArea\":1,\"isAI\":false,\"rank\":0,\"goalInMarkerCount\":0,\"colorIndex\":0,"
-        "\"listIndex\":0,\"userId\":1}],\"roomInfo\":{\"loadGameIndex\":0,\"loadGame\":false,\"playerCount\":3,"
-        "\"type\":1}}");
+        "SavedRoomInfoData",
+        "[{\"playerList\":[{\"colorIndex\":0,\"name\":\"\",\"userId\":1}],\"saveDate\":\"" + key +
+            "\",\"saveName\":\"reordered\"}]");
+    doubles.preferences->SetString(SaveManager::GameDataKey(key),
+                                   "{\"ownTurnUserId\":2,\"playerList\":[{\"markerList\":[{\"onCellIndex\":6,"
+                                   "\"onCellArea\":2,\"markerIndex\":1,"
+                                   "\"state\":1}],\"state\":0,\"ownArea\":1,\"isAI\":false,\"rank\":0,"
+                                   "\"goalInMarkerCount\":0,\"colorIndex\":0,"
+                                   "\"listIndex\":0,\"userId\":1}],\"roomInfo\":{\"loadGameIndex\":0,"
+                                   "\"loadGame\":false,\"playerCount\":3,"
+                                   "\"type\":1}}");
     ASSERT_EQ(List().size(), 1u);
     EXPECT_EQ(List()[0].saveName, "reordered");
     ASSERT_TRUE(ContinueSave(key));
@@ -240,8 +246,8 @@ class BrokenRecords : public SavedGames, public testing::WithParamInterface<Brok
 
 TEST_P(BrokenRecords, AreReportedAndCanStillBeDeleted) {
     const std::string key = "Thu, 07 Mar 2019 11:00:00";
-    doubles.preferences->SetString("SavedRoomInfoData",
-                                   "[{\"saveName\":\"broken\",\"saveDate\":\"" + key + "\",\"playerList\":[]}]");
+    doubles.preferences->SetString(
+        "SavedRoomInfoData", "[{\"saveName\":\"broken\",\"saveDate\":\"" + key + "\",\"playerList\":[]}]");
     if (GetParam().record) doubles.preferences->SetString(SaveManager::GameDataKey(key), *GetParam().record);
     ASSERT_EQ(List().size(), 1u);
     EXPECT_FALSE(IngameManager::Get().LoadGame(key)) << GetParam().what;
@@ -251,14 +257,18 @@ TEST_P(BrokenRecords, AreReportedAndCanStillBeDeleted) {
     EXPECT_FALSE(doubles.preferences->HasKey(SaveManager::GameDataKey(key)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, BrokenRecords, testing::Values(
-    BrokenRecordCase{"missing", std::nullopt}, BrokenRecordCase{"not JSON", "{\"roomInfo\":"},
-    BrokenRecordCase{"not an object", "[1,2,3]"},
-    BrokenRecordCase{"a wrong member type", "{\"roomInfo\":{\"type\":1,\"playerCount\":\"four\"},\"playerList\":[]}"},
-    BrokenRecordCase{"an online game", "{\"roomInfo\":{\"type\":2,\"playerCount\":4},\"playerList\":[]}"},
-    BrokenRecordCase{"a token off the board",
-                     "{\"roomInfo\":{\"type\":1,\"playerCount\":4},\"playerList\":[{\"userId\":1,\"markerList\":"
-                     "[{\"state\":1,\"markerIndex\":1,\"onCellArea\":9,\"onCellIndex\":40}]}]}"}));
+INSTANTIATE_TEST_SUITE_P(
+    Records, BrokenRecords,
+    testing::Values(
+        BrokenRecordCase{"missing", std::nullopt}, BrokenRecordCase{"not JSON", "{\"roomInfo\":"},
+        BrokenRecordCase{"not an object", "[1,2,3]"},
+        BrokenRecordCase{"a wrong member type",
+                         "{\"roomInfo\":{\"type\":1,\"playerCount\":\"four\"},\"playerList\":[]}"},
+        BrokenRecordCase{"an online game", "{\"roomInfo\":{\"type\":2,\"playerCount\":4},\"playerList\":[]}"},
+        BrokenRecordCase{
+            "a token off the board",
+            "{\"roomInfo\":{\"type\":1,\"playerCount\":4},\"playerList\":[{\"userId\":1,\"markerList\":"
+            "[{\"state\":1,\"markerIndex\":1,\"onCellArea\":9,\"onCellIndex\":40}]}]}"}));
 
 TEST_F(SavedGames, AnUnreadableListIsKeptAsideAndNewSavesStillWork) {
     doubles.preferences->SetString("SavedRoomInfoData", "not a list");

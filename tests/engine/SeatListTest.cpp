@@ -36,20 +36,69 @@ TEST_P(SeatLists, FollowTheGameTypeAndSeatCount) {
     EXPECT_EQ(colors, c.wantColors) << c.what;
     EXPECT_EQ(ai, c.wantAI) << c.what;
     EXPECT_EQ(Board().Topology().AreaCount(), c.wantAreas) << c.what;
-    EXPECT_EQ(Seats().Me() ? Seats().Me()->userId : -99, c.type == GameType::AI || c.handedOver.size() ? 0 : -99);
+    EXPECT_EQ(Seats().Me() ? Seats().Me()->userId : -99,
+              c.type == GameType::AI || c.handedOver.size() ? 0 : -99);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, SeatLists, testing::Values(
-    SeatListCase{"AI, 2 seats", GameType::AI, 2, {0}, 1, {0, -1, 3, -1}, {1, 2, 3, 0}, {false, true, true, true}, 4},
-    SeatListCase{"AI, 4 seats", GameType::AI, 4, {0}, 0, {0, 1, 2, 3}, {0, 1, 2, 3}, {false, true, true, true}, 4},
-    SeatListCase{"Local, 2 players", GameType::Local, 2, {0, 1}, 2, {0, -1, 1}, {2, 3, 0}, {false, false, false}, 4},
-    SeatListCase{"Local, 3 players", GameType::Local, 3, {0, 1, 2}, 3, {0, 1, 2}, {3, 0, 1}, {false, false, false}, 4},
-    SeatListCase{"Local, 4 players", GameType::Local, 4, {0, 1, 2, 3}, 0, {0, 1, 2, 3}, {0, 1, 2, 3},
-                 {false, false, false, false}, 4},
-    SeatListCase{"Local, 5 players", GameType::Local, 5, {0, 1, 2, 3, 4}, 3, {0, 1, 2, 3, 4}, {3, 4, 0, 1, 2},
-                 {false, false, false, false, false}, 5},
-    SeatListCase{"Local, 6 players", GameType::Local, 6, {0, 1, 2, 3, 4, 5}, 0, {0, 1, 2, 3, 4, 5},
-                 {0, 1, 2, 3, 4, 5}, {false, false, false, false, false, false}, 6}));
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SeatLists,
+    testing::Values(
+        SeatListCase{"AI, 2 seats",
+                     GameType::AI,
+                     2,
+                     {0},
+                     1,
+                     {0, -1, 3, -1},
+                     {1, 2, 3, 0},
+                     {false, true, true, true},
+                     4},
+        SeatListCase{
+            "AI, 4 seats", GameType::AI, 4, {0}, 0, {0, 1, 2, 3}, {0, 1, 2, 3}, {false, true, true, true}, 4},
+        SeatListCase{"Local, 2 players",
+                     GameType::Local,
+                     2,
+                     {0, 1},
+                     2,
+                     {0, -1, 1},
+                     {2, 3, 0},
+                     {false, false, false},
+                     4},
+        SeatListCase{"Local, 3 players",
+                     GameType::Local,
+                     3,
+                     {0, 1, 2},
+                     3,
+                     {0, 1, 2},
+                     {3, 0, 1},
+                     {false, false, false},
+                     4},
+        SeatListCase{"Local, 4 players",
+                     GameType::Local,
+                     4,
+                     {0, 1, 2, 3},
+                     0,
+                     {0, 1, 2, 3},
+                     {0, 1, 2, 3},
+                     {false, false, false, false},
+                     4},
+        SeatListCase{"Local, 5 players",
+                     GameType::Local,
+                     5,
+                     {0, 1, 2, 3, 4},
+                     3,
+                     {0, 1, 2, 3, 4},
+                     {3, 4, 0, 1, 2},
+                     {false, false, false, false, false},
+                     5},
+        SeatListCase{"Local, 6 players",
+                     GameType::Local,
+                     6,
+                     {0, 1, 2, 3, 4, 5},
+                     0,
+                     {0, 1, 2, 3, 4, 5},
+                     {0, 1, 2, 3, 4, 5},
+                     {false, false, false, false, false, false},
+                     6}));
 
 TEST_F(MatchFixture, SeatListsOfAContinuedGameStartFromIdsOneToS) {
     for (int seats : {2, 3, 5}) {
@@ -98,12 +147,13 @@ TEST_P(OnlineSeatLists, PutTheUserFirst) {
     EXPECT_FALSE(Seats().Me()->isAI);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, OnlineSeatLists, testing::Values(
-    OnlineCase{"two users face each other", {{7, 1}, {0, 2}}, {0, -1, 7}},
-    OnlineCase{"the user already first", {{0, 1}, {7, 2}}, {0, -1, 7}},
-    OnlineCase{"user order 3 of 4", {{5, 1}, {6, 2}, {0, 3}, {8, 4}}, {0, 8, 5, 6}},
-    OnlineCase{"user last", {{5, 1}, {6, 2}, {8, 3}, {0, 4}}, {0, 5, 6, 8}},
-    OnlineCase{"three users and an empty seat", {{5, 2}, {0, 3}, {6, 1}}, {0, -1, 6, 5}}));
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OnlineSeatLists,
+    testing::Values(OnlineCase{"two users face each other", {{7, 1}, {0, 2}}, {0, -1, 7}},
+                    OnlineCase{"the user already first", {{0, 1}, {7, 2}}, {0, -1, 7}},
+                    OnlineCase{"user order 3 of 4", {{5, 1}, {6, 2}, {0, 3}, {8, 4}}, {0, 8, 5, 6}},
+                    OnlineCase{"user last", {{5, 1}, {6, 2}, {8, 3}, {0, 4}}, {0, 5, 6, 8}},
+                    OnlineCase{"three users and an empty seat", {{5, 2}, {0, 3}, {6, 1}}, {0, -1, 6, 5}}));
 
 TEST_F(MatchFixture, OnlineZonesMapTheUsersZoneToAreaOne) {
     IngameManager& im = IngameManager::Get();

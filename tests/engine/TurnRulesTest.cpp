@@ -36,8 +36,9 @@ TEST_F(TurnRules, EngineBoardAgreesWithTheTopologyOnEveryLanding) {
                     CellCom* got = Board().GetMoveOnCell(Board().CellById(bc.id), seat);
                     const int from = bc.type == CellType::Spawn ? topo.YardCell(seat.ownArea, 0) : bc.id;
                     const int want = topo.LandingCell(from, seat.ownArea, die);
-                    ASSERT_EQ(got ? got->boardCellId : -1, want) << seats << " seats, seat " << position << " from "
-                                                                 << bc.area << ":" << bc.index << " die " << die;
+                    ASSERT_EQ(got ? got->boardCellId : -1, want)
+                        << seats << " seats, seat " << position << " from " << bc.area << ":" << bc.index
+                        << " die " << die;
                 }
             }
         }
@@ -75,14 +76,15 @@ TEST_P(EngineLanding, AgreesWithThePureRules) {
     EXPECT_EQ(pure.backHomeCount, c.backHome);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, EngineLanding, testing::Values(
-    LandingCase{{{1, 1, 2, 3}, {1, 2, 2, 3}}, 0, 2, 3, false, 0},  // a blockade of seat 1
-    LandingCase{{{1, 1, 2, 3}, {1, 2, 2, 3}}, 1, 2, 3, true, 0},   // its owner joins it
-    LandingCase{{{1, 1, 2, 3}}, 0, 2, 3, true, 1},                  // one token is captured
-    LandingCase{{{1, 1, 2, 4}, {2, 1, 2, 4}}, 0, 2, 4, true, 0},   // a star is safe
-    LandingCase{{{1, 1, 3, 7}}, 2, 3, 7, true, 1},                  // an arrow is a capture cell
-    LandingCase{{{3, 1, 1, 9}, {2, 2, 1, 9}}, 0, 1, 9, true, 0},   // a start cell is safe
-    LandingCase{{}, 0, 1, 5, true, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cells, EngineLanding,
+    testing::Values(LandingCase{{{1, 1, 2, 3}, {1, 2, 2, 3}}, 0, 2, 3, false, 0},  // a blockade of seat 1
+                    LandingCase{{{1, 1, 2, 3}, {1, 2, 2, 3}}, 1, 2, 3, true, 0},   // its owner joins it
+                    LandingCase{{{1, 1, 2, 3}}, 0, 2, 3, true, 1},                 // one token is captured
+                    LandingCase{{{1, 1, 2, 4}, {2, 1, 2, 4}}, 0, 2, 4, true, 0},   // a star is safe
+                    LandingCase{{{1, 1, 3, 7}}, 2, 3, 7, true, 1},  // an arrow is a capture cell
+                    LandingCase{{{3, 1, 1, 9}, {2, 2, 1, 9}}, 0, 1, 9, true, 0},  // a start cell is safe
+                    LandingCase{{}, 0, 1, 5, true, 0}));
 
 TEST_F(TurnRules, SixWithAllTokensHomeLeavesAtOnceAndRollsAgain) {
     StartLocal(4);
@@ -136,8 +138,12 @@ struct ExtraTurnCase {
 
 class ExtraTurns : public TurnRules, public testing::WithParamInterface<ExtraTurnCase> {};
 
-void Put(MatchFixture& f, int seat, int token, int area, int index) { f.Place(seat, token, area, index); }
-Player& SeatOf(MatchFixture& f, int seat) { return f.Seat(seat); }
+void Put(MatchFixture& f, int seat, int token, int area, int index) {
+    f.Place(seat, token, area, index);
+}
+Player& SeatOf(MatchFixture& f, int seat) {
+    return f.Seat(seat);
+}
 
 TEST_P(ExtraTurns, DecideWhoRollsNext) {
     const ExtraTurnCase& c = GetParam();
@@ -148,47 +154,65 @@ TEST_P(ExtraTurns, DecideWhoRollsNext) {
     EXPECT_EQ(Im().diceMaxCount, c.wantDiceMaxCount) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rolls, ExtraTurns, testing::Values(
-    ExtraTurnCase{"a plain move passes the turn", [](MatchFixture& f) { Put(f, 0, 1, 1, 3); }, {{3, 0}}, 1, 0},
-    ExtraTurnCase{"a six is played and rolls again", [](MatchFixture& f) { Put(f, 0, 1, 1, 1); }, {{6, 1}}, 0, 1},
-    ExtraTurnCase{"a capture rolls again",
-                  [](MatchFixture& f) {
-                      Put(f, 0, 1, 1, 3);
-                      Put(f, 1, 1, 1, 5);
-                  },
-                  {{2, 0}}, 0, 0},
-    ExtraTurnCase{"a token in the goal rolls again", [](MatchFixture& f) { Put(f, 0, 1, 1, 17); }, {{2, 0}}, 0, 0},
-    ExtraTurnCase{"the last token home ends the play even with a six",
-                  [](MatchFixture& f) {
-                      Put(f, 0, 1, 1, 7);
-                      for (int t = 2; t <= 4; ++t) Put(f, 0, t, 1, 19);
-                      SeatOf(f, 0).goalInMarkerCount = 3;
-                  },
-                  {{6, 0}}, 1, 0},
-    ExtraTurnCase{"a blocked seat passes at once",
-                  [](MatchFixture& f) {
-                      Put(f, 0, 1, 1, 3);
-                      Put(f, 1, 1, 1, 6);
-                      Put(f, 1, 2, 1, 6);
-                  },
-                  {{3, 0}}, 1, 0},
-    ExtraTurnCase{"a six no token can use is lost",
-                  [](MatchFixture& f) {
-                      Put(f, 0, 1, 1, 16);
-                      for (int t = 2; t <= 4; ++t) Put(f, 0, t, 1, 19);
-                      SeatOf(f, 0).goalInMarkerCount = 3;
-                  },
-                  {{6, 0}}, 1, 0},
-    ExtraTurnCase{"the third six of a run ends it unplayed",
-                  [](MatchFixture& f) { Put(f, 0, 1, 2, 1); }, {{6, 1}, {6, 1}, {6, 1}}, 1, 0},
-    ExtraTurnCase{"two sixes are played",
-                  [](MatchFixture& f) { Put(f, 0, 1, 2, 1); }, {{6, 1}, {6, 1}}, 0, 2},
-    ExtraTurnCase{"sixes count across a turn earned by a capture",
-                  [](MatchFixture& f) {
-                      Put(f, 0, 1, 2, 1);
-                      Put(f, 1, 1, 2, 11);
-                  },
-                  {{6, 1}, {4, 0}, {6, 1}, {6, 1}}, 1, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Rolls, ExtraTurns,
+    testing::Values(
+        ExtraTurnCase{
+            "a plain move passes the turn", [](MatchFixture& f) { Put(f, 0, 1, 1, 3); }, {{3, 0}}, 1, 0},
+        ExtraTurnCase{
+            "a six is played and rolls again", [](MatchFixture& f) { Put(f, 0, 1, 1, 1); }, {{6, 1}}, 0, 1},
+        ExtraTurnCase{"a capture rolls again",
+                      [](MatchFixture& f) {
+                          Put(f, 0, 1, 1, 3);
+                          Put(f, 1, 1, 1, 5);
+                      },
+                      {{2, 0}},
+                      0,
+                      0},
+        ExtraTurnCase{
+            "a token in the goal rolls again", [](MatchFixture& f) { Put(f, 0, 1, 1, 17); }, {{2, 0}}, 0, 0},
+        ExtraTurnCase{"the last token home ends the play even with a six",
+                      [](MatchFixture& f) {
+                          Put(f, 0, 1, 1, 7);
+                          for (int t = 2; t <= 4; ++t) Put(f, 0, t, 1, 19);
+                          SeatOf(f, 0).goalInMarkerCount = 3;
+                      },
+                      {{6, 0}},
+                      1,
+                      0},
+        ExtraTurnCase{"a blocked seat passes at once",
+                      [](MatchFixture& f) {
+                          Put(f, 0, 1, 1, 3);
+                          Put(f, 1, 1, 1, 6);
+                          Put(f, 1, 2, 1, 6);
+                      },
+                      {{3, 0}},
+                      1,
+                      0},
+        ExtraTurnCase{"a six no token can use is lost",
+                      [](MatchFixture& f) {
+                          Put(f, 0, 1, 1, 16);
+                          for (int t = 2; t <= 4; ++t) Put(f, 0, t, 1, 19);
+                          SeatOf(f, 0).goalInMarkerCount = 3;
+                      },
+                      {{6, 0}},
+                      1,
+                      0},
+        ExtraTurnCase{"the third six of a run ends it unplayed",
+                      [](MatchFixture& f) { Put(f, 0, 1, 2, 1); },
+                      {{6, 1}, {6, 1}, {6, 1}},
+                      1,
+                      0},
+        ExtraTurnCase{
+            "two sixes are played", [](MatchFixture& f) { Put(f, 0, 1, 2, 1); }, {{6, 1}, {6, 1}}, 0, 2},
+        ExtraTurnCase{"sixes count across a turn earned by a capture",
+                      [](MatchFixture& f) {
+                          Put(f, 0, 1, 2, 1);
+                          Put(f, 1, 1, 2, 11);
+                      },
+                      {{6, 1}, {4, 0}, {6, 1}, {6, 1}},
+                      1,
+                      0}));
 
 TEST_F(TurnRules, TheThirdSixLeavesTheTokenWhereItStood) {
     StartLocal(4);
@@ -225,7 +249,8 @@ TEST_F(TurnRules, CaptureNotifiesTheCapturerFirstAndWaitsForTheTripHome) {
                                           [](const std::string& e) { return e.rfind("turn", 0) == 0; });
     EXPECT_EQ(turnsAfter, turnsBefore + 1);
     EXPECT_EQ(observer.events.back(), "turn 0");
-    EXPECT_NE(std::find(observer.events.begin(), observer.events.end(), "move 0.1 1:5 x1.1"), observer.events.end());
+    EXPECT_NE(std::find(observer.events.begin(), observer.events.end(), "move 0.1 1:5 x1.1"),
+              observer.events.end());
 }
 
 TEST_F(TurnRules, ThreeSeatMatchEndsWhenTwoHaveFinished) {
