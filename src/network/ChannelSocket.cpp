@@ -68,7 +68,15 @@ void ChannelSocket::ProcessPacket(std::uint16_t pktId, std::uint8_t* data, int d
 }
 
 void ChannelSocket::HandlePacket(const SC_ENCRYPT_KEY_RES& pkt) {
-    if (Channel_Receiver* receiver = net_process.Get()) receiver->HandlePacket(pkt, *this);
+    if (Channel_Receiver* receiver = Receiver()) receiver->HandlePacket(pkt, *this);
+}
+
+Channel_Receiver* ChannelSocket::Receiver() {
+    if (Channel_Receiver* receiver = net_process.Get(); receiver && !receiver->IsDestroyed()) return receiver;
+    net_process = Channel_Receiver::Get();
+    if (!net_process)
+        DebugUtil::Warning(DebugUtil::RECV, "ChannelSocket : no Channel_Receiver; message dropped");
+    return net_process.Get();
 }
 
 void ChannelSocket::OnClose(int errCode) {

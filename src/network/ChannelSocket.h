@@ -49,8 +49,10 @@ public:
     // The code of the close, once closed (0 when the client closed it).
     std::optional<int> CloseCode() const { return m_closeCode; }
 
-    // The receiver of decoded messages; set by the owner right after creation.
+    // The receiver of decoded messages; set by the owner right after creation, and looked up
+    // again when it is missing (a receiver added after the connection object).
     rt::WeakRef<Channel_Receiver> net_process;
+    Channel_Receiver* Receiver();
 
 protected:
     int OnRead(std::uint8_t* stream, int size) override;
@@ -70,7 +72,7 @@ private:
 
 template <class T>
 void ChannelSocket::HandlePacket(const T& pkt) {
-    if (Channel_Receiver* receiver = net_process.Get()) receiver->HandlePacket(pkt);
+    if (Channel_Receiver* receiver = Receiver()) receiver->HandlePacket(pkt);
 }
 
 template <class T>

@@ -37,8 +37,8 @@ public:
 
     int PacketNumbering() const { return m_packetNumbering; }
 
-    // The channel server list, filled by whoever builds the persistent object.
-    ServerInfo ConnectServerInfo;
+    // The channel server list; whoever builds the persistent object may set its own.
+    ServerInfo ConnectServerInfo = DefaultServerInfo();
 
     // The selected entry, or null. The downloaded status record's ChannelServer replaces its
     // address every time it is fetched (an empty one cannot be connected to and is not taken).

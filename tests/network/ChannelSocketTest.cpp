@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "ChannelFixture.h"
 
 using nettest::ChannelFixture;
@@ -255,6 +257,34 @@ TEST_F(ChannelSocketTest, HandlerThatStartsANewConnectionObjectMidPollIsSafe) {
     EXPECT_NE(Channel(), nullptr);
     EXPECT_NE(Channel(), first);
     EXPECT_EQ(Channel()->GetPrivateKey(), 0u);
+}
+
+TEST_F(ChannelSocketTest, ErrorInsideAHandlerDropsOnlyThatMessage) {
+    ASSERT_TRUE(SignIn());
+    int calls = 0;
+    probe.onMoney = [&] {
+        if (++calls == 1) throw std::runtime_error("handler failed");
+    };
+    auto first = server.Packet(Money(1, 1));
+    auto second = server.Packet(Money(2, 2));
+    first.insert(first.end(), second.begin(), second.end());
+    server.Write(first);
+    ASSERT_TRUE(StepUntil([&] { return probe.money.size() == 2; }));
+    EXPECT_EQ(probe.money[1], Money(2, 2));
+    EXPECT_FALSE(Channel()->IsClosed());
+    EXPECT_FALSE(BoxShown());
+}
+
+TEST_F(ChannelSocketTest, ReceiverAddedAfterTheConnectionObjectIsStillFound) {
+    // Rebuild the network object with the receiver last, after the connection object exists.
+    runtime.Destroy(receiver);
+    Step();
+    handler->Initialize();
+    receiver = net->AddComponent<Channel_Receiver>();
+    receiver->AddHandler(&probe);
+    ASSERT_TRUE(SignIn());
+    server.Send(Money(3, 4));
+    ASSERT_TRUE(StepUntil([&] { return !probe.money.empty(); }));
 }
 
 TEST_F(ChannelSocketTest, ResetByPeerShowsTheErrorBoxAndCloses) {
