@@ -24,10 +24,11 @@ bool MarkerView::ShowsHighlight() const { return m_ring && m_ring->GetGameObject
 void MarkerView::Awake() {
     rt::GameObject& node = GetGameObject();
     const float w = node.Width() > 0 ? node.Width() : 40.f;
-    m_shadow = ui::Box(&node, "Shadow", "Circle", 0, w * 0.12f, w * 0.9f, w * 0.5f, rt::Color{0, 0, 0, 0.25f});
-    m_ring = ui::Box(&node, "Select", "Ring", 0, 0, w * 1.45f, w * 1.45f, ui::color::Gold);
-    m_plate = ui::Box(&node, "BG", m_marker ? m_marker->BackgroundName() : "", 0, 0, w, w);
-    m_disc = ui::Box(&node, "Token", m_marker ? m_marker->SpriteName() : "", 0, -w * 0.08f, w * 0.8f, w * 0.8f);
+    // Drawn a little larger than the tap area, so tokens read well on the board's small cells.
+    m_shadow = ui::Box(&node, "Shadow", "Circle", 0, w * 0.16f, w * 1.05f, w * 0.55f, rt::Color{0, 0, 0, 0.25f});
+    m_ring = ui::Box(&node, "Select", "Ring", 0, 0, w * 1.6f, w * 1.6f, ui::color::Gold);
+    m_plate = ui::Box(&node, "BG", m_marker ? m_marker->BackgroundName() : "", 0, 0, w * 1.15f, w * 1.15f);
+    m_disc = ui::Box(&node, "Token", m_marker ? m_marker->SpriteName() : "", 0, -w * 0.1f, w * 0.95f, w * 0.95f);
     m_ring->GetGameObject().SetActive(false);
     node.AddComponent<rt::Button>([this] { OnClick(); });
 }
