@@ -133,6 +133,8 @@ TEST_F(MatchScreen, CaptureZoomEndsAtTheStartingView) {
     EXPECT_FLOAT_EQ(camera->cam->ViewSize(), 1.f);
     EXPECT_FLOAT_EQ(camera->GetGameObject().LocalPosition().x, 0.f);
     EXPECT_FLOAT_EQ(camera->GetGameObject().LocalPosition().y, 0.f);
+    EXPECT_FALSE(Shown("GameTotalResultUI"));
+    EXPECT_TRUE(IngameManager::Get().TurnPlayer());
 }
 
 }  // namespace
