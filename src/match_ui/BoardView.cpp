@@ -1,13 +1,18 @@
 #include "match_ui/BoardView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "board/BoardTopology.h"
 #include "engine/BoardManager.h"
+#include "engine/CellCom.h"
+#include "engine/IngameManager.h"
+#include "engine/Player.h"
 #include "engine/MarkerCom.h"
 #include "lobby/UIBuilder.h"
 #include "match_ui/MarkerView.h"
+#include "runtime/Runtime.h"
 #include "shell/Util.h"
 
 void BoardView::Init(BoardManager& board) {
@@ -40,12 +45,75 @@ void BoardView::Init(BoardManager& board) {
         badge.exitObj->GetComponent<rt::Sprite>()->SetDepth(59);
         badge.exitObj->SetActive(false);
     }
+    // The yard of the seat whose turn it is glows; a landing makes its cell ring out.
+    m_turnYard = ui::Box(&node, "TurnYard", "Ring", 0, 0, cell * 5.2f, cell * 5.2f, rt::Color{1, 1, 1, 0.9f});
+    m_turnYard->SetDepth(-5);
+    m_turnYard->GetGameObject().SetActive(false);
+    m_stampCounts.assign(topology.Cells().size(), 0);
+    for (int i = 0; i < 4; ++i) {
+        Stamp stamp;
+        stamp.ring = ui::Box(&node, "Stamp_" + std::to_string(i), "Ring", 0, 0, cell, cell, ui::color::Gold);
+        stamp.ring->SetDepth(-4);
+        stamp.ring->GetGameObject().SetActive(false);
+        m_stamps.push_back(stamp);
+    }
     for (MarkerCom* marker : board.Markers())
         if (marker && !marker->GetComponent<MarkerView>()) marker->GetGameObject().AddComponent<MarkerView>(marker);
 }
 
+void BoardView::UpdateTurnYard(float dt) {
+    const Player* turn = IngameManager::Exists() ? IngameManager::Get().TurnPlayer() : nullptr;
+    rt::GameObject& yard = m_turnYard->GetGameObject();
+    if (!turn) {
+        yard.SetActive(false);
+        return;
+    }
+    const BoardTopology& topology = m_board->Topology();
+    yard.SetActive(true);
+    yard.SetLocalPosition(topology.YardCentreX(turn->ownArea), topology.YardCentreY(turn->ownArea));
+    m_turnPulse += dt;
+    const float wave = 0.5f + 0.5f * std::sin(m_turnPulse * 4.f);
+    yard.SetLocalScale(1.f + 0.04f * wave);
+    rt::Color c = turn->color;
+    c.a = 0.55f + 0.4f * wave;
+    m_turnYard->SetColor(c);
+}
+
+void BoardView::UpdateStamps(float dt) {
+    for (Stamp& stamp : m_stamps) {
+        if (stamp.time < 0) continue;
+        stamp.time += dt;
+        const float t = stamp.time / 0.35f;
+        rt::GameObject& ring = stamp.ring->GetGameObject();
+        if (t >= 1) {
+            stamp.time = -1;
+            ring.SetActive(false);
+            continue;
+        }
+        ring.SetLocalScale(1.f + 0.8f * t);
+        stamp.ring->SetAlpha(1.f - t);
+    }
+    for (std::size_t id = 0; id < m_stampCounts.size(); ++id) {
+        const CellCom* cell = m_board->CellById(static_cast<int>(id));
+        if (!cell || cell->stampAniCount == m_stampCounts[id]) continue;
+        m_stampCounts[id] = cell->stampAniCount;
+        Stamp* free = nullptr;
+        for (Stamp& stamp : m_stamps)
+            if (!free || stamp.time < 0 || stamp.time > free->time) free = &stamp;
+        free->time = 0;
+        rt::GameObject& ring = free->ring->GetGameObject();
+        ring.SetLocalPosition(cell->Position());
+        ring.SetLocalScale(1.f);
+        free->ring->SetAlpha(1.f);
+        ring.SetActive(true);
+    }
+}
+
 void BoardView::LateUpdate() {
     if (!m_board) return;
+    const float dt = GetRuntime().DeltaTime();
+    UpdateTurnYard(dt);
+    UpdateStamps(dt);
     for (std::size_t k = 0; k < m_badges.size() && k < m_board->areaList.size(); ++k) {
         const BoardArea& area = m_board->areaList[k];
         AreaBadge& badge = m_badges[k];

@@ -25,7 +25,18 @@ private:
         rt::GameObject* exitObj = nullptr;
         int shownRank = -1;
     };
+    struct Stamp {
+        rt::Sprite* ring = nullptr;
+        float time = -1;  // below 0: idle
+    };
+    void UpdateTurnYard(float dt);
+    void UpdateStamps(float dt);
+
     BoardManager* m_board = nullptr;
+    rt::Sprite* m_turnYard = nullptr;
+    float m_turnPulse = 0;
+    std::vector<int> m_stampCounts;  // by cell id, as last seen
+    std::vector<Stamp> m_stamps;
     rt::Sprite* m_picture = nullptr;
     std::vector<AreaBadge> m_badges;
 };
