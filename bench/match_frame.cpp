@@ -46,7 +46,8 @@ void RunMatchFrames(benchmark::State& state, SDL_Renderer* sdl, SDL_Window* wind
         }
         OfflineMatch::StartLocal(players, true);
         // Play until the board is busy: most seats have tokens out.
-        for (int i = 0; i < 60 * 240 && (!PlayerController::Exists() || TokensOnTrack() < 12); ++i) runtime.Step(Dt);
+        for (int i = 0; i < 60 * 240 && (!PlayerController::Exists() || TokensOnTrack() < 12); ++i)
+            runtime.Step(Dt);
         // Drawing starts here; the art is painted once in the first frames, then cached.
         runtime.SetRenderer(std::make_unique<rt::render::SdlRenderer>(sdl));
         for (int i = 0; i < 5; ++i) {
@@ -86,8 +87,10 @@ void BM_MatchFrameSixSeatsPresented(benchmark::State& state) {
     }
     SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 720, 1280, 0);
     SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-    if (sdl) RunMatchFrames(state, sdl, window);
-    else state.SkipWithError("no software renderer");
+    if (sdl)
+        RunMatchFrames(state, sdl, window);
+    else
+        state.SkipWithError("no software renderer");
     if (sdl) SDL_DestroyRenderer(sdl);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -16,12 +16,16 @@ std::string CheckWindowedMatchOptions(const WindowedMatchOptions& o) {
     if (o.gameType != GameType::AI && o.gameType != GameType::Local)
         return "only AI and Local matches can be played without a server";
     if (o.seats < 2 || o.seats > 6) return "a match has 2 to 6 seats";
-    if (o.gameType == GameType::AI && o.seats != 2 && o.seats != 4) return "a match against the computer has 2 or 4 seats";
+    if (o.gameType == GameType::AI && o.seats != 2 && o.seats != 4)
+        return "a match against the computer has 2 or 4 seats";
     if (!o.scene.empty()) {
         const auto type = EnumUtil::Parse<SCENE_TYPE>(o.scene);
-        if (!type || !IBaseScene::IsStageScene(*type)) return "--scene must be Scene_Stage_4player, _5player or _6player";
+        if (!type || !IBaseScene::IsStageScene(*type))
+            return "--scene must be Scene_Stage_4player, _5player or _6player";
         const std::string_view wanted = IngameManager::SceneNameForSeats(o.seats);
-        if (o.scene != wanted) return o.scene + " does not seat " + std::to_string(o.seats) + " players; " + std::string(wanted) + " does";
+        if (o.scene != wanted)
+            return o.scene + " does not seat " + std::to_string(o.seats) + " players; " +
+                   std::string(wanted) + " does";
     }
     if (o.frames < 0) return "--frames must not be negative";
     if (!o.screenshot.empty() && o.frames == 0) return "--screenshot needs --frames";

@@ -8,8 +8,8 @@
 #include "engine/BoardManager.h"
 #include "engine/CellCom.h"
 #include "engine/IngameManager.h"
-#include "engine/Player.h"
 #include "engine/MarkerCom.h"
+#include "engine/Player.h"
 #include "lobby/UIBuilder.h"
 #include "match_ui/MarkerView.h"
 #include "runtime/Runtime.h"
@@ -20,9 +20,10 @@ void BoardView::Init(BoardManager& board) {
     rt::GameObject& node = board.GetGameObject();
     const BoardTopology& topology = board.Topology();
     const int firstSet = board.areaList.empty() ? 0 : std::max(0, board.areaList.front().colorSetIndex);
-    const std::string name =
-        "Board_" + std::to_string(topology.AreaCount()) + (firstSet > 0 ? "_" + std::to_string(firstSet) : "");
-    m_picture = ui::Box(&node, "BoardPicture", name, 0, 0, BoardTopology::BoardSize, BoardTopology::BoardSize);
+    const std::string name = "Board_" + std::to_string(topology.AreaCount()) +
+                             (firstSet > 0 ? "_" + std::to_string(firstSet) : "");
+    m_picture =
+        ui::Box(&node, "BoardPicture", name, 0, 0, BoardTopology::BoardSize, BoardTopology::BoardSize);
     m_picture->SetDepth(-10);
     m_picture->GetGameObject().SetSiblingIndex(0);
 
@@ -35,8 +36,8 @@ void BoardView::Init(BoardManager& board) {
         badge.rankObj = ui::Node(&node, "Rank_" + std::to_string(area), x, y, cell * 2.4f, cell * 2.4f);
         badge.rankBg = ui::Box(badge.rankObj, "RankBG", "", 0, 0, cell * 2.4f, cell * 2.4f);
         badge.rankBg->SetDepth(60);
-        badge.rankLabel = ui::Text(badge.rankObj, "RankLabel", "", 0, cell * 0.1f, cell * 2, cell * 1.2f, ui::text::Title,
-                                   ui::color::Navy);
+        badge.rankLabel = ui::Text(badge.rankObj, "RankLabel", "", 0, cell * 0.1f, cell * 2, cell * 1.2f,
+                                   ui::text::Title, ui::color::Navy);
         badge.rankLabel->SetDepth(61);
         badge.rankObj->SetActive(false);
         badge.exitObj = &ui::Box(&node, "Escape_" + std::to_string(area), "Escape", x, y, cell * 2, cell * 2,
@@ -58,7 +59,8 @@ void BoardView::Init(BoardManager& board) {
         m_stamps.push_back(stamp);
     }
     for (MarkerCom* marker : board.Markers())
-        if (marker && !marker->GetComponent<MarkerView>()) marker->GetGameObject().AddComponent<MarkerView>(marker);
+        if (marker && !marker->GetComponent<MarkerView>())
+            marker->GetGameObject().AddComponent<MarkerView>(marker);
 }
 
 void BoardView::UpdateTurnYard(float dt) {

@@ -7,7 +7,9 @@
 #include "runtime/GameObject.h"
 #include "runtime/Runtime.h"
 
-float CameraController::EaseOutQuint(float a) { return 1 - std::pow(1 - a, 5.f); }
+float CameraController::EaseOutQuint(float a) {
+    return 1 - std::pow(1 - a, 5.f);
+}
 
 float CameraController::EaseOutBack(float a) {
     constexpr float s = 1.70158f;
@@ -15,7 +17,9 @@ float CameraController::EaseOutBack(float a) {
     return t * t * ((s + 1) * t + s) + 1;
 }
 
-float CameraController::EaseInSine(float a) { return 1 - std::cos(a * std::numbers::pi_v<float> / 2); }
+float CameraController::EaseInSine(float a) {
+    return 1 - std::cos(a * std::numbers::pi_v<float> / 2);
+}
 
 void CameraController::Awake() {
     camTf = &GetGameObject();

@@ -12,24 +12,28 @@
 
 void ChanceUI::Build() {
     rt::GameObject& root = GetGameObject();
-    ui::PopupFrame frame = ui::MakePopupFrame(&root, "Frame", ui::Txt("Ingame_Chance", "Chance"), 520, [this] { Close(); });
+    ui::PopupFrame frame =
+        ui::MakePopupFrame(&root, "Frame", ui::Txt("Ingame_Chance", "Chance"), 520, [this] { Close(); });
     questionLabel = ui::Text(frame.card, "Question", "", 0, -130, 560, 80, ui::text::Body, ui::color::Navy);
     for (int face = 1; face <= 6; ++face) {
         const float x = -200 + float((face - 1) % 3) * 200;
         const float y = -20 + float((face - 1) / 3) * 130;
-        rt::Button* button = ui::MakeButton(frame.card, "Btn_" + std::to_string(face), "", x, y, 110, 110,
-                                            [this, face] { OnClick(face); }, ui::ButtonStyle::Plain);
+        rt::Button* button = ui::MakeButton(
+            frame.card, "Btn_" + std::to_string(face), "", x, y, 110, 110, [this, face] { OnClick(face); },
+            ui::ButtonStyle::Plain);
         ui::Box(&button->GetGameObject(), "Face", StringUtil::Format("dice_0{0}", face), 0, 0, 84, 84);
     }
-    ui::MakeButton(frame.card, "BtnCancel", ui::Txt("Common_Cancel", "Cancel"), 0, 200, 260, 80,
-                   [this] { OnClick_Cancel(); }, ui::ButtonStyle::Secondary);
+    ui::MakeButton(
+        frame.card, "BtnCancel", ui::Txt("Common_Cancel", "Cancel"), 0, 200, 260, 80,
+        [this] { OnClick_Cancel(); }, ui::ButtonStyle::Secondary);
     root.SetActive(false);
 }
 
 void ChanceUI::SetPrice(int newPrice) {
     price = newPrice;
     if (questionLabel)
-        questionLabel->SetText(StringUtil::Format(ui::Txt("Ingame_ChanceQuestion", "Choose the face of your roll for {0} crystals."), price));
+        questionLabel->SetText(StringUtil::Format(
+            ui::Txt("Ingame_ChanceQuestion", "Choose the face of your roll for {0} crystals."), price));
 }
 
 void ChanceUI::Show() {
@@ -37,15 +41,20 @@ void ChanceUI::Show() {
     Util::SetActiveObject(&GetGameObject(), true);
 }
 
-void ChanceUI::Close() { Util::SetActiveObject(&GetGameObject(), false); }
+void ChanceUI::Close() {
+    Util::SetActiveObject(&GetGameObject(), false);
+}
 
-bool ChanceUI::CheckResource() const { return ownPlayer && ownPlayer->cash >= price; }
+bool ChanceUI::CheckResource() const {
+    return ownPlayer && ownPlayer->cash >= price;
+}
 
 void ChanceUI::OnClick(int face) {
     if (!ownPlayer || !ownPlayer->isRollable()) return;
     if (!CheckResource()) {
         if (UIHandler_MsgBox* box = UIHandler_MsgBox::Get())
-            box->SetMessageBox(ui::Txt("Alert", "Alert"), ui::Txt("Multi_0043", "You do not have enough crystals."));
+            box->SetMessageBox(ui::Txt("Alert", "Alert"),
+                               ui::Txt("Multi_0043", "You do not have enough crystals."));
         Close();
         return;
     }

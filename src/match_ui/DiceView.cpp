@@ -15,7 +15,8 @@ void DiceView::Awake() {
     rt::GameObject& node = GetGameObject();
     m_dice = GetComponent<DiceCom>();
     node.SetSize(Size, Size);
-    m_glow = ui::Box(&node, "Glow", "Circle", 0, 0, Size * 1.5f, Size * 1.5f, rt::Color{1, 0.85f, 0.3f, 0.45f});
+    m_glow =
+        ui::Box(&node, "Glow", "Circle", 0, 0, Size * 1.5f, Size * 1.5f, rt::Color{1, 0.85f, 0.3f, 0.45f});
     ui::Box(&node, "Shadow", "Panel", 0, 6, Size, Size, rt::Color{0, 0, 0, 0.3f});
     m_base = ui::Box(&node, "Base", "Panel", 0, 0, Size, Size, ui::color::White);
     m_face = ui::Box(&node, "Face", "dice_01", 0, 0, Size * 0.82f, Size * 0.82f);
@@ -30,7 +31,8 @@ bool DiceView::TapInvited() const {
     const IngameManager& im = IngameManager::Get();
     const Player* turn = im.TurnPlayer();
     if (!turn || !turn->isRollable() || turn->isAI) return false;
-    if (im.GetRoomInfo() && im.GetRoomInfo()->type == IngameVariables::GameType::AI && turn->userId != im.MyUserId())
+    if (im.GetRoomInfo() && im.GetRoomInfo()->type == IngameVariables::GameType::AI &&
+        turn->userId != im.MyUserId())
         return false;
     return true;
 }

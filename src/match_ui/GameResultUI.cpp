@@ -13,16 +13,20 @@
 
 void GameResultUI::Build() {
     rt::GameObject& root = GetGameObject();
-    ui::PopupFrame frame = ui::MakePopupFrame(&root, "Frame", ui::Txt("Result_Title", "Match Results"), 700, nullptr);
+    ui::PopupFrame frame =
+        ui::MakePopupFrame(&root, "Frame", ui::Txt("Result_Title", "Match Results"), 700, nullptr);
     rt::GameObject* card = frame.card;
     headline = ui::Text(card, "Headline", "", 0, -240, 560, 60, ui::text::Large, ui::color::Navy);
     rankBGTex = ui::Box(card, "RankBG", "", 0, -90, 190, 190);
     rankLabel = ui::Text(card, "RankLabel", "", 0, -84, 120, 80, ui::text::Large, ui::color::Navy);
     profileTex = ui::Box(card, "Profile", "", -190, 60, 96, 96);
-    nickLabel = ui::Text(card, "Nick", "", 40, 60, 360, 60, ui::text::Title, ui::color::Navy, rt::TextAlign::Left);
+    nickLabel =
+        ui::Text(card, "Nick", "", 40, 60, 360, 60, ui::text::Title, ui::color::Navy, rt::TextAlign::Left);
     ui::Box(card, "CoinIcon", "Coin", -170, 150, 44, 44);
-    goldLabel = ui::Text(card, "Gold", "", 40, 150, 320, 50, ui::text::Body, ui::color::Navy, rt::TextAlign::Left);
-    ui::MakeButton(card, "BtnOK", ui::Txt("Result_ToLobby", "Lobby"), 0, 270, 320, 88, [this] { OnClick_OK(); });
+    goldLabel =
+        ui::Text(card, "Gold", "", 40, 150, 320, 50, ui::text::Body, ui::color::Navy, rt::TextAlign::Left);
+    ui::MakeButton(card, "BtnOK", ui::Txt("Result_ToLobby", "Lobby"), 0, 270, 320, 88,
+                   [this] { OnClick_OK(); });
     root.SetActive(false);
 }
 
@@ -35,14 +39,18 @@ void GameResultUI::SetData() {
         // Without a picture of their own the seat shows its token.
         profileTex->SetSpriteName(StringUtil::Format("Marker_0{0}", me->colorIndex + 1));
         if (const Table_Picture* pictures = Table_Picture::Get(); pictures && me->avatarIcon > 0)
-            if (const auto* info = pictures->GetPictureInfo(me->avatarIcon)) profileTex->SetSpriteName(info->GetPicture());
+            if (const auto* info = pictures->GetPictureInfo(me->avatarIcon))
+                profileTex->SetSpriteName(info->GetPicture());
         nickLabel->SetText(ui::SeatName(*me));
     }
     const int rank = finishData.rank;
-    rankBGTex->SetSpriteName(StringUtil::Format("Texture/UI_Texture/RankBG_0{0}", rank == 1 || rank == 2 ? rank : 3));
+    rankBGTex->SetSpriteName(
+        StringUtil::Format("Texture/UI_Texture/RankBG_0{0}", rank == 1 || rank == 2 ? rank : 3));
     rankLabel->SetText(std::to_string(rank));
-    headline->SetText(rank == 1 ? ui::Txt("Result_Win", "You win!") : ui::Txt("Result_Lose", "Better luck next time!"));
-    goldLabel->SetText(StringUtil::Format(ui::Txt("Multi_0041", "Coins won: {0}"), finishData.iRewardGameMoney));
+    headline->SetText(rank == 1 ? ui::Txt("Result_Win", "You win!")
+                                : ui::Txt("Result_Lose", "Better luck next time!"));
+    goldLabel->SetText(
+        StringUtil::Format(ui::Txt("Multi_0041", "Coins won: {0}"), finishData.iRewardGameMoney));
 }
 
 void GameResultUI::Show() {
@@ -51,7 +59,9 @@ void GameResultUI::Show() {
     if (SoundManager* sound = SoundManager::Get()) sound->PlayEffectSound(EFFECTSOUND_TYPE::CONGRATULATION);
 }
 
-void GameResultUI::Hide() { Util::SetActiveObject(&GetGameObject(), false); }
+void GameResultUI::Hide() {
+    Util::SetActiveObject(&GetGameObject(), false);
+}
 
 void GameResultUI::OnClick_OK() {
     Hide();

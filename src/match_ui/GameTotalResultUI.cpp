@@ -20,7 +20,8 @@ constexpr int MaxSlots = 6;
 
 void GameTotalResultUI::Build() {
     rt::GameObject& root = GetGameObject();
-    ui::PopupFrame frame = ui::MakePopupFrame(&root, "Frame", ui::Txt("Result_Title", "Match Results"), 900, nullptr);
+    ui::PopupFrame frame =
+        ui::MakePopupFrame(&root, "Frame", ui::Txt("Result_Title", "Match Results"), 900, nullptr);
     rt::GameObject* card = frame.card;
     rt::GameObject* view = ui::Node(card, "ScrollView", 0, -30, 600, SlotHeight * MaxSlots);
     scrollview = view->AddComponent<rt::ScrollView>();
@@ -34,13 +35,15 @@ void GameTotalResultUI::Build() {
         slot.rankBGTex = ui::Box(slot.obj, "RankBG", "", -240, 0, 76, 76);
         slot.rankLabel = ui::Text(slot.obj, "Rank", "", -240, 2, 70, 50, ui::text::Title, ui::color::Navy);
         slot.profileTex = ui::Box(slot.obj, "Profile", "", -150, 0, 64, 64);
-        slot.nameLabel = ui::Text(slot.obj, "Name", "", 10, 0, 250, 60, ui::text::Body, ui::color::Navy, rt::TextAlign::Left);
+        slot.nameLabel = ui::Text(slot.obj, "Name", "", 10, 0, 250, 60, ui::text::Body, ui::color::Navy,
+                                  rt::TextAlign::Left);
         slot.coinObj = ui::Node(slot.obj, "Coin", 200, 0, 160, 60);
         ui::Box(slot.coinObj, "Icon", "Coin", -60, 0, 34, 34);
         slot.coinLabel = ui::Text(slot.coinObj, "Label", "", 20, 0, 120, 50, ui::text::Body, ui::color::Navy);
         slotList.push_back(slot);
     }
-    ui::MakeButton(card, "BtnOK", ui::Txt("Result_ToLobby", "Lobby"), 0, 370, 320, 88, [this] { OnClick_OK(); });
+    ui::MakeButton(card, "BtnOK", ui::Txt("Result_ToLobby", "Lobby"), 0, 370, 320, 88,
+                   [this] { OnClick_OK(); });
     root.SetActive(false);
 }
 
@@ -60,14 +63,16 @@ void GameTotalResultUI::GameResultSlot::SetData(const Player& player) {
     profileTex->SetSpriteName(StringUtil::Format("Marker_0{0}", player.colorIndex + 1));
     if (!player.picUrl.empty() || player.avatarIcon > 0) {
         if (const Table_Picture* pictures = Table_Picture::Get())
-            if (const auto* info = pictures->GetPictureInfo(player.avatarIcon)) profileTex->SetSpriteName(info->GetPicture());
+            if (const auto* info = pictures->GetPictureInfo(player.avatarIcon))
+                profileTex->SetSpriteName(info->GetPicture());
     }
     const bool badge = player.rank >= 1 && player.rank <= 3;
     rankBGTex->SetSpriteName(badge ? StringUtil::Format("RankBG_0{0}", player.rank) : "");
     Util::SetActiveObject(&rankBGTex->GetGameObject(), badge);
     rankLabel->SetText(player.rank > 0 ? std::to_string(player.rank) : "-");
     nameLabel->SetText(ui::SeatName(player));
-    const SeatResult result = IngameUIHandler::instance ? IngameUIHandler::instance->GetSeatResult(player) : SeatResult{};
+    const SeatResult result =
+        IngameUIHandler::instance ? IngameUIHandler::instance->GetSeatResult(player) : SeatResult{};
     Util::SetActiveObject(coinObj, result.iRewardGameMoney != 0);
     coinLabel->SetText(ui::Money(result.iRewardGameMoney));
 }
@@ -97,7 +102,9 @@ void GameTotalResultUI::Show() {
     if (SoundManager* sound = SoundManager::Get()) sound->PlayEffectSound(EFFECTSOUND_TYPE::CONGRATULATION);
 }
 
-void GameTotalResultUI::Hide() { Util::SetActiveObject(&GetGameObject(), false); }
+void GameTotalResultUI::Hide() {
+    Util::SetActiveObject(&GetGameObject(), false);
+}
 
 void GameTotalResultUI::OnClick_OK() {
     Hide();

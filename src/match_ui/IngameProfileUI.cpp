@@ -16,18 +16,23 @@ void IngameProfileUI::Build() {
     rt::GameObject* card = frame.card;
     profileTex = ui::Box(card, "Profile", "", -200, -160, 150, 150);
     countryTex = ui::Box(card, "Flag", "", -150, -100, 60, 40);
-    nameLabel = ui::Text(card, "Name", "", 80, -190, 380, 50, ui::text::Title, ui::color::Navy, rt::TextAlign::Left);
+    nameLabel =
+        ui::Text(card, "Name", "", 80, -190, 380, 50, ui::text::Title, ui::color::Navy, rt::TextAlign::Left);
     ui::Box(card, "CoinIcon", "Coin", -90, -130, 40, 40);
-    coinLabel = ui::Text(card, "Coins", "", 90, -130, 300, 40, ui::text::Body, ui::color::Navy, rt::TextAlign::Left);
-    const auto row = [&](const std::string& name, const std::string& title, float y, rt::Label*& win, rt::Label*& lose) {
+    coinLabel =
+        ui::Text(card, "Coins", "", 90, -130, 300, 40, ui::text::Body, ui::color::Navy, rt::TextAlign::Left);
+    const auto row = [&](const std::string& name, const std::string& title, float y, rt::Label*& win,
+                         rt::Label*& lose) {
         ui::Box(card, name + "BG", "Panel", 0, y, 560, 84, rt::Color{0.9f, 0.86f, 0.77f, 1});
-        ui::Text(card, name + "Title", title, -150, y, 240, 60, ui::text::Body, ui::color::Navy, rt::TextAlign::Left);
+        ui::Text(card, name + "Title", title, -150, y, 240, 60, ui::text::Body, ui::color::Navy,
+                 rt::TextAlign::Left);
         win = ui::Text(card, name + "Win", "", 80, y, 150, 60, ui::text::Body, ui::color::Primary);
         lose = ui::Text(card, name + "Lose", "", 210, y, 150, 60, ui::text::Body, ui::color::Danger);
     };
     row("Com", ui::Txt("Stat_Computer", "vs Computer"), 10, vsComWinLabel, vsComLoseLabel);
     row("Multi", ui::Txt("Stat_Online", "Online"), 110, vsMultiWinLabel, vsMulitLoseLabel);
-    ui::MakeButton(card, "BtnAdd", ui::Txt("Buddy_Add", "Add Buddy"), 0, 240, 320, 88, [this] { OnClick_Add(); });
+    ui::MakeButton(card, "BtnAdd", ui::Txt("Buddy_Add", "Add Buddy"), 0, 240, 320, 88,
+                   [this] { OnClick_Add(); });
     root.SetActive(false);
 }
 
@@ -45,14 +50,20 @@ void IngameProfileUI::SetData(Player* target) {
     countryTex->SetSpriteName("");
     profileTex->SetSpriteName("");
     if (const Table_Country* countries = Table_Country::Get())
-        if (const auto* info = countries->GetCountryInfo(player->nationCode)) countryTex->SetSpriteName(info->GetCountryFlag());
+        if (const auto* info = countries->GetCountryInfo(player->nationCode))
+            countryTex->SetSpriteName(info->GetCountryFlag());
     if (const Table_Picture* pictures = Table_Picture::Get())
-        if (const auto* info = pictures->GetPictureInfo(player->avatarIcon)) profileTex->SetSpriteName(info->GetPicture());
+        if (const auto* info = pictures->GetPictureInfo(player->avatarIcon))
+            profileTex->SetSpriteName(info->GetPicture());
 }
 
-void IngameProfileUI::Show() { Util::SetActiveObject(&GetGameObject(), true); }
+void IngameProfileUI::Show() {
+    Util::SetActiveObject(&GetGameObject(), true);
+}
 
-void IngameProfileUI::OnClick_Close() { Util::SetActiveObject(&GetGameObject(), false); }
+void IngameProfileUI::OnClick_Close() {
+    Util::SetActiveObject(&GetGameObject(), false);
+}
 
 void IngameProfileUI::OnClick_Add() {
     if (player) MatchServer::Get().BuddyRequest(player->userId);

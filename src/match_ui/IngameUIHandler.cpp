@@ -90,8 +90,9 @@ void IngameUIHandler::SetUI() {
     Util::SetActiveObject(onlineUIParent, !local);
     if (topPanelUI) {
         if (local)
-            topPanelUI->SetLocalTitle(CurrentType() == GameType::AI ? ui::Txt("Popup_AIStep", "Play vs Computer")
-                                                                    : ui::Txt("Lobby_PlayLocal", "Pass and Play"));
+            topPanelUI->SetLocalTitle(CurrentType() == GameType::AI
+                                          ? ui::Txt("Popup_AIStep", "Play vs Computer")
+                                          : ui::Txt("Lobby_PlayLocal", "Pass and Play"));
         else
             topPanelUI->SetData();
     }
@@ -108,8 +109,10 @@ void IngameUIHandler::SetUI() {
             }
         }
     };
-    if (local) setUp(localUiList);
-    else setUp(onlineUiList);
+    if (local)
+        setUp(localUiList);
+    else
+        setUp(onlineUiList);
     // The auto button is offered where its switch acts.
     PlayerUI* autoPanel = AutoRollPanel();
     for (PlayerUI* panel : ActivePanels()) panel->SetAutoButtonShown(panel == autoPanel);
@@ -119,8 +122,10 @@ void IngameUIHandler::SetUI() {
 
 std::vector<PlayerUI*> IngameUIHandler::ActivePanels() const {
     std::vector<PlayerUI*> out;
-    if (IngameVariables::IsLocalType(CurrentType())) out.assign(localUiList.begin(), localUiList.end());
-    else out.assign(onlineUiList.begin(), onlineUiList.end());
+    if (IngameVariables::IsLocalType(CurrentType()))
+        out.assign(localUiList.begin(), localUiList.end());
+    else
+        out.assign(onlineUiList.begin(), onlineUiList.end());
     return out;
 }
 
@@ -176,8 +181,10 @@ std::string IngameUIHandler::HintText() const {
     std::string text = mine ? ui::Txt("Ingame_YourTurn", "Your turn!")
                             : StringUtil::Format(ui::Txt("Ingame_TurnOf", "{0}'s turn"), ui::SeatName(*turn));
     if (turn->isAI) return text;
-    if (turn->isRollable()) text += "  " + ui::Txt("Ingame_Roll", "Tap the die to roll.");
-    else if (turn->isMovable()) text += "  " + ui::Txt("Ingame_ChooseToken", "Choose a token to move.");
+    if (turn->isRollable())
+        text += "  " + ui::Txt("Ingame_Roll", "Tap the die to roll.");
+    else if (turn->isMovable())
+        text += "  " + ui::Txt("Ingame_ChooseToken", "Choose a token to move.");
     return text;
 }
 
@@ -222,9 +229,13 @@ void IngameUIHandler::ShowProfilePopup(Player* player) {
     profilePopup->Show();
 }
 
-void IngameUIHandler::ShowEmotionPopup(int userId) { DebugUtil::Log("ShowEmotionPopup {0}", userId); }
+void IngameUIHandler::ShowEmotionPopup(int userId) {
+    DebugUtil::Log("ShowEmotionPopup {0}", userId);
+}
 
-void IngameUIHandler::ShowQuickChatUI() { DebugUtil::Log("ShowQuickChatUI"); }
+void IngameUIHandler::ShowQuickChatUI() {
+    DebugUtil::Log("ShowQuickChatUI");
+}
 
 void IngameUIHandler::HidePersonalResult() {
     if (personalResultPopup) personalResultPopup->Hide();
@@ -238,9 +249,13 @@ SeatResult IngameUIHandler::GetSeatResult(const Player& player) const {
     return SeatResult{player.rank, 0};
 }
 
-bool IngameUIHandler::HasSeatResult(const Player& player) const { return m_results.contains(player.listIndex); }
+bool IngameUIHandler::HasSeatResult(const Player& player) const {
+    return m_results.contains(player.listIndex);
+}
 
-void IngameUIHandler::SetSeatResult(const Player& player, SeatResult result) { m_results[player.listIndex] = result; }
+void IngameUIHandler::SetSeatResult(const Player& player, SeatResult result) {
+    m_results[player.listIndex] = result;
+}
 
 void IngameUIHandler::SendAIResultToServer() {
     const Player* me = PlayerController::Exists() ? PlayerController::Get().Me() : nullptr;
@@ -278,7 +293,8 @@ void IngameUIHandler::ExcuteGoToLobby() {
         return;
     }
     if (!IngameVariables::IsLocalType(type)) {
-        if (UIHandler_LoadingPopup* loading = UIHandler_LoadingPopup::Get()) loading->ShowLoadingPopup_Small();
+        if (UIHandler_LoadingPopup* loading = UIHandler_LoadingPopup::Get())
+            loading->ShowLoadingPopup_Small();
         MatchServer::Get().RoomExit();
     }
     LoadLobby();
@@ -316,7 +332,8 @@ void IngameUIHandler::HandlePacket(const SC_GAME_DICE_AUTO_ROLL& pkt) {
     for (PlayerUI* panel : ActivePanels()) panel->send2server = false;
     if (pkt.byError == 1) {
         if (UIHandler_MsgBox* box = UIHandler_MsgBox::Get())
-            box->SetMessageBox(ui::Txt("Alert", "Alert"), ui::Txt("Multi_0043", "You do not have enough crystals."));
+            box->SetMessageBox(ui::Txt("Alert", "Alert"),
+                               ui::Txt("Multi_0043", "You do not have enough crystals."));
         return;
     }
     if (pkt.byError != 0) return;
@@ -338,7 +355,8 @@ void IngameUIHandler::HandlePacket(const SC_PLAY_COM_END_RES& pkt) {
     if (pkt.sErrorCode != 0) {
         // The match is over all the same: the user sees the rank and can leave.
         if (UIHandler_MsgBox* box = UIHandler_MsgBox::Get())
-            box->SetConfirmBox(ui::Txt("Error", "Error"), StringUtil::Format("ErrorCode : {0}", pkt.sErrorCode));
+            box->SetConfirmBox(ui::Txt("Error", "Error"),
+                               StringUtil::Format("ErrorCode : {0}", pkt.sErrorCode));
         if (me) SetSeatResult(*me, SeatResult{me->rank > 0 ? me->rank : count, 0});
         ShowResultPopup();
         return;
@@ -359,8 +377,10 @@ void IngameUIHandler::HandlePacket(const SC_USER_MONEY_INFO& pkt) {
     if (!me) return;
     const std::size_t index = static_cast<std::size_t>(std::max(0, me->listIndex));
     PlayerUI* panel = nullptr;
-    if (IngameVariables::IsLocalType(CurrentType())) panel = index < localUiList.size() ? localUiList[index] : nullptr;
-    else panel = index < onlineUiList.size() ? onlineUiList[index] : nullptr;
+    if (IngameVariables::IsLocalType(CurrentType()))
+        panel = index < localUiList.size() ? localUiList[index] : nullptr;
+    else
+        panel = index < onlineUiList.size() ? onlineUiList[index] : nullptr;
     me->gameMoney = pkt.iGameMoney;
     me->cash = pkt.iCash;
     if (panel) panel->UpdateUI();

@@ -44,7 +44,8 @@ void LocalPlayerUI::UpdateUI() {
     const bool ranked = targetPlayer->rank > 0;
     Util::SetActiveObject(rankObj, ranked);
     if (ranked) {
-        if (rankSprite) rankSprite->SetSpriteName(StringUtil::Format("RankBG_0{0}", std::min(targetPlayer->rank, 3)));
+        if (rankSprite)
+            rankSprite->SetSpriteName(StringUtil::Format("RankBG_0{0}", std::min(targetPlayer->rank, 3)));
         if (rankLabel) rankLabel->SetText(std::to_string(targetPlayer->rank));
     }
     if (markerTopSprite) markerTopSprite->GetGameObject().Parent()->SetActive(!ranked);

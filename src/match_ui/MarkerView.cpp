@@ -19,16 +19,20 @@ bool MarkerView::Highlighted(const MarkerCom& marker) {
     return marker.isMovable() || marker.isStartable();
 }
 
-bool MarkerView::ShowsHighlight() const { return m_ring && m_ring->GetGameObject().ActiveSelf(); }
+bool MarkerView::ShowsHighlight() const {
+    return m_ring && m_ring->GetGameObject().ActiveSelf();
+}
 
 void MarkerView::Awake() {
     rt::GameObject& node = GetGameObject();
     const float w = node.Width() > 0 ? node.Width() : 40.f;
     // Drawn a little larger than the tap area, so tokens read well on the board's small cells.
-    m_shadow = ui::Box(&node, "Shadow", "Circle", 0, w * 0.16f, w * 1.05f, w * 0.55f, rt::Color{0, 0, 0, 0.25f});
+    m_shadow =
+        ui::Box(&node, "Shadow", "Circle", 0, w * 0.16f, w * 1.05f, w * 0.55f, rt::Color{0, 0, 0, 0.25f});
     m_ring = ui::Box(&node, "Select", "Ring", 0, 0, w * 1.6f, w * 1.6f, ui::color::Gold);
     m_plate = ui::Box(&node, "BG", m_marker ? m_marker->BackgroundName() : "", 0, 0, w * 1.15f, w * 1.15f);
-    m_disc = ui::Box(&node, "Token", m_marker ? m_marker->SpriteName() : "", 0, -w * 0.1f, w * 0.95f, w * 0.95f);
+    m_disc =
+        ui::Box(&node, "Token", m_marker ? m_marker->SpriteName() : "", 0, -w * 0.1f, w * 0.95f, w * 0.95f);
     m_ring->GetGameObject().SetActive(false);
     node.AddComponent<rt::Button>([this] { OnClick(); });
 }
@@ -47,7 +51,8 @@ void MarkerView::LateUpdate() {
     m_ring->SetDepth(base + 1);
     m_plate->SetDepth(base + 2);
     m_disc->SetDepth(base + 3);
-    if (m_plate->SpriteName() != m_marker->BackgroundName()) m_plate->SetSpriteName(m_marker->BackgroundName());
+    if (m_plate->SpriteName() != m_marker->BackgroundName())
+        m_plate->SetSpriteName(m_marker->BackgroundName());
     if (m_disc->SpriteName() != m_marker->SpriteName()) m_disc->SetSpriteName(m_marker->SpriteName());
     m_ring->GetGameObject().SetActive(lit);
     if (lit) {

@@ -22,6 +22,8 @@ void ApplicationQuit() {
         if (rt::IDevice* device = runtime->Device()) device->Quit();
 }
 
-bool InMatchScene() { return IBaseScene::IsStageScene(SceneControlManager::Get().CurrentSceneType()); }
+bool InMatchScene() {
+    return IBaseScene::IsStageScene(SceneControlManager::Get().CurrentSceneType());
+}
 
 }  // namespace MatchExit

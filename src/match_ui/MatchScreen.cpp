@@ -127,8 +127,9 @@ void BuildMatchScreen(rt::Runtime& runtime, rt::GameObject& sceneRoot, int areaC
 
     const bool fixedDie = BoardTopology(areaCount).AreaCount() > 4;
     handler->fixedDicePosition = rt::Vec3{fixedDie ? -170.f : 0.f, L::BottomStripY, 0};
-    handler->hintLabel = ui::Text(screen, "Hint", "", fixedDie ? 80.f : 0.f, L::BottomStripY, fixedDie ? 480.f : 680.f,
-                                  70, fixedDie ? ui::text::Small : ui::text::Body, ui::color::White);
+    handler->hintLabel =
+        ui::Text(screen, "Hint", "", fixedDie ? 80.f : 0.f, L::BottomStripY, fixedDie ? 480.f : 680.f, 70,
+                 fixedDie ? ui::text::Small : ui::text::Body, ui::color::White);
 
     if (rt::GameObject* dice = sceneRoot.Find("Dice")) {
         dice->AddComponent<rt::Panel>(L::DicePanelDepth);
@@ -148,4 +149,6 @@ void BuildMatchScreen(rt::Runtime& runtime, rt::GameObject& sceneRoot, int areaC
         stage->leaveToLobby = [handler] { handler->ExcuteGoToLobby(); };
 }
 
-void RegisterMatchUIScenes(rt::Runtime& runtime) { RegisterMatchScenes(runtime, BuildMatchScreen); }
+void RegisterMatchUIScenes(rt::Runtime& runtime) {
+    RegisterMatchScenes(runtime, BuildMatchScreen);
+}

@@ -43,4 +43,6 @@ MatchServer& MatchServer::Get() {
     return *server;
 }
 
-void MatchServer::Set(std::unique_ptr<MatchServer> server) { Shared() = std::move(server); }
+void MatchServer::Set(std::unique_ptr<MatchServer> server) {
+    Shared() = std::move(server);
+}

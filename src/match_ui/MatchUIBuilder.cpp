@@ -13,8 +13,8 @@ std::string Txt(std::string_view key, std::string_view fallback) {
     return text.empty() ? std::string(fallback) : text;
 }
 
-rt::InputField* MakeInputField(rt::GameObject* parent, const std::string& name, const std::string& text, float x,
-                               float y, float width, float height) {
+rt::InputField* MakeInputField(rt::GameObject* parent, const std::string& name, const std::string& text,
+                               float x, float y, float width, float height) {
     rt::GameObject* node = Node(parent, name, x, y, width, height);
     Box(node, "BG", sprite::Panel, 0, 0, width, height, color::White);
     rt::GameObject* fieldNode = Node(node, "Field", 0, 0, width - 24, height);
@@ -25,8 +25,8 @@ rt::InputField* MakeInputField(rt::GameObject* parent, const std::string& name, 
     return field;
 }
 
-rt::Button* MakeToggle(rt::GameObject* parent, const std::string& name, const std::string& caption, float x, float y,
-                       float width, float height, std::function<void()> onClick, rt::Color onColor) {
+rt::Button* MakeToggle(rt::GameObject* parent, const std::string& name, const std::string& caption, float x,
+                       float y, float width, float height, std::function<void()> onClick, rt::Color onColor) {
     rt::GameObject* node = Node(parent, name, x, y, width, height);
     rt::GameObject* on = Node(node, "On", 0, 0, width, height);
     Box(on, "BG", sprite::Button, 0, 0, width, height, onColor);
@@ -38,8 +38,12 @@ rt::Button* MakeToggle(rt::GameObject* parent, const std::string& name, const st
     return node->AddComponent<rt::Button>(std::move(onClick));
 }
 
-rt::GameObject* ToggleOn(rt::Button* toggle) { return toggle ? toggle->GetGameObject().Find("On") : nullptr; }
-rt::GameObject* ToggleOff(rt::Button* toggle) { return toggle ? toggle->GetGameObject().Find("Off") : nullptr; }
+rt::GameObject* ToggleOn(rt::Button* toggle) {
+    return toggle ? toggle->GetGameObject().Find("On") : nullptr;
+}
+rt::GameObject* ToggleOff(rt::Button* toggle) {
+    return toggle ? toggle->GetGameObject().Find("Off") : nullptr;
+}
 
 std::string SeatName(const Player& player) {
     if (!player.name.empty()) return player.name;
@@ -47,6 +51,8 @@ std::string SeatName(const Player& player) {
     return StringUtil::Format(Txt("Setup_PlayerName", "Player {0}"), player.listIndex + 1);
 }
 
-std::string Money(long long amount) { return StringUtil::Format(StringConst::MONEY_FORMAT, amount); }
+std::string Money(long long amount) {
+    return StringUtil::Format(StringConst::MONEY_FORMAT, amount);
+}
 
 }  // namespace ui

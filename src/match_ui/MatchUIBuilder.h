@@ -16,13 +16,14 @@ namespace ui {
 std::string Txt(std::string_view key, std::string_view fallback);
 
 // A text field on a light rounded box.
-rt::InputField* MakeInputField(rt::GameObject* parent, const std::string& name, const std::string& text, float x,
-                               float y, float width, float height);
+rt::InputField* MakeInputField(rt::GameObject* parent, const std::string& name, const std::string& text,
+                               float x, float y, float width, float height);
 
 // A two-state tab or toggle: a node `name` with children "On" (lit) and "Off" (dimmed), both
 // with the caption, and a button on the node. Returns the button.
-rt::Button* MakeToggle(rt::GameObject* parent, const std::string& name, const std::string& caption, float x, float y,
-                       float width, float height, std::function<void()> onClick, rt::Color onColor = color::Primary);
+rt::Button* MakeToggle(rt::GameObject* parent, const std::string& name, const std::string& caption, float x,
+                       float y, float width, float height, std::function<void()> onClick,
+                       rt::Color onColor = color::Primary);
 rt::GameObject* ToggleOn(rt::Button* toggle);
 rt::GameObject* ToggleOff(rt::Button* toggle);
 

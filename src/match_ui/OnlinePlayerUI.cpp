@@ -20,29 +20,32 @@
 void OnlinePlayerUI::Build(const PanelLayout& layout) {
     BuildFrame(&GetGameObject(), layout, -40, 44);
     // The whole panel opens the player's profile; the buttons on it lie above this.
-    ui::Node(parent, "ProfileTap", 0, 0, layout.width, layout.height)
-        ->AddComponent<rt::Button>([this] { OnClick_Profile(); });
+    ui::Node(parent, "ProfileTap", 0, 0, layout.width, layout.height)->AddComponent<rt::Button>([this] {
+        OnClick_Profile();
+    });
     parent->Find("ProfileTap")->SetSiblingIndex(2);
     const float tx = layout.TokenX();
     profileTex = ui::Box(parent, "Profile", "", tx, -12, 70, 70);
     countryTex = ui::Box(parent, "Flag", "", tx + 24, 22, 34, 22);
     levelLabel = ui::Text(parent, "Level", "", tx, 46, 80, 26, ui::text::Small, ui::color::Gold);
-    coinLabel = ui::Text(parent, "Coins", "", layout.ContentX(), -6, layout.ContentWidth(), 30, ui::text::Small,
-                         ui::color::Gold);
+    coinLabel = ui::Text(parent, "Coins", "", layout.ContentX(), -6, layout.ContentWidth(), 30,
+                         ui::text::Small, ui::color::Gold);
     timeProgress = ui::Node(parent, "TimeBar", 0, layout.height / 2 - 8, layout.width - 24, 10)
                        ->AddComponent<rt::ProgressBar>("Bar", "Bar");
     timeProgress->SetColor(rt::Color{0, 0, 0, 0.35f});
     timeProgress->SetForegroundColor(ui::color::Gold);
     for (int i = 0; i < 5; ++i) {
         cautionSpriteArr.push_back(ui::Box(parent, "Caution" + std::to_string(i), "Circle",
-                                           layout.ContentX() - 40 + float(i) * 20, -layout.height / 2 + 14, 14, 14));
+                                           layout.ContentX() - 40 + float(i) * 20, -layout.height / 2 + 14,
+                                           14, 14));
     }
     talkBalloon = ui::Node(parent, "TalkBalloon", layout.ContentX(), -layout.height / 2 - 40, 260, 56);
     ui::Box(talkBalloon, "BG", "Panel", 0, 0, 260, 56, ui::color::White);
     talkBalloonLabel = ui::Text(talkBalloon, "Label", "", 0, 0, 240, 50, ui::text::Small, ui::color::Navy);
     talkBalloon->SetActive(false);
-    chanceBtn = &ui::MakeButton(parent, "BtnChance", "", layout.ContentX() + layout.ContentWidth() / 2 - 30, -40, 60,
-                                40, [this] { OnClick_Chance(); }, ui::ButtonStyle::Secondary)
+    chanceBtn = &ui::MakeButton(
+                     parent, "BtnChance", "", layout.ContentX() + layout.ContentWidth() / 2 - 30, -40, 60, 40,
+                     [this] { OnClick_Chance(); }, ui::ButtonStyle::Secondary)
                      ->GetGameObject();
     chancePriceLabel = ui::ButtonLabel(chanceBtn->GetComponent<rt::Button>());
     chancePriceLabel->SetFontSize(ui::text::Small);
@@ -89,7 +92,8 @@ void OnlinePlayerUI::UpdateUI() {
 void OnlinePlayerUI::SetCaution(int value) {
     cautionCount = value - 1;
     for (std::size_t i = 0; i < cautionSpriteArr.size(); ++i)
-        cautionSpriteArr[i]->SetColor(static_cast<int>(i) > cautionCount ? cautionColor : defaultCautionColor);
+        cautionSpriteArr[i]->SetColor(static_cast<int>(i) > cautionCount ? cautionColor
+                                                                         : defaultCautionColor);
 }
 
 void OnlinePlayerUI::SetProgress(float value) {

@@ -10,9 +10,13 @@
 #include "match_ui/MatchUIBuilder.h"
 #include "shell/Util.h"
 
-float PanelLayout::TokenX() const { return dieOnLeft && hasDieSlot ? width / 2 - 46 : -width / 2 + 46; }
+float PanelLayout::TokenX() const {
+    return dieOnLeft && hasDieSlot ? width / 2 - 46 : -width / 2 + 46;
+}
 
-float PanelLayout::ContentWidth() const { return hasDieSlot ? width - 200 : width - 96; }
+float PanelLayout::ContentWidth() const {
+    return hasDieSlot ? width - 200 : width - 96;
+}
 
 float PanelLayout::ContentX() const {
     if (!hasDieSlot) return -width / 2 + 86 + ContentWidth() / 2;
@@ -20,23 +24,25 @@ float PanelLayout::ContentX() const {
     return dieOnLeft ? -fromOuter : fromOuter;
 }
 
-rt::GameObject* PlayerUI::BuildFrame(rt::GameObject* holder, const PanelLayout& layout, float nameY, float autoY) {
+rt::GameObject* PlayerUI::BuildFrame(rt::GameObject* holder, const PanelLayout& layout, float nameY,
+                                     float autoY) {
     m_layout = layout;
     parent = ui::Node(holder, "Panel", layout.x, layout.y, layout.width, layout.height);
-    turnAlertObj = &ui::Box(parent, "TurnAlert", "Panel", 0, 0, layout.width + 18, layout.height + 18, ui::color::Gold)
-                        ->GetGameObject();
+    turnAlertObj =
+        &ui::Box(parent, "TurnAlert", "Panel", 0, 0, layout.width + 18, layout.height + 18, ui::color::Gold)
+             ->GetGameObject();
     turnAlertTween = turnAlertObj->AddComponent<rt::TweenAlpha>(1.f, 0.35f, 0.6f);
     turnAlertTween->SetStyle(rt::Tweener::Style::PingPong);
     turnAlertObj->SetActive(false);
     ui::Box(parent, "BG", "Panel", 0, 0, layout.width, layout.height, ui::color::NavyLight);
-    nameLabel = ui::Text(parent, "Name", "", layout.ContentX(), nameY, layout.ContentWidth(), 40, ui::text::Body,
-                         ui::color::White);
+    nameLabel = ui::Text(parent, "Name", "", layout.ContentX(), nameY, layout.ContentWidth(), 40,
+                         ui::text::Body, ui::color::White);
 
     rt::GameObject* autoNode = ui::Node(parent, "AutoPlay", layout.ContentX(), autoY, 0, 0);
     autoPlayBtn.parentObj = autoNode;
     const float autoWidth = std::min(140.f, layout.ContentWidth());
-    autoPlayBtn.button = ui::MakeButton(autoNode, "BtnAuto", "", 0, 0, autoWidth, 46, [this] { OnClick_Auto(); },
-                                        ui::ButtonStyle::Primary);
+    autoPlayBtn.button = ui::MakeButton(
+        autoNode, "BtnAuto", "", 0, 0, autoWidth, 46, [this] { OnClick_Auto(); }, ui::ButtonStyle::Primary);
     rt::GameObject& btn = autoPlayBtn.button->GetGameObject();
     autoPlayBtn.label = ui::ButtonLabel(autoPlayBtn.button);
     autoPlayBtn.label->SetFontSize(ui::text::Small);
@@ -56,7 +62,9 @@ rt::GameObject* PlayerUI::BuildFrame(rt::GameObject* holder, const PanelLayout& 
     return parent;
 }
 
-void PlayerUI::SetActive(bool active) { Util::SetActiveObject(parent, active); }
+void PlayerUI::SetActive(bool active) {
+    Util::SetActiveObject(parent, active);
+}
 
 void PlayerUI::SetActiveTurnObj(bool active) {
     if (!turnAlertObj) return;
@@ -81,7 +89,9 @@ void PlayerUI::SetUI(Player* player) {
     UpdateUI();
 }
 
-void PlayerUI::SetAutoButtonShown(bool shown) { Util::SetActiveObject(autoPlayBtn.parentObj, shown); }
+void PlayerUI::SetAutoButtonShown(bool shown) {
+    Util::SetActiveObject(autoPlayBtn.parentObj, shown);
+}
 
 void PlayerUI::OnClick_Auto() {
     if (send2server) return;
@@ -93,13 +103,17 @@ void PlayerUI::OnClick_Auto() {
         return;
     }
     // No server to ask: an offline match switches at once, as the answer would.
-    if (IngameUIHandler* screen = IngameUIHandler::instance) screen->ApplyAutoRoll(wanted);
-    else send2server = false;
+    if (IngameUIHandler* screen = IngameUIHandler::instance)
+        screen->ApplyAutoRoll(wanted);
+    else
+        send2server = false;
 }
 
 void PlayerUI::SwitchAutoPlay(bool onOff) {
     autoPlayBtn.isPlaying = onOff;
-    if (autoPlayBtn.label) autoPlayBtn.label->SetText(onOff ? ui::Txt("Common_Cancel", "Cancel") : ui::Txt("Common_Auto", "Auto"));
+    if (autoPlayBtn.label)
+        autoPlayBtn.label->SetText(onOff ? ui::Txt("Common_Cancel", "Cancel")
+                                         : ui::Txt("Common_Auto", "Auto"));
     for (rt::TweenRotation* tween : autoPlayBtn.tweenList) {
         if (!tween) continue;
         if (onOff) {
@@ -115,8 +129,10 @@ void PlayerUI::SwitchAutoPlay(bool onOff) {
     if (everySeat) {
         PlayerController::Get().SetAutoRollPlayers(onOff);
     } else if (targetPlayer) {
-        if (onOff) targetPlayer->ActiveAutoRoll();
-        else targetPlayer->InactiveAutoRoll();
+        if (onOff)
+            targetPlayer->ActiveAutoRoll();
+        else
+            targetPlayer->InactiveAutoRoll();
     }
     send2server = false;
 }

@@ -16,19 +16,21 @@ void TopPanelUI::Build() {
     ui::Box(prizeObj, "Trophy", "Trophy", -300, 0, 52, 52);
     ui::Text(prizeObj, "FirstTitle", "1st", -240, -14, 60, 30, ui::text::Small, ui::color::Gold);
     ui::Box(prizeObj, "FirstCoin", "Coin", -190, 14, 28, 28);
-    firstWinnerPoint = ui::Text(prizeObj, "FirstWinnerPoint", "0", -100, 14, 150, 34, ui::text::Body, ui::color::White,
-                                rt::TextAlign::Left);
+    firstWinnerPoint = ui::Text(prizeObj, "FirstWinnerPoint", "0", -100, 14, 150, 34, ui::text::Body,
+                                ui::color::White, rt::TextAlign::Left);
     ui::Text(prizeObj, "SecondTitle", "2nd", -10, -14, 60, 30, ui::text::Small, ui::color::Gold);
     ui::Box(prizeObj, "SecondCoin", "Coin", 40, 14, 28, 28);
-    secondWinnerPoint = ui::Text(prizeObj, "SecondWinnerPoint", "0", 130, 14, 150, 34, ui::text::Body, ui::color::White,
-                                 rt::TextAlign::Left);
+    secondWinnerPoint = ui::Text(prizeObj, "SecondWinnerPoint", "0", 130, 14, 150, 34, ui::text::Body,
+                                 ui::color::White, rt::TextAlign::Left);
     titleLabel = ui::Text(bar, "Title", "", -40, 0, 440, 60, ui::text::Title, ui::color::White);
     titleLabel->GetGameObject().SetActive(false);
-    ui::MakeButton(bar, "BtnExit", "", 300, 0, 76, 64, [this] { OnClick_ExitGame(); }, ui::ButtonStyle::Danger);
+    ui::MakeButton(
+        bar, "BtnExit", "", 300, 0, 76, 64, [this] { OnClick_ExitGame(); }, ui::ButtonStyle::Danger);
     ui::Box(bar->Find("BtnExit"), "Icon", "Back", 0, 0, 36, 36, ui::color::White);
     // The tab under the bar slides it away to give the board the whole screen, and back.
-    rt::Button* tab = ui::MakeButton(&root, "BtnPanel", "", 220, BarHeight / 2 + 18, 70, 36,
-                                     [this] { OnClick_PanelBtn(); }, ui::ButtonStyle::Plain);
+    rt::Button* tab = ui::MakeButton(
+        &root, "BtnPanel", "", 220, BarHeight / 2 + 18, 70, 36, [this] { OnClick_PanelBtn(); },
+        ui::ButtonStyle::Plain);
     ui::Box(&tab->GetGameObject(), "Icon", "Triangle", 0, 0, 22, 16, ui::color::White);
 
     ani = root.AddComponent<rt::Animation>();
@@ -55,8 +57,10 @@ void TopPanelUI::SetLocalTitle(const std::string& title) {
 
 void TopPanelUI::PlayAnimation(bool goUp) {
     if (!ani) return;
-    if (goUp) ani->PlayFrom(AniClipName, 0, 1);
-    else ani->PlayFrom(AniClipName, 1, -1);
+    if (goUp)
+        ani->PlayFrom(AniClipName, 0, 1);
+    else
+        ani->PlayFrom(AniClipName, 1, -1);
 }
 
 void TopPanelUI::OnClick_PanelBtn() {

@@ -13,13 +13,17 @@ UILoadGameCom* UILoadGameCom::Make(rt::GameObject* parent, const std::string& na
     node->SetLocalScale(1.f);
     auto* entry = node->AddComponent<UILoadGameCom>();
     ui::Box(node, "BG", "Panel", 0, 0, Width, Height - 12, rt::Color{0.9f, 0.86f, 0.77f, 1});
-    entry->nameLabel = ui::Text(node, "Name", "", -90, -28, 380, 40, ui::text::Body, ui::color::Navy, rt::TextAlign::Left);
-    entry->dateLabel = ui::Text(node, "Date", "", -90, 6, 380, 30, ui::text::Small, ui::color::NavyLight, rt::TextAlign::Left);
-    entry->playerCountLabel =
-        ui::Text(node, "PlayerCount", "", -90, 36, 380, 30, ui::text::Small, ui::color::NavyLight, rt::TextAlign::Left);
-    ui::MakeButton(node, "BtnLoad", ui::Txt("Save_Continue", "Continue"), 200, -26, 150, 50, [entry] { entry->OnClick_Load(); });
-    ui::MakeButton(node, "BtnDelete", ui::Txt("Save_Delete", "Delete"), 200, 32, 150, 50,
-                   [entry] { entry->OnClick_Delete(); }, ui::ButtonStyle::Danger);
+    entry->nameLabel =
+        ui::Text(node, "Name", "", -90, -28, 380, 40, ui::text::Body, ui::color::Navy, rt::TextAlign::Left);
+    entry->dateLabel = ui::Text(node, "Date", "", -90, 6, 380, 30, ui::text::Small, ui::color::NavyLight,
+                                rt::TextAlign::Left);
+    entry->playerCountLabel = ui::Text(node, "PlayerCount", "", -90, 36, 380, 30, ui::text::Small,
+                                       ui::color::NavyLight, rt::TextAlign::Left);
+    ui::MakeButton(node, "BtnLoad", ui::Txt("Save_Continue", "Continue"), 200, -26, 150, 50,
+                   [entry] { entry->OnClick_Load(); });
+    ui::MakeButton(
+        node, "BtnDelete", ui::Txt("Save_Delete", "Delete"), 200, 32, 150, 50,
+        [entry] { entry->OnClick_Delete(); }, ui::ButtonStyle::Danger);
     return entry;
 }
 
@@ -34,7 +38,8 @@ void UILoadGameCom::SetData(UIPopup_LoadGame_Local* owner, const SaveDataFormat&
 void UILoadGameCom::OnClick_Load() {
     if (!IngameManager::Get().LoadGame(data.saveDate)) {
         if (UIHandler_MsgBox* box = UIHandler_MsgBox::Get())
-            box->SetMessageBox(ui::Txt("Error", "Error"), ui::Txt("Save_Unreadable", "This saved game cannot be read."));
+            box->SetMessageBox(ui::Txt("Error", "Error"),
+                               ui::Txt("Save_Unreadable", "This saved game cannot be read."));
         return;
     }
     if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->CloseAllPopup();

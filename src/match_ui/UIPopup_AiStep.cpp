@@ -20,22 +20,25 @@ void Light(rt::GameObject* on, rt::GameObject* off, bool lit) {
 }  // namespace
 
 UIPopup_AiStep* UIPopup_AiStep::Create(PopupLayer& layer) {
-    ui::PopupFrame frame =
-        ui::MakePopupFrame(layer.root, "UIPopup_AiStep", ui::Txt("Popup_AIStep", "Play vs Computer"), 760, [] {});
+    ui::PopupFrame frame = ui::MakePopupFrame(layer.root, "UIPopup_AiStep",
+                                              ui::Txt("Popup_AIStep", "Play vs Computer"), 760, [] {});
     auto* popup = frame.root->AddComponent<UIPopup_AiStep>();
     frame.close->SetOnClick([popup] { popup->OnClick_Prev(); });
     rt::GameObject* card = frame.card;
 
-    ui::Text(card, "PlayersTitle", ui::Txt("Popup_SetPlayerLocal", "Players"), 0, -250, 560,
-             50, ui::text::Body, ui::color::Navy);
-    rt::Button* two = ui::MakeToggle(card, "Btn_Player_2", "2P", -130, -180, 220, 80, [popup] { popup->OnClick_Player_2(); });
-    rt::Button* four = ui::MakeToggle(card, "Btn_Player_4", "4P", 130, -180, 220, 80, [popup] { popup->OnClick_Player_4(); });
+    ui::Text(card, "PlayersTitle", ui::Txt("Popup_SetPlayerLocal", "Players"), 0, -250, 560, 50,
+             ui::text::Body, ui::color::Navy);
+    rt::Button* two = ui::MakeToggle(card, "Btn_Player_2", "2P", -130, -180, 220, 80,
+                                     [popup] { popup->OnClick_Player_2(); });
+    rt::Button* four = ui::MakeToggle(card, "Btn_Player_4", "4P", 130, -180, 220, 80,
+                                      [popup] { popup->OnClick_Player_4(); });
     popup->m_player_2_On = ui::ToggleOn(two);
     popup->m_player_2_Off = ui::ToggleOff(two);
     popup->m_player_4_On = ui::ToggleOn(four);
     popup->m_player_4_Off = ui::ToggleOff(four);
 
-    ui::Text(card, "ColorTitle", ui::Txt("Setup_Color", "Your Colour"), 0, -80, 560, 50, ui::text::Body, ui::color::Navy);
+    ui::Text(card, "ColorTitle", ui::Txt("Setup_Color", "Your Colour"), 0, -80, 560, 50, ui::text::Body,
+             ui::color::Navy);
     struct ColorButton {
         const char* name;
         const char* key;
@@ -45,15 +48,20 @@ UIPopup_AiStep* UIPopup_AiStep::Create(PopupLayer& layer) {
         rt::GameObject** off;
     };
     const ColorButton colors[] = {
-        {"Btn_Color_Blue", "Color_Blue", "Blue", &UIPopup_AiStep::OnClick_Color_Blue, &popup->m_color_Blue_On, &popup->m_color_Blue_Off},
-        {"Btn_Color_Red", "Color_Red", "Red", &UIPopup_AiStep::OnClick_Color_Red, &popup->m_color_Red_On, &popup->m_color_Red_Off},
-        {"Btn_Color_Green", "Color_Green", "Green", &UIPopup_AiStep::OnClick_Color_Green, &popup->m_color_Green_On, &popup->m_color_Green_Off},
-        {"Btn_Color_Yellow", "Color_Yellow", "Yellow", &UIPopup_AiStep::OnClick_Color_Yellow, &popup->m_color_Yellow_On, &popup->m_color_Yellow_Off},
+        {"Btn_Color_Blue", "Color_Blue", "Blue", &UIPopup_AiStep::OnClick_Color_Blue, &popup->m_color_Blue_On,
+         &popup->m_color_Blue_Off},
+        {"Btn_Color_Red", "Color_Red", "Red", &UIPopup_AiStep::OnClick_Color_Red, &popup->m_color_Red_On,
+         &popup->m_color_Red_Off},
+        {"Btn_Color_Green", "Color_Green", "Green", &UIPopup_AiStep::OnClick_Color_Green,
+         &popup->m_color_Green_On, &popup->m_color_Green_Off},
+        {"Btn_Color_Yellow", "Color_Yellow", "Yellow", &UIPopup_AiStep::OnClick_Color_Yellow,
+         &popup->m_color_Yellow_On, &popup->m_color_Yellow_Off},
     };
     for (int k = 0; k < 4; ++k) {
         const ColorButton& c = colors[k];
         const float x = -210 + float(k) * 140;
-        rt::Button* toggle = ui::MakeToggle(card, c.name, "", x, 40, 120, 150, [popup, click = c.click] { (popup->*click)(); });
+        rt::Button* toggle = ui::MakeToggle(card, c.name, "", x, 40, 120, 150,
+                                            [popup, click = c.click] { (popup->*click)(); });
         for (rt::GameObject* state : {ui::ToggleOn(toggle), ui::ToggleOff(toggle)}) {
             ui::Box(state, "Token", StringUtil::Format("Marker_0{0}", k + 1), 0, -20, 70, 70);
             ui::Text(state, "Name", ui::Txt(c.key, c.fallback), 0, 45, 110, 36, ui::text::Small,
@@ -62,9 +70,11 @@ UIPopup_AiStep* UIPopup_AiStep::Create(PopupLayer& layer) {
         *c.on = ui::ToggleOn(toggle);
         *c.off = ui::ToggleOff(toggle);
     }
-    ui::MakeButton(card, "BtnPrev", ui::Txt("Common_Back", "Back"), -150, 280, 260, 88, [popup] { popup->OnClick_Prev(); },
-                   ui::ButtonStyle::Secondary);
-    ui::MakeButton(card, "BtnPlay", ui::Txt("Common_Play", "Play"), 150, 280, 260, 88, [popup] { popup->OnClick_Play(); });
+    ui::MakeButton(
+        card, "BtnPrev", ui::Txt("Common_Back", "Back"), -150, 280, 260, 88,
+        [popup] { popup->OnClick_Prev(); }, ui::ButtonStyle::Secondary);
+    ui::MakeButton(card, "BtnPlay", ui::Txt("Common_Play", "Play"), 150, 280, 260, 88,
+                   [popup] { popup->OnClick_Play(); });
     frame.root->SetActive(false);
     layer.popups->AddPopup(popup);
     return popup;
@@ -92,12 +102,24 @@ void UIPopup_AiStep::SelectColor(int color) {
     RoomManager::Get().m_playerColor = static_cast<PLAYER_COLOR>(color);
 }
 
-void UIPopup_AiStep::OnClick_Player_2() { SelectSeats(2); }
-void UIPopup_AiStep::OnClick_Player_4() { SelectSeats(4); }
-void UIPopup_AiStep::OnClick_Color_Blue() { SelectColor(0); }
-void UIPopup_AiStep::OnClick_Color_Red() { SelectColor(1); }
-void UIPopup_AiStep::OnClick_Color_Green() { SelectColor(2); }
-void UIPopup_AiStep::OnClick_Color_Yellow() { SelectColor(3); }
+void UIPopup_AiStep::OnClick_Player_2() {
+    SelectSeats(2);
+}
+void UIPopup_AiStep::OnClick_Player_4() {
+    SelectSeats(4);
+}
+void UIPopup_AiStep::OnClick_Color_Blue() {
+    SelectColor(0);
+}
+void UIPopup_AiStep::OnClick_Color_Red() {
+    SelectColor(1);
+}
+void UIPopup_AiStep::OnClick_Color_Green() {
+    SelectColor(2);
+}
+void UIPopup_AiStep::OnClick_Color_Yellow() {
+    SelectColor(3);
+}
 
 void UIPopup_AiStep::OnClick_Play() {
     const USER_INFO_RECORD user = RoomManager::Get().m_myInfo;

@@ -8,7 +8,8 @@
 
 void UIPopup_LevelUp::Build() {
     rt::GameObject& root = GetGameObject();
-    ui::PopupFrame frame = ui::MakePopupFrame(&root, "Frame", ui::Txt("Popup_LevelUp", "Level Up!"), 460, [this] { Close(); });
+    ui::PopupFrame frame =
+        ui::MakePopupFrame(&root, "Frame", ui::Txt("Popup_LevelUp", "Level Up!"), 460, [this] { Close(); });
     ui::Box(frame.card, "Star", "Star", 0, -60, 150, 150, ui::color::Gold);
     levelLabel = ui::Text(frame.card, "Level", "", 0, -56, 120, 70, ui::text::Large, ui::color::Navy);
     expLabel = ui::Text(frame.card, "Exp", "", 0, 60, 500, 50, ui::text::Title, ui::color::Navy);
@@ -21,6 +22,10 @@ void UIPopup_LevelUp::SetData(int level, int exp) {
     expLabel->SetText(StringUtil::Format("EXP +{0}", exp));
 }
 
-void UIPopup_LevelUp::Show() { Util::SetActiveObject(&GetGameObject(), true); }
+void UIPopup_LevelUp::Show() {
+    Util::SetActiveObject(&GetGameObject(), true);
+}
 
-void UIPopup_LevelUp::Close() { Util::SetActiveObject(&GetGameObject(), false); }
+void UIPopup_LevelUp::Close() {
+    Util::SetActiveObject(&GetGameObject(), false);
+}

@@ -10,8 +10,8 @@
 #include "shell/Util.h"
 
 UIPopup_LoadGame_Local* UIPopup_LoadGame_Local::Create(PopupLayer& layer) {
-    ui::PopupFrame frame =
-        ui::MakePopupFrame(layer.root, "UIPopup_LoadGame_Local", ui::Txt("Popup_LoadGame", "Saved Games"), 1000, [] {});
+    ui::PopupFrame frame = ui::MakePopupFrame(layer.root, "UIPopup_LoadGame_Local",
+                                              ui::Txt("Popup_LoadGame", "Saved Games"), 1000, [] {});
     auto* popup = frame.root->AddComponent<UIPopup_LoadGame_Local>();
     frame.close->SetOnClick([popup] { popup->OnClick_Close(); });
     const float viewHeight = 760;
@@ -24,10 +24,11 @@ UIPopup_LoadGame_Local* UIPopup_LoadGame_Local::Create(PopupLayer& layer) {
     popup->scrollview->SetContent(content);
     popup->slotObj = &UILoadGameCom::Make(frame.card, "SlotTemplate")->GetGameObject();
     popup->slotObj->SetActive(false);
-    popup->emptyLabel = ui::Text(frame.card, "Empty", ui::Txt("Save_Empty", "There are no saved games."), 0, -100, 560, 60,
-                                 ui::text::Body, ui::color::Navy);
-    ui::MakeButton(frame.card, "BtnClose", ui::Txt("Common_Close", "Close"), 0, 430, 300, 88,
-                   [popup] { popup->OnClick_Close(); }, ui::ButtonStyle::Secondary);
+    popup->emptyLabel = ui::Text(frame.card, "Empty", ui::Txt("Save_Empty", "There are no saved games."), 0,
+                                 -100, 560, 60, ui::text::Body, ui::color::Navy);
+    ui::MakeButton(
+        frame.card, "BtnClose", ui::Txt("Common_Close", "Close"), 0, 430, 300, 88,
+        [popup] { popup->OnClick_Close(); }, ui::ButtonStyle::Secondary);
     frame.root->SetActive(false);
     layer.popups->AddPopup(popup);
     return popup;
@@ -41,11 +42,14 @@ void UIPopup_LoadGame_Local::OnOpenPopup(OnCloseCallback closeCallback) {
 void UIPopup_LoadGame_Local::Refresh() {
     LoadSavedData();
     while (slotlist.size() < dataList.size())
-        slotlist.push_back(UILoadGameCom::Make(&grid->GetGameObject(), "Slot_" + std::to_string(slotlist.size() + 1)));
+        slotlist.push_back(
+            UILoadGameCom::Make(&grid->GetGameObject(), "Slot_" + std::to_string(slotlist.size() + 1)));
     SetUI();
 }
 
-void UIPopup_LoadGame_Local::LoadSavedData() { dataList = SaveManager::Get().LoadSaveDataList(); }
+void UIPopup_LoadGame_Local::LoadSavedData() {
+    dataList = SaveManager::Get().LoadSaveDataList();
+}
 
 void UIPopup_LoadGame_Local::SetUI() {
     for (std::size_t k = 0; k < slotlist.size(); ++k) {

@@ -13,8 +13,8 @@ constexpr float RowStep = 100;
 }  // namespace
 
 UIPopup_SetPlayer_Local* UIPopup_SetPlayer_Local::Create(PopupLayer& layer) {
-    ui::PopupFrame frame =
-        ui::MakePopupFrame(layer.root, "UIPopup_SetPlayer_Local", ui::Txt("Popup_SetPlayerLocal", "Players"), 1000, [] {});
+    ui::PopupFrame frame = ui::MakePopupFrame(layer.root, "UIPopup_SetPlayer_Local",
+                                              ui::Txt("Popup_SetPlayerLocal", "Players"), 1000, [] {});
     auto* popup = frame.root->AddComponent<UIPopup_SetPlayer_Local>();
     frame.close->SetOnClick([popup] { popup->OnClick_Back(); });
     rt::GameObject* card = frame.card;
@@ -27,8 +27,10 @@ UIPopup_SetPlayer_Local* UIPopup_SetPlayer_Local::Create(PopupLayer& layer) {
         popup->tabOffList.push_back(ui::ToggleOff(tab));
     }
     for (int k = 0; k < 6; ++k) {
-        rt::GameObject* row = ui::Node(card, "Slot_" + std::to_string(k + 1), 0, RowTop + float(k) * RowStep, 560, 88);
-        rt::Sprite* bottom = ui::Box(row, "MarkerBG", StringUtil::Format("MarkerBG_0{0}", k + 1), -240, 4, 72, 72);
+        rt::GameObject* row =
+            ui::Node(card, "Slot_" + std::to_string(k + 1), 0, RowTop + float(k) * RowStep, 560, 88);
+        rt::Sprite* bottom =
+            ui::Box(row, "MarkerBG", StringUtil::Format("MarkerBG_0{0}", k + 1), -240, 4, 72, 72);
         rt::Sprite* top = ui::Box(row, "Marker", StringUtil::Format("Marker_0{0}", k + 1), -240, 0, 58, 58);
         popup->inputList.push_back(ui::MakeInputField(row, "Name", "", 50, 0, 460, 76));
         if (k == 1) {
@@ -37,8 +39,9 @@ UIPopup_SetPlayer_Local* UIPopup_SetPlayer_Local::Create(PopupLayer& layer) {
         }
         if (k >= 1) popup->slotList.push_back(row);
     }
-    ui::MakeButton(card, "BtnLoadGame", ui::Txt("Popup_LoadGame", "Saved Games"), -150, 400, 260, 88,
-                   [popup] { popup->OnClick_LoadGame(); }, ui::ButtonStyle::Secondary);
+    ui::MakeButton(
+        card, "BtnLoadGame", ui::Txt("Popup_LoadGame", "Saved Games"), -150, 400, 260, 88,
+        [popup] { popup->OnClick_LoadGame(); }, ui::ButtonStyle::Secondary);
     ui::MakeButton(card, "BtnContinue", ui::Txt("Common_Start", "Start"), 150, 400, 260, 88,
                    [popup] { popup->OnClick_Continue(); });
     frame.root->SetActive(false);
@@ -54,15 +57,19 @@ void UIPopup_SetPlayer_Local::OnOpenPopup(OnCloseCallback closeCallback) {
 }
 
 void UIPopup_SetPlayer_Local::ResetLabel() {
-    for (std::size_t k = 0; k < inputList.size() && k < defaultNameList.size(); ++k) inputList[k]->SetText(defaultNameList[k]);
+    for (std::size_t k = 0; k < inputList.size() && k < defaultNameList.size(); ++k)
+        inputList[k]->SetText(defaultNameList[k]);
 }
 
 void UIPopup_SetPlayer_Local::SetUI() {
-    for (std::size_t k = 0; k < slotList.size(); ++k) Util::SetActiveObject(slotList[k], int(k) < playerCount - 1);
+    for (std::size_t k = 0; k < slotList.size(); ++k)
+        Util::SetActiveObject(slotList[k], int(k) < playerCount - 1);
     // Two players sit opposite each other: the second takes the third colour.
     const int second = playerCount == 2 ? 3 : 2;
-    if (secondPlayerSpriteTop) secondPlayerSpriteTop->SetSpriteName(StringUtil::Format("Marker_0{0}", second));
-    if (secondPlayerSpriteBottom) secondPlayerSpriteBottom->SetSpriteName(StringUtil::Format("MarkerBG_0{0}", second));
+    if (secondPlayerSpriteTop)
+        secondPlayerSpriteTop->SetSpriteName(StringUtil::Format("Marker_0{0}", second));
+    if (secondPlayerSpriteBottom)
+        secondPlayerSpriteBottom->SetSpriteName(StringUtil::Format("MarkerBG_0{0}", second));
     Util::SetActiveObject(activeOnTab, false);
     Util::SetActiveObject(deactiveOffTab, true);
     const std::size_t tab = static_cast<std::size_t>(playerCount - 2);

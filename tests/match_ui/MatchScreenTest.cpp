@@ -19,8 +19,10 @@ class PanelsShown : public MatchUIFixture, public testing::WithParamInterface<Pa
 
 TEST_P(PanelsShown, OnlyForPlayedSeats) {
     const PanelCase& c = GetParam();
-    if (c.type == IngameVariables::GameType::AI) StartAI(c.seats);
-    else StartLocal(c.seats);
+    if (c.type == IngameVariables::GameType::AI)
+        StartAI(c.seats);
+    else
+        StartLocal(c.seats);
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(Shown(Panel(k)), c.shown[std::size_t(k - 1)]) << "panel " << k;
     EXPECT_FALSE(Shown("OnlinePlayers"));
 }

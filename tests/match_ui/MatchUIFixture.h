@@ -20,9 +20,9 @@
 #include "match_ui/OfflineMatch.h"
 #include "match_ui/RoomManager.h"
 #include "match_ui/UIPopup_ExitGameAD.h"
+#include "runtime/InputField.h"
 #include "runtime/Runtime.h"
 #include "runtime/Test.h"
-#include "runtime/InputField.h"
 #include "runtime/services/FakeDevice.h"
 #include "runtime/services/FileResources.h"
 #include "runtime/services/SequenceRandom.h"
@@ -41,7 +41,9 @@ public:
     void PlayComEnd(std::uint8_t count, std::uint8_t rank) override {
         m_log.sent.push_back("PLAY_COM_END " + std::to_string(count) + " " + std::to_string(rank));
     }
-    void DiceAutoRoll(std::uint8_t on) override { m_log.sent.push_back("DICE_AUTO_ROLL " + std::to_string(on)); }
+    void DiceAutoRoll(std::uint8_t on) override {
+        m_log.sent.push_back("DICE_AUTO_ROLL " + std::to_string(on));
+    }
     void DiceRoll(std::uint8_t gauge) override { m_log.sent.push_back("DICE_ROLL " + std::to_string(gauge)); }
     void RoomExit() override { m_log.sent.push_back("ROOM_EXIT"); }
     void BuddyRequest(int uid) override { m_log.sent.push_back("BUDDY " + std::to_string(uid)); }

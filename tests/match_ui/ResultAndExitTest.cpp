@@ -1,15 +1,17 @@
 // Results at the end of a match and the ways out of one.
 #include "MatchUIFixture.h"
 
+#include "match_ui/ChanceUI.h"
 #include "match_ui/GameTotalResultUI.h"
 #include "match_ui/OnlinePlayerUI.h"
-#include "match_ui/ChanceUI.h"
 
 namespace {
 
 using Results = MatchUIFixture;
 
-std::string Slot(int k) { return "GameTotalResultUI/Frame/Card/ScrollView/Grid/Slot_" + std::to_string(k); }
+std::string Slot(int k) {
+    return "GameTotalResultUI/Frame/Card/ScrollView/Grid/Slot_" + std::to_string(k);
+}
 
 TEST_F(Results, RankingListsRankedSeatsFirstAndTheUnrankedLastWithoutBadge) {
     StartLocal(4);
@@ -208,7 +210,8 @@ TEST_F(OnlinePanels, ProfileOpensForOthersOnlyAndAddsABuddy) {
     ASSERT_TRUE(Shown("IngameProfileUI"));
     EXPECT_EQ(Label("IngameProfileUI/Frame/Card/Name"), Online(2).TargetPlayer()->name);
     ASSERT_TRUE(Click("IngameProfileUI/Frame/Card/BtnAdd"));
-    EXPECT_EQ(server.sent, std::vector<std::string>{"BUDDY " + std::to_string(Online(2).TargetPlayer()->userId)});
+    EXPECT_EQ(server.sent,
+              std::vector<std::string>{"BUDDY " + std::to_string(Online(2).TargetPlayer()->userId)});
     EXPECT_FALSE(Shown("IngameProfileUI"));
 }
 

@@ -36,7 +36,8 @@ TEST_F(Setup, LocalPlayersAlwaysOpenWithFourDefaultNames) {
     auto* popup = UIPopupHandler::Get()->GetPopup<UIPopup_SetPlayer_Local>(POPUP_TYPE::SETPLAYER_LOCAL);
     EXPECT_EQ(popup->playerCount, 4);
     for (int k = 1; k <= 6; ++k) EXPECT_EQ(NameField(k)->Text(), "Player " + std::to_string(k));
-    for (int k = 2; k <= 6; ++k) EXPECT_EQ(Shown("UIPopup_SetPlayer_Local/Card/Slot_" + std::to_string(k)), k <= 4);
+    for (int k = 2; k <= 6; ++k)
+        EXPECT_EQ(Shown("UIPopup_SetPlayer_Local/Card/Slot_" + std::to_string(k)), k <= 4);
     EXPECT_TRUE(Shown("UIPopup_SetPlayer_Local/Card/4P/On"));
     EXPECT_FALSE(Shown("UIPopup_SetPlayer_Local/Card/6P/On"));
 }
