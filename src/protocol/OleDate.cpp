@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -15,7 +16,14 @@ std::chrono::sys_days OleEpoch() {
 
 }  // namespace
 
+bool OleDate::InRange(TimePoint when) {
+    using namespace std::chrono;
+    return when >= TimePoint{sys_days{year{100} / January / 1}} &&
+           when < TimePoint{sys_days{year{10000} / January / 1}};
+}
+
 double OleDate::ToOADate(TimePoint when) {
+    if (!InRange(when)) return std::numeric_limits<double>::quiet_NaN();
     std::int64_t millis = (when - OleEpoch()).count();
     if (millis < 0) {
         // Before the epoch the fraction counts forward from the (negative) day.
@@ -30,5 +38,7 @@ std::optional<OleDate::TimePoint> OleDate::FromOADate(double value) {
     std::int64_t millis =
         static_cast<std::int64_t>(value * static_cast<double>(MillisPerDay) + (value >= 0 ? 0.5 : -0.5));
     if (millis < 0) millis -= (millis % MillisPerDay) * 2;
-    return TimePoint{OleEpoch()} + std::chrono::milliseconds{millis};
+    const TimePoint when = TimePoint{OleEpoch()} + std::chrono::milliseconds{millis};
+    if (!InRange(when)) return std::nullopt;
+    return when;
 }

@@ -9,11 +9,15 @@ class OleDate {
 public:
     using TimePoint = std::chrono::sys_time<std::chrono::milliseconds>;
 
-    // The range OLE dates can express: years 100 to 9999.
+    // The range OLE dates can express: years 100 to 9999, both values excluded.
     static constexpr double MinValue = -657435.0;
     static constexpr double MaxValue = 2958466.0;
 
+    // From 1 January 100 up to, not including, 1 January 10000.
+    static bool InRange(TimePoint when);
+    // NaN for a moment outside the range, which no OLE date names.
     static double ToOADate(TimePoint when);
-    // Empty for NaN and for values outside the range.
+    // Empty for NaN, for values outside the range and for values that round to a moment outside
+    // it, so that every date read can be written again.
     static std::optional<TimePoint> FromOADate(double value);
 };

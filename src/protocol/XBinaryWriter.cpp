@@ -61,3 +61,12 @@ void XBinaryWriter::Write(std::string_view str) {
     p[3 + count] = 0;
     Advance(2 + count + 2);
 }
+
+void XBinaryWriter::WriteDateTime(OleDate::TimePoint dt) {
+    if (m_failed) return;
+    if (!OleDate::InRange(dt)) {
+        m_failed = true;
+        return;
+    }
+    WriteDouble(OleDate::ToOADate(dt));
+}

@@ -54,7 +54,8 @@ public:
 
     // The text form; the text is UTF-8 in the program.
     void Write(std::string_view str);
-    void WriteDateTime(OleDate::TimePoint dt) { WriteDouble(OleDate::ToOADate(dt)); }
+    // A moment outside the OLE range fails the writer: a reader could not take it back.
+    void WriteDateTime(OleDate::TimePoint dt);
     void WriteVector(const XVector2& v) { WriteSingle(v.x), WriteSingle(v.y); }
     void WriteVector(const XVector3& v) { WriteSingle(v.x), WriteSingle(v.y), WriteSingle(v.z); }
 

@@ -257,13 +257,51 @@ INSTANTIATE_TEST_SUITE_P(
                     DateCase{25569.0, OleDate::TimePoint{sys_days{std::chrono::year{1970} / 1 / 1}}}));
 
 TEST(OleDates, OutOfRangeOrNaNFailsTheReader) {
-    for (double bad : {std::nan(""), 3.0e6, -7.0e5}) {
+    // The last two lie inside the open range but round to 31 December 99 and 1 January 10000.
+    for (double bad : {std::nan(""), 3.0e6, -7.0e5, std::nextafter(OleDate::MinValue, 0.0),
+                       std::nextafter(OleDate::MaxValue, 0.0)}) {
         const Bytes wire = Written([&](XBinaryWriter& bw) { bw.WriteDouble(bad); });
         XBinaryReader br(wire);
         br.ReadDateTime();
         EXPECT_FALSE(br.Ok()) << bad;
     }
 }
+
+struct DateEdge {
+    const char* name;
+    OleDate::TimePoint when;
+    bool writable;
+};
+
+class OleDateRange : public testing::TestWithParam<DateEdge> {};
+
+// A moment is written only when a reader can take it back.
+TEST_P(OleDateRange, WritesOnlyWhatReadsBack) {
+    const auto& c = GetParam();
+    Bytes out;
+    XBinaryWriter bw(out);
+    bw.WriteDateTime(c.when);
+    EXPECT_EQ(bw.Ok(), c.writable);
+    if (!c.writable) {
+        EXPECT_TRUE(out.empty());
+        EXPECT_TRUE(std::isnan(OleDate::ToOADate(c.when)));
+        return;
+    }
+    XBinaryReader br(out);
+    EXPECT_EQ(br.ReadDateTime(), c.when);
+    EXPECT_TRUE(br.Ok() && br.AtEnd());
+}
+
+constexpr OleDate::TimePoint FirstDay{sys_days{std::chrono::year{100} / 1 / 1}};
+constexpr OleDate::TimePoint PastLastDay{sys_days{std::chrono::year{10000} / 1 / 1}};
+INSTANTIATE_TEST_SUITE_P(
+    Edges, OleDateRange,
+    testing::Values(DateEdge{"FirstMoment", FirstDay, true}, DateEdge{"LastMoment", PastLastDay - 1ms, true},
+                    DateEdge{"JustBefore", FirstDay - 1ms, false}, DateEdge{"JustAfter", PastLastDay, false},
+                    DateEdge{"Year50", OleDate::TimePoint{sys_days{std::chrono::year{50} / 6 / 1}}, false},
+                    DateEdge{"Earliest", OleDate::TimePoint::min(), false},
+                    DateEdge{"Latest", OleDate::TimePoint::max(), false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Vectors, AreFloatsInComponentOrder) {
     const Bytes wire = Written([](XBinaryWriter& bw) {
