@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "MessageFiller.h"
 #include "protocol/C2SMessages.h"
 #include "protocol/S2CMessages.h"
@@ -249,6 +252,79 @@ TEST(MessageRoundTrip, EveryRequestType) {
 }
 TEST(MessageRoundTrip, EveryServerMessageType) {
     RoundTripAll<S2CMessage, S2CRegistry>();
+}
+
+// Body length of every message with its fields at their defaults: code 0 (so conditional fields
+// are there), texts empty (4 bytes), lists empty (2 bytes). Summed from the field widths, so a
+// field of the wrong width, a missing or an extra field shows here even where a round trip passes.
+struct SizeCase {
+    int id;
+    std::size_t body;
+};
+
+const SizeCase RequestSizes[] = {{74, 0},  {101, 4}, {104, 5}, {105, 18}, {106, 13}, {107, 9}, {110, 6},
+                                 {111, 4}, {112, 7}, {113, 0}, {120, 0},  {199, 0},  {200, 1}, {201, 1},
+                                 {202, 1}, {203, 5}, {210, 1}, {230, 0},  {240, 7},  {300, 0}, {301, 2},
+                                 {400, 0}, {402, 4}, {403, 5}, {404, 4},  {410, 9},  {500, 0}, {501, 1},
+                                 {502, 1}, {510, 1}, {690, 5}};
+
+const SizeCase ServerSizes[] = {
+    {24, 2},   {77, 0},   {101, 10}, {104, 35}, {105, 29}, {106, 29}, {108, 30}, {109, 8}, {110, 2},
+    {111, 2},  {112, 2},  {113, 2},  {115, 2},  {120, 20}, {121, 7},  {200, 7},  {201, 4}, {202, 4},
+    {203, 2},  {204, 8},  {205, 2},  {206, 5},  {210, 10}, {220, 2},  {221, 36}, {222, 4}, {230, 5},
+    {231, 13}, {240, 11}, {300, 2},  {301, 22}, {400, 3},  {401, 4},  {402, 6},  {403, 7}, {404, 6},
+    {410, 2},  {411, 35}, {500, 41}, {501, 10}, {502, 15}, {510, 18}, {690, 2}};
+
+template <class Variant, std::size_t N>
+void CheckDefaultSizes(const SizeCase (&sizes)[N]) {
+    std::size_t checked = 0;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (
+            [&] {
+                using T = std::variant_alternative_t<I, Variant>;
+                const int id = static_cast<int>(T::Id);
+                const auto it = std::find_if(std::begin(sizes), std::end(sizes),
+                                             [&](const SizeCase& c) { return c.id == id; });
+                ASSERT_NE(it, std::end(sizes)) << "no size for id " << id;
+                EXPECT_EQ(BodyOf(Variant{T{}}).size(), it->body) << "id " << id;
+                // The whole packet: header and body (an empty request is 14 bytes).
+                AssembledBuffer out;
+                ASSERT_TRUE(PacketAssembler::AssembleMessage(out, T{}, 1, 0x1234));
+                EXPECT_EQ(out.size, static_cast<int>(HEADER::SIZE + it->body)) << "id " << id;
+                ++checked;
+            }(),
+            ...);
+    }
+    (std::make_index_sequence<std::variant_size_v<Variant>>{});
+    EXPECT_EQ(checked, N);
+}
+
+TEST(WireSizes, EveryRequestAtItsDefaults) {
+    CheckDefaultSizes<C2SMessage>(RequestSizes);
+}
+TEST(WireSizes, EveryServerMessageAtItsDefaults) {
+    CheckDefaultSizes<S2CMessage>(ServerSizes);
+}
+
+template <class Record>
+std::size_t RecordSize() {
+    Bytes out;
+    XBinaryWriter bw(out);
+    Record{}.Write(bw);
+    return out.size();
+}
+
+TEST(WireSizes, EveryRecordAtItsDefaults) {
+    EXPECT_EQ(RecordSize<USER_BASIC_INFO>(), 27u);
+    EXPECT_EQ(RecordSize<USER_INFO_RECORD>(), 43u);
+    EXPECT_EQ(RecordSize<BUDDY_INFO>(), 25u);
+    EXPECT_EQ(RecordSize<MARKER_INFO>(), 4u);
+    EXPECT_EQ(RecordSize<CATCH_MARKER_INFO>(), 2u);
+    EXPECT_EQ(RecordSize<ROOM_PLAYER_INFO>(), 3u);
+    EXPECT_EQ(RecordSize<ROOM_MARKER_INFO>(), 4u);
+    EXPECT_EQ(RecordSize<INGAME_USER_ZONE_INFO>(), 2u);
+    EXPECT_EQ(RecordSize<MATCHINGROOM_USER_INFO>(), 6u);
+    EXPECT_EQ(RecordSize<RANK_REWARD_INFO>(), 5u);
 }
 
 TEST(Registry, EveryIdOfBothTablesHasItsMessageType) {
