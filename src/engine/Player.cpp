@@ -65,6 +65,16 @@ void Player::DisableSelect() {
     for (MarkerCom* m : markerList) m->SetSelectable(false);
 }
 
+void Player::ShowSelectAni(const std::vector<MARKER_INFO>& markerInfoList) {
+    IngameManager& im = IngameManager::Get();
+    for (MarkerCom* m : markerList) {
+        const int serverIndex = im.GetServerMarkerIndex(*m);
+        bool listed = false;
+        for (const MARKER_INFO& info : markerInfoList) listed = listed || info.byMarkerIndex == serverIndex;
+        m->SetSelectable(listed);
+    }
+}
+
 int Player::GetMovableMarkerCount(MarkerCom*& movableMarker) const {
     movableMarker = nullptr;
     int n = 0;

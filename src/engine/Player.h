@@ -9,6 +9,7 @@
 #include "runtime/Routine.h"
 
 class MarkerCom;
+struct MARKER_INFO;
 struct MATCHINGROOM_USER_INFO;
 struct PlayerData;
 struct USER_INFO_RECORD;
@@ -60,6 +61,8 @@ public:
     void SetListIndex(int index, int newColorIndex);
     void ChangeState(PlayerState newState);
     void DisableSelect();
+    // Online: a token may be chosen exactly when the server lists its number.
+    void ShowSelectAni(const std::vector<MARKER_INFO>& markerInfoList);
 
     int GetMovableMarkerCount(MarkerCom*& movableMarker) const;
     MarkerCom* GetStarterbleMarker() const;

@@ -108,7 +108,12 @@ TEST_F(OnlineSide, ATapSendsOnlyTokensTheServerListed) {
     Seat(0).ChangeState(PlayerState::Movable);
     Token(0, 1).OnClick();
     EXPECT_EQ(link.calls.back(), "start");
-    Token(0, 1).SetSelectable(true);
+    std::vector<MARKER_INFO> offered(1);
+    offered[0].byMarkerIndex = 11;  // zone 1, token 1
+    offered[0].enableSelect = 1;
+    Seat(0).ShowSelectAni(offered);
+    EXPECT_TRUE(Token(0, 1).EnableSelect());
+    EXPECT_FALSE(Token(0, 2).EnableSelect());
     Token(0, 1).OnClick();
     EXPECT_EQ(link.calls.back(), "select 11");
     EXPECT_FALSE(Token(0, 1).isMoving());  // the move waits for the server
