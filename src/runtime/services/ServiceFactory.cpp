@@ -10,11 +10,22 @@
 #include "runtime/services/MemoryPreferences.h"
 #include "runtime/services/MemoryResources.h"
 #include "runtime/services/SequenceRandom.h"
+#include "runtime/Runtime.h"
 #include "runtime/services/SilentAudio.h"
 #include "runtime/services/SqlitePreferences.h"
 #include "runtime/services/StdRandom.h"
 
 namespace rt {
+namespace {
+
+// Silent clips end with engine time, so a headless run sees its effects stop as they would.
+double EngineClock() {
+    const Runtime* runtime = Runtime::Current();
+    return runtime ? runtime->TimeExact() : 0.0;
+}
+
+}  // namespace
+
 
 Services MakeDesktopServices(const std::filesystem::path& dataDir) {
     MakePrivateDirectories(dataDir);
@@ -26,7 +37,7 @@ Services MakeDesktopServices(const std::filesystem::path& dataDir) {
     services.resources = std::make_unique<FileResources>();
     services.random = std::make_unique<StdRandom>();
     services.device = std::make_unique<DesktopDevice>(dataDir);
-    services.audio = std::make_unique<SilentAudio>();
+    services.audio = std::make_unique<SilentAudio>(EngineClock);
     return services;
 }
 
@@ -37,7 +48,7 @@ Services MakeTestServices(TestServiceDoubles* doubles) {
     auto resources = std::make_unique<MemoryResources>();
     auto random = std::make_unique<SequenceRandom>();
     auto device = std::make_unique<FakeDevice>();
-    auto audio = std::make_unique<SilentAudio>();
+    auto audio = std::make_unique<SilentAudio>(EngineClock);
     if (doubles) {
         *doubles = TestServiceDoubles{preferences.get(), securePreferences.get(),
                                       http.get(),        resources.get(),
