@@ -131,7 +131,10 @@ SdlRenderer::CachedTexture* SdlRenderer::Lookup(const std::string& key, int w, i
 }
 
 SdlRenderer::CachedTexture SdlRenderer::PaintSprite(const std::string& name, int w, int h) {
-    Art art = SpriteArt::Paint(SpriteName::Parse(name), w, h, m_viewport.Scale(), m_settings.palette);
+    const SpriteRef ref = SpriteName::Parse(name);
+    if (ref.family == SpriteRef::Family::Plain && m_plainNames.insert(name).second)
+        Logger("RENDER")->debug("Sprite \"{}\" has no drawing of its own: a plain rounded rectangle", name);
+    Art art = SpriteArt::Paint(ref, w, h, m_viewport.Scale(), m_settings.palette);
     if (!art.label.empty()) {
         // The label is printed into the drawing itself, at the box's height.
         const int px = std::max(6, int((art.labelBox.y1 - art.labelBox.y0) * 0.78f));

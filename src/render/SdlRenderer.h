@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -92,6 +93,7 @@ private:
     std::map<const void*, CachedTexture> m_pictures;
     CachedTexture m_background;
     std::vector<SDL_Rect> m_clips;
+    std::set<std::string> m_plainNames;  // logged once each
 };
 
 }  // namespace rt::render

@@ -119,6 +119,21 @@ float ShapeArt::Shape(Canvas& c, const std::string& shape, float ppu) {
                  all, White, s * 0.25f);
         return -1.f;
     }
+    if (shape == "Spinner") {
+        // Three quarters of a ring with round ends; spun by a rotation effect.
+        const float r = s * 0.5f - line * 0.6f;
+        std::vector<Vec2> gap{{cx, cy}, {cx + s, cy - s * 0.05f}, {cx + s, cy - s}, {cx + s * 0.05f, cy - s}};
+        c.Fill(Canvas::Union(Canvas::Subtract(Canvas::Ring(cx, cy, r, line), Canvas::Polygon(gap)),
+                             Canvas::Union(Canvas::Circle(cx + r, cy, line * 0.5f), Canvas::Circle(cx, cy - r, line * 0.5f))),
+               all, White);
+        return -1.f;
+    }
+    if (shape == "TitleBar") {
+        // Rounded at the top only, to sit on a card's upper edge.
+        const float r = std::min(24.f * ppu, s * 0.5f);
+        c.Fill(Canvas::Union(Canvas::RoundRect(0, 0, w, h, r), Canvas::RoundRect(0, h * 0.5f, w, h * 0.5f, 0)), all, White);
+        return -1.f;
+    }
     if (shape == "Star") { c.Fill(Canvas::Star(cx, cy + s * 0.04f, s * 0.5f, s * 0.22f, 5), all, White); return -1.f; }
     if (shape == "Triangle" || shape == "TriangleBG") { c.Fill(Canvas::RegularPolygon(cx, cy + s * 0.1f, s * 0.55f, 3), all, White); return -1.f; }
     if (shape == "Arrow") {

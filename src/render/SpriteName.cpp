@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 namespace rt::render {
 
@@ -14,8 +15,12 @@ constexpr std::array<std::string_view, 25> WhiteShapes{
     "Panel", "Card", "Button", "Pill", "Bar", "Circle", "Ring", "Shadow", "Rect", "Dim", "Star", "Arrow", "Triangle",
     "Check", "Close", "Back", "Plus", "Minus", "Gear", "HomePanel", "Panel_BG", "Panel_Inner", "StartPanel",
     "StartPanelBG", "Block"};
-constexpr std::array<std::string_view, 9> MoreWhiteShapes{"StartPointBG1", "StartPointBG2", "Block_BG", "TriangleBG",
-                                                          "PlayerNameBG", "Escape", "Vignette", "bar_bg", "bar_fg"};
+constexpr std::array<std::string_view, 11> MoreWhiteShapes{"StartPointBG1", "StartPointBG2", "Block_BG", "TriangleBG",
+                                                           "PlayerNameBG", "Escape", "Vignette", "bar_bg", "bar_fg",
+                                                           "Spinner", "TitleBar"};
+// The screens' shared pieces go by these names too.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 7> Aliases{{{"ui_card", "Card"}, {"ui_button", "Button"},
+    {"ui_panel", "Panel"}, {"ui_dim", "Dim"}, {"ui_spinner", "Spinner"}, {"ui_close", "Close"}, {"ui_titlebar", "TitleBar"}}};
 constexpr std::array<std::string_view, 6> Icons{"Coin", "Crystal", "Spin", "Trophy", "Gift", "Video"};
 constexpr std::array<std::string_view, 8> CellTypes{"Normal", "Star", "Arrow", "Color", "Goal", "Spawn", "StartPoint", "Deco"};
 
@@ -138,6 +143,13 @@ SpriteRef SpriteName::Parse(std::string_view name) {
         if (std::find(CellTypes.begin(), CellTypes.end(), type) != CellTypes.end()) {
             ref.family = SpriteRef::Family::Cell;
             ref.shape = std::string(type);
+            return ref;
+        }
+    }
+    for (const auto& [alias, shape] : Aliases) {
+        if (name == alias) {
+            ref.family = SpriteRef::Family::Shape;
+            ref.shape = std::string(shape);
             return ref;
         }
     }

@@ -28,8 +28,13 @@ void TokenArt::Token(Canvas& c, int colourSet, const Palette& palette) {
     c.Shadow(Canvas::Circle(cx, cy + s * 0.035f, r * 0.96f), all, Color{0, 0, 0, 0.4f}, s * 0.05f);
     c.FillGradient(Canvas::Circle(cx, cy, r), {cx - r, cy - r, cx + r, cy + r}, Shade(seat.main, 1.22f), Shade(seat.main, 0.82f));
     c.Fill(Canvas::Ring(cx, cy, r - s * 0.02f, s * 0.04f), all, seat.dark);
-    c.Fill(Canvas::Ring(cx, cy, r * 0.7f, s * 0.045f), all, Color{1, 1, 1, 0.9f});
-    c.Fill(Mark(colourSet, cx, cy, r * 0.4f), all, Color{1, 1, 1, 1});
+    if (s >= 40.f) {
+        c.Fill(Canvas::Ring(cx, cy, r * 0.7f, s * 0.045f), all, Color{1, 1, 1, 0.9f});
+        c.Fill(Mark(colourSet, cx, cy, r * 0.4f), all, Color{1, 1, 1, 1});
+    } else {
+        // Small tokens keep only a bold mark, so the shape still reads on a crowded board.
+        c.Fill(Mark(colourSet, cx, cy, r * 0.52f), all, Color{1, 1, 1, 1});
+    }
     // A soft gloss on the upper left, as if lit from above.
     c.Shadow(Canvas::Circle(cx - r * 0.38f, cy - r * 0.42f, r * 0.12f), all, Color{1, 1, 1, 0.55f}, s * 0.05f);
 }
@@ -40,9 +45,10 @@ void TokenArt::Background(Canvas& c, int colourSet, const Palette& palette) {
     const float cx = float(c.Width()) * 0.5f, cy = float(c.Height()) * 0.5f;
     const float r = s * 0.46f;
     const Box all{0, 0, float(c.Width()), float(c.Height())};
+    // A white plate with a soft shadow and a faint rim of the seat's colour.
     c.Shadow(Canvas::Circle(cx, cy + s * 0.03f, r * 0.95f), all, Color{0, 0, 0, 0.35f}, s * 0.04f);
     c.Fill(Canvas::Circle(cx, cy, r), all, Color{1, 1, 1, 1});
-    c.Fill(Canvas::Ring(cx, cy, r - s * 0.035f, s * 0.05f), all, seat.main);
+    c.Fill(Canvas::Ring(cx, cy, r - s * 0.012f, s * 0.024f), all, Color{seat.main.r, seat.main.g, seat.main.b, 0.6f});
 }
 
 }  // namespace rt::render

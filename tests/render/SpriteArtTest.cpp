@@ -32,7 +32,7 @@ TEST_P(EveryFamily, DrawsSomethingSolidInsideItsRect) {
 INSTANTIATE_TEST_SUITE_P(Names, EveryFamily, testing::Values(
     "Marker_01", "MarkerBG_02", "dice_03", "RankBG_01", "Flag_KR", "ProfilePic_04", "Board_4", "Board_5", "Board_6",
     "Cell_Normal", "Cell_Goal", "Panel", "Button", "Circle", "Star", "Arrow", "Coin", "Crystal", "Spin", "Trophy",
-    "Gift", "Video", "Close", "Check", "Gear", "HomePanel", "Unknown_Name"),
+    "Gift", "Video", "Close", "Check", "Gear", "HomePanel", "ui_titlebar", "ui_spinner", "bar_bg", "Unknown_Name"),
     [](const auto& info) { return info.param; });
 
 TEST(SpriteArt, TokensOfOneColourStillDifferByTheirMark) {

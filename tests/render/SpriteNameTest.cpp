@@ -50,6 +50,10 @@ INSTANTIATE_TEST_SUITE_P(Families, Names, testing::Values(
     NameCase{"Button", F::Shape, 0, "", "Button"},
     NameCase{"Coin", F::Shape, 0, "", "Coin"},
     NameCase{"HomePanel", F::Shape, 0, "", "HomePanel"},
+    NameCase{"ui_button", F::Shape, 0, "", "Button"},
+    NameCase{"ui_titlebar", F::Shape, 0, "", "TitleBar"},
+    NameCase{"ui_spinner", F::Shape, 0, "", "Spinner"},
+    NameCase{"bar_fg", F::Shape, 0, "", "bar_fg"},
     // Out of range or unknown: the plain rounded rectangle.
     NameCase{"Marker_07", F::Plain},
     NameCase{"Marker_00", F::Plain},
