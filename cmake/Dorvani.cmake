@@ -38,6 +38,6 @@ function(dorvani_folder_tests name)
   endif()
   add_executable(${name}_tests ${srcs})
   target_link_libraries(${name}_tests PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT "DORVANI_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets")
 endfunction()
