@@ -161,8 +161,23 @@ SdlRenderer::CachedTexture SdlRenderer::PaintSprite(const std::string& name, int
     return entry;
 }
 
+void SdlRenderer::FollowSeatColours() {
+    if (!m_settings.seatColours || (m_frame % 30) != 1) return;
+    const std::vector<SeatColors> sets = m_settings.seatColours();
+    Palette next = m_settings.palette;
+    bool changed = false;
+    for (std::size_t i = 0; i < sets.size() && i < std::size_t(Palette::SeatCount); ++i) {
+        const SeatColors& now = next.Seat(int(i));
+        if (now.main == sets[i].main && now.light == sets[i].light && now.dark == sets[i].dark) continue;
+        next.SetSeat(int(i), sets[i]);
+        changed = true;
+    }
+    if (changed) SetPalette(next);
+}
+
 void SdlRenderer::Draw(const std::vector<DrawCommand>& commands) {
     ++m_frame;
+    FollowSeatColours();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_renderer, &w, &h);
     if (w != m_outputW || h != m_outputH) {

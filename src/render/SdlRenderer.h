@@ -25,6 +25,10 @@ namespace rt::render {
 struct RenderSettings {
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     Palette palette = Palette::Default();
+    // The seat colours by colour set once the colour table is loaded (empty until then); asked
+    // about twice a second, so the board and tokens follow the table without the renderer
+    // knowing the game's tables.
+    std::function<std::vector<SeatColors>()> seatColours;
 };
 
 class SdlRenderer : public IRenderer {
@@ -61,6 +65,7 @@ private:
     using SpriteKey = std::tuple<std::string, int, int>;
     using TextKey = std::tuple<std::string, int, int, int>;  // text, pixel size, wrap width, align
 
+    void FollowSeatColours();
     void DrawBackground();
     void DrawSprite(const DrawCommand& c);
     void DrawText(const DrawCommand& c);

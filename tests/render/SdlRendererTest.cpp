@@ -1,5 +1,7 @@
 #include "render/SdlRenderer.h"
 
+#include "render/Canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -187,6 +189,22 @@ TEST_F(SurfaceRender, AGrowingSpriteKeepsDrawingWhileItsNewSizeSettles) {
     for (int i = 0; i < 4; ++i) renderer->Draw({Sprite("Rect", {100, 100, 190, 190}, Red)});
     EXPECT_TRUE(Near(At(287, 287), Red));
     EXPECT_FALSE(Near(At(293, 293), Red));
+}
+
+TEST_F(SurfaceRender, TokensFollowTheColourTableOnceItIsLoaded) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdl = SDL_CreateSoftwareRenderer(surface);
+    std::vector<SeatColors> table;  // empty: not loaded yet
+    RenderSettings settings;
+    settings.seatColours = [&table] { return table; };
+    renderer = std::make_unique<SdlRenderer>(sdl, settings);
+    const auto token = Sprite("Marker_01", {200, 200, 200, 200});
+    renderer->Draw({token});
+    EXPECT_GT(At(250, 300).b, At(250, 300).g);  // the default blue
+    table.push_back({Hex(0x00C000), Hex(0x80FF80), Hex(0x006000)});
+    for (int i = 0; i < 40; ++i) renderer->Draw({token});
+    EXPECT_GT(At(250, 300).g, At(250, 300).b);
+    EXPECT_EQ(renderer->GetPalette().Seat(0).main, Hex(0x00C000));
 }
 
 TEST_F(SurfaceRender, TexturesFollowTheWindowSize) {
