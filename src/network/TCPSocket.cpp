@@ -249,7 +249,12 @@ void TCPSocket::Close(int errCode) {
     if (m_isClosed) return;
     m_isClosed = true;
     try {
-        if (IsConnected()) ::shutdown(m_sock, SHUT_RDWR);
+        if (IsConnected()) {
+            // On the client's own close, requests already handed over still go out if the kernel
+            // takes them now; a broken connection has nowhere to send them.
+            if (errCode == 0 && !m_sendBuf.empty()) FlushSendBuffer();
+            if (IsConnected()) ::shutdown(m_sock, SHUT_RDWR);
+        }
         CloseDescriptor();
         m_sendBuf.clear();
         OnClose(errCode);
