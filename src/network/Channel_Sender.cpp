@@ -46,6 +46,11 @@ void Channel_Sender::ConnectChannel_REQ() {
     NetworkHandler* owner = NetworkHandler::Get();
     ChannelInfo* entry = owner ? owner->Get_ChannelInfo() : nullptr;
     ChannelSocket* channel = owner ? owner->Get_ChannelSocket() : nullptr;
+    if (owner && channel && channel->IsClosed()) {
+        // A closed connection object is never reused: a new sign-in gets a new one (key 0).
+        owner->Initialize();
+        channel = owner->Get_ChannelSocket();
+    }
     bool connected = false;
     std::string address = entry ? entry->ip : std::string();
     if (entry && channel) {

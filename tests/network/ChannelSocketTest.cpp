@@ -227,9 +227,24 @@ TEST_F(ChannelSocketTest, OnCloseRunsOnceWhateverClosesFirst) {
     server.Write(ChannelTestServer::RawPacket(13, 109, 0));
     ASSERT_TRUE(StepUntil([&] { return Channel()->IsClosed(); }));
     Channel()->Close(0);
+    EXPECT_EQ(Channel()->CloseCode(), -3);
     handler->Close_Socket();  // the owner's close reaches an object already closed
     Step();
     EXPECT_EQ(handler->Get_ChannelSocket(), nullptr);
+}
+
+TEST_F(ChannelSocketTest, SigningInAgainAfterTheServerClosedUsesANewConnectionObject) {
+    ASSERT_TRUE(SignIn());
+    server.Peer().CloseConnection();
+    ASSERT_TRUE(StepUntil([&] { return Channel()->IsClosed(); }));
+    ChannelSocket* closed = Channel();
+    server.privateKey = 0;
+    ASSERT_TRUE(Connect());
+    EXPECT_NE(Channel(), closed);
+    auto key = server.ReadPacket();
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->header.pktId, static_cast<int>(C2S::CS_ENCRYPT_KEY_REQ));
+    EXPECT_EQ(key->header.packetNumbering, 3);
 }
 
 TEST_F(ChannelSocketTest, HandlerThatClosesTheConnectionMidBurstIsSafe) {
