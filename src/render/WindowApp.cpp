@@ -5,6 +5,7 @@
 
 #include "render/SdlAudio.h"
 #include "render/SdlInput.h"
+#include "render/SdlScreen.h"
 #include "runtime/IDevice.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
@@ -22,15 +23,18 @@ std::unique_ptr<IAudio> WindowApp::CreateAudio() {
     return std::make_unique<SilentAudio>();
 }
 
-bool WindowApp::Open() {
+std::unique_ptr<IScreen> WindowApp::CreateScreen() const {
+    return std::make_unique<SdlScreen>(m_options.width, m_options.height);
+}
+
+bool WindowApp::Open(int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Logger("RENDER")->error("No video: {}", SDL_GetError());
         return false;
     }
     m_videoStarted = true;
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");  // the game keeps the screen awake
     m_window = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(90, m_options.width), std::max(160, m_options.height),
+                                std::max(90, width), std::max(160, height),
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
         Logger("RENDER")->error("No window: {}", SDL_GetError());
@@ -64,15 +68,21 @@ void WindowApp::Close() {
 }
 
 int WindowApp::Run(Runtime& runtime) {
-    if (!Open()) {
+    if (!runtime.Screen()) runtime.GetServices().screen = CreateScreen();
+    auto* screen = dynamic_cast<SdlScreen*>(runtime.Screen());
+    const int width = screen ? screen->Width() : m_options.width;
+    const int height = screen ? screen->Height() : m_options.height;
+    if (!Open(width, height)) {
         Close();
         return 1;
     }
+    if (screen) screen->Attach(m_window);
     auto drawer = std::make_unique<SdlRenderer>(m_renderer, m_options.render);
     m_drawer = drawer.get();
     runtime.SetRenderer(std::move(drawer));
 
-    constexpr double frameSeconds = 1.0 / 60.0;
+    const int fps = screen && screen->TargetFrameRate() > 0 ? std::clamp(screen->TargetFrameRate(), 10, 240) : 60;
+    const double frameSeconds = 1.0 / double(fps);
     const bool counted = m_options.frames > 0;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
@@ -80,9 +90,13 @@ int WindowApp::Run(Runtime& runtime) {
     int frame = 0;
     int exitCode = 0;
     while (running) {
+        // Pointer events come in window points, which differ from pixels on high-density displays.
+        int pointsW = 0, pointsH = 0;
+        SDL_GetWindowSize(m_window, &pointsW, &pointsH);
+        const DesignViewport pointer(pointsW, pointsH);
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (!SdlInput::Handle(event, runtime.GetInput(), m_drawer->Viewport())) running = false;
+            if (!SdlInput::Handle(event, runtime.GetInput(), pointer)) running = false;
         }
         const Uint64 now = SDL_GetPerformanceCounter();
         // A counted run steps exactly; a live one follows the clock, never more than 0.1 s at once.
@@ -104,6 +118,7 @@ int WindowApp::Run(Runtime& runtime) {
     }
     runtime.SetRenderer(nullptr);
     m_drawer = nullptr;
+    if (screen) screen->Detach();
     Close();
     return exitCode;
 }

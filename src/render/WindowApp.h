@@ -6,10 +6,11 @@
 // (SDL_VIDEODRIVER=offscreen) and under Xvfb.
 //
 //     rt::Services services = rt::MakeDesktopServices(dataDir);
+//     rt::render::WindowApp window(options);
 //     services.audio = rt::render::WindowApp::CreateAudio();
+//     services.screen = window.CreateScreen();
 //     rt::Runtime runtime(std::move(services));
 //     ... persistent objects, scenes, first scene ...
-//     rt::render::WindowApp window(options);
 //     return window.Run(runtime);
 #include <SDL.h>
 
@@ -18,6 +19,7 @@
 
 #include "render/SdlRenderer.h"
 #include "runtime/IAudio.h"
+#include "runtime/IScreen.h"
 
 namespace rt {
 class Runtime;
@@ -44,6 +46,9 @@ public:
 
     // Audio for the Services: the mixer when there is a device, else a silent stand-in.
     static std::unique_ptr<IAudio> CreateAudio();
+    // The screen for the Services, so the application can set its frame rate and keep the
+    // display awake before the window opens. Without one, Run puts one in.
+    std::unique_ptr<IScreen> CreateScreen() const;
 
     // Opens the window and runs; returns the process exit code (1 when no window could be made
     // or the screenshot could not be written). The runtime's renderer is removed again on return.
@@ -53,7 +58,7 @@ public:
     SdlRenderer* Renderer() const { return m_drawer; }
 
 private:
-    bool Open();
+    bool Open(int width, int height);
     void Close();
 
     WindowOptions m_options;

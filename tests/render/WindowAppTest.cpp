@@ -28,6 +28,8 @@ TEST(WindowApp, DrawsTheGivenFramesOffscreenAndWritesTheLastAsPng) {
     EXPECT_EQ(runtime.FrameCount(), 3u);
     EXPECT_FLOAT_EQ(runtime.Time(), 3.f / 60.f);
     EXPECT_EQ(runtime.Renderer(), nullptr);  // handed back on return
+    ASSERT_NE(runtime.Screen(), nullptr);      // the window put its screen in
+    EXPECT_EQ(runtime.Screen()->Width(), 270);
 
     std::ifstream file(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
@@ -39,6 +41,30 @@ TEST(WindowApp, DrawsTheGivenFramesOffscreenAndWritesTheLastAsPng) {
     EXPECT_NEAR(shot.rgb[mid + 0], 0x1B, 6);
     EXPECT_NEAR(shot.rgb[mid + 1], 0x2A, 6);
     EXPECT_NEAR(shot.rgb[mid + 2], 0x49, 6);
+    std::filesystem::remove(path);
+}
+
+TEST(WindowApp, TheScreenAskedForBeforeTheWindowOpensIsTheWindowsSize) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const auto path = std::filesystem::temp_directory_path() / ("dorvani_screen_" + std::to_string(::getpid()) + ".png");
+    rt::render::WindowOptions options;
+    options.frames = 2;
+    options.screenshot = path.string();
+    rt::render::WindowApp window(options);
+    rt::Services services = rt::MakeTestServices();
+    services.screen = window.CreateScreen();
+    rt::Runtime runtime(std::move(services));
+    runtime.Screen()->SetResolution(300, 500, false);
+    runtime.Screen()->SetTargetFrameRate(60);
+    runtime.Screen()->SetNeverSleep(true);
+    ASSERT_EQ(window.Run(runtime), 0);
+    EXPECT_EQ(runtime.Screen()->Width(), 300);
+    EXPECT_EQ(runtime.Screen()->Height(), 500);
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    const rt::Picture shot = rt::PictureCodec::DecodePng(bytes);
+    EXPECT_EQ(shot.width, 300);
+    EXPECT_EQ(shot.height, 500);
     std::filesystem::remove(path);
 }
 
