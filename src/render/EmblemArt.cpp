@@ -73,7 +73,7 @@ Box EmblemArt::Flag(Canvas& c, const std::string& code) {
     // A thin outline so white bands stand off light backgrounds.
     c.Fill(Canvas::Subtract(clip, Canvas::RoundRect(1, 1, w - 2, h - 2, std::max(0.f, radius - 1))), all, Color{0, 0, 0, 0.25f});
     // The code, on a dark pill across the lower half, so every flag reads at a glance.
-    const Box label{w * 0.18f, h * 0.52f, w * 0.82f, h * 0.94f};
+    const Box label{w * 0.12f, h * 0.44f, w * 0.88f, h * 0.95f};
     c.Fill(Canvas::RoundRect(label.x0, label.y0, label.x1 - label.x0, label.y1 - label.y0, (label.y1 - label.y0) * 0.5f), all,
            Color{0.106f, 0.165f, 0.286f, 0.78f});
     return label;

@@ -137,7 +137,7 @@ SdlRenderer::CachedTexture SdlRenderer::PaintSprite(const std::string& name, int
     Art art = SpriteArt::Paint(ref, w, h, m_viewport.Scale(), m_settings.palette);
     if (!art.label.empty()) {
         // The label is printed into the drawing itself, at the box's height.
-        const int px = std::max(6, int((art.labelBox.y1 - art.labelBox.y0) * 0.78f));
+        const int px = std::max(7, int((art.labelBox.y1 - art.labelBox.y0) * 0.86f));
         if (TTF_Font* font = Font(px)) {
             if (SDL_Surface* text = TTF_RenderUTF8_Blended(font, art.label.c_str(), SDL_Color{255, 255, 255, 255})) {
                 if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_RGBA32, 0)) {
