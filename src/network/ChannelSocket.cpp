@@ -1,7 +1,6 @@
 #include "network/ChannelSocket.h"
 
 #include <exception>
-#include <stdexcept>
 #include <utility>
 #include <variant>
 
@@ -15,22 +14,22 @@ ChannelSocket::ChannelSocket() {
 template <class T>
 void ChannelSocket::AddHandler() {
     const int id = static_cast<int>(T::Id);
-    if (s_callbackMap.count(id) != 0)
-        throw std::invalid_argument("An item with the same key has already been added. Key: " + S2CName(id));
+    if (s_callbackMap.count(id) != 0) {
+        // The table is fixed, so this only reports a fault of the table itself; the rest still goes in.
+        DebugUtil::Error(DebugUtil::NET, "An item with the same key has already been added. Key: {0}",
+                         S2CName(id));
+        return;
+    }
     s_callbackMap.emplace(id, [](ChannelSocket& self, std::uint8_t* stream, int size) {
         self.HandlePacketStream<T>(stream, size);
     });
 }
 
 void ChannelSocket::Initialize() {
-    try {
-        [this]<std::size_t... I>(std::index_sequence<I...>) {
-            (AddHandler<std::variant_alternative_t<I, S2CMessage>>(), ...);
-        }
-        (std::make_index_sequence<std::variant_size_v<S2CMessage>>{});
-    } catch (const std::exception& e) {
-        DebugUtil::Error(DebugUtil::NET, "{0}", e.what());
+    [this]<std::size_t... I>(std::index_sequence<I...>) {
+        (AddHandler<std::variant_alternative_t<I, S2CMessage>>(), ...);
     }
+    (std::make_index_sequence<std::variant_size_v<S2CMessage>>{});
 }
 
 int ChannelSocket::OnRead(std::uint8_t* stream, int size) {

@@ -73,9 +73,9 @@ void NetworkHandler::Retire(std::unique_ptr<ChannelSocket> socket) {
 
 void NetworkHandler::Update() {
     if (!m_channelSocket) return;
+    // Handlers may replace or close the connection inside its own poll; Retire keeps it alive.
     m_polling = true;
-    ChannelSocket* polled = m_channelSocket.get();
-    polled->Poll();
+    m_channelSocket->Poll();
     m_polling = false;
     m_retired.clear();
 }

@@ -317,6 +317,7 @@ TEST(ChannelSocketTable, RegistersEveryServerMessageAndNothingElse) {
     const std::vector<int> ids{24,  77,  101, 104, 105, 106, 108, 109, 110, 111, 112, 113, 115, 120, 121,
                                200, 201, 202, 203, 204, 205, 206, 210, 220, 221, 222, 230, 231, 240, 300,
                                301, 400, 401, 402, 403, 404, 410, 411, 500, 501, 502, 510, 690};
+    socket.Initialize();  // a second fill reports the doubles and changes nothing
     for (int id : ids) EXPECT_TRUE(socket.HasHandler(id)) << id;
     int registered = 0;
     for (int id = 0; id <= 700; ++id) registered += socket.HasHandler(id) ? 1 : 0;
