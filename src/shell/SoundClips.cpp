@@ -83,21 +83,30 @@ public:
         const long count = std::lround(t.length * Rate);
         const float release = std::min(0.02f, t.length * 0.3f);
         const float endFreq = t.endFreq > 0 ? t.endFreq : t.freq;
-        double phase = 0;
+        const bool glides = endFreq != t.freq;
+        const bool wobbles = t.vibrato != 0.f;
+        // One phase per partial, kept in [0, 1), and the decay as a per-sample factor: the music
+        // loops hold thousands of notes and are made when they are first played.
+        std::vector<double> phases(t.partials.size(), 0.0);
+        const float attackSamples = t.attack * Rate;
+        const float decayStep = t.decay > 0 ? std::exp(-1.f / (t.decay * Rate)) : 1.f;
+        float decayed = 1.f;
         for (long i = 0; i < count; ++i) {
             const float time = static_cast<float>(i) / Rate;
-            const float along = time / t.length;
-            float env = t.attack > 0 ? std::min(1.f, time / t.attack) : 1.f;
-            if (t.decay > 0) env *= std::exp(-std::max(0.f, time - t.attack) / t.decay);
+            float env = attackSamples > 0 ? std::min(1.f, static_cast<float>(i) / attackSamples) : 1.f;
+            if (static_cast<float>(i) > attackSamples) decayed *= decayStep;
+            env *= decayed;
             const float left = t.length - time;
             if (left < release) env *= left / release;
-            const float vib = 1.f + t.vibrato * std::sin(2.f * Pi * 5.5f * time);
-            const float glide = endFreq == t.freq ? 1.f : std::pow(endFreq / t.freq, along);
-            const float freq = t.freq * glide * vib;
-            phase += static_cast<double>(freq) / Rate;
+            float freq = t.freq;
+            if (glides) freq *= std::pow(endFreq / t.freq, time / t.length);
+            if (wobbles) freq *= 1.f + t.vibrato * std::sin(2.f * Pi * 5.5f * time);
+            const double step = static_cast<double>(freq) / Rate;
             float v = 0;
-            for (const Partial& p : t.partials) {
-                v += p.amp * std::sin(static_cast<float>(2.0 * Pi * std::fmod(phase * p.multiple, 1.0)));
+            for (std::size_t k = 0; k < phases.size(); ++k) {
+                v += t.partials[k].amp * std::sin(static_cast<float>(2.0 * Pi * phases[k]));
+                phases[k] += step * t.partials[k].multiple;
+                if (phases[k] >= 1.0) phases[k] -= std::floor(phases[k]);
             }
             Add(first + i, t.amp * env * v);
         }
