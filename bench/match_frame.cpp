@@ -85,6 +85,8 @@ void BM_MatchFrameSixSeatsPresented(benchmark::State& state) {
         state.SkipWithError("no video driver");
         return;
     }
+    // Present through SDL's own surface, not a software GL driver, as the offscreen window does.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 720, 1280, 0);
     SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     if (sdl)

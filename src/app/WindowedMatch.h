@@ -50,12 +50,14 @@ inline int RunWindowedMatch(const WindowedMatchOptions& options) {
     rt::Services services = rt::MakeDesktopServices(rt::DataDirectory(options.dataDir));
     services.audio = rt::render::WindowApp::CreateAudio();
     if (options.seed) services.random = std::make_unique<rt::StdRandom>(*options.seed);
-    rt::Runtime runtime(std::move(services));
-    PrepareWindowedMatch(runtime, options);
     rt::render::WindowOptions window;
     window.frames = options.frames;
     window.screenshot = options.screenshot;
     rt::render::WindowApp app(window);
+    // Before the objects exist, so the frame rate and staying awake they ask for reach the window.
+    services.screen = app.CreateScreen();
+    rt::Runtime runtime(std::move(services));
+    PrepareWindowedMatch(runtime, options);
     return app.Run(runtime);
 }
 #endif
