@@ -78,10 +78,10 @@ bool AllZero(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::optional<int> Precision(std::string_view spec, int fallback) {
-    if (spec.size() == 1) return fallback;
+std::optional<int> Precision(std::string_view specifier, int fallback) {
+    if (specifier.size() == 1) return fallback;
     int value = 0;
-    for (char c : spec.substr(1)) {
+    for (char c : specifier.substr(1)) {
         if (c < '0' || c > '9') return std::nullopt;
         value = value * 10 + (c - '0');
         if (value > 99) return std::nullopt;
@@ -90,10 +90,10 @@ std::optional<int> Precision(std::string_view spec, int fallback) {
 }
 
 // A pattern of '0', '#', ',' and '.': minimum integer digits, grouping, minimum/maximum decimals.
-std::optional<std::string> CustomNumber(const FormatArg& arg, std::string_view spec) {
+std::optional<std::string> CustomNumber(const FormatArg& arg, std::string_view specifier) {
     int minInt = 0, minFrac = 0, maxFrac = 0;
     bool grouping = false, seenPoint = false;
-    for (char c : spec) {
+    for (char c : specifier) {
         if (c == '.') {
             if (seenPoint) return std::nullopt;
             seenPoint = true;
@@ -125,15 +125,15 @@ std::optional<std::string> CustomNumber(const FormatArg& arg, std::string_view s
 }
 
 // The argument under a format string, or nothing when the format does not apply.
-std::optional<std::string> FormatNumber(const FormatArg& arg, std::string_view spec) {
+std::optional<std::string> FormatNumber(const FormatArg& arg, std::string_view specifier) {
     if (!IsNumeric(arg)) return StringUtil::ToText(arg);  // a text ignores its format string
     const double d = IsInteger(arg) ? 0.0 : arg.Double();
     if (!IsInteger(arg) && !std::isfinite(d)) return StringUtil::ToText(arg);
-    const char kind = spec[0];
+    const char kind = specifier[0];
     switch (kind) {
         case 'n':
         case 'N': {
-            auto places = Precision(spec, 2);
+            auto places = Precision(specifier, 2);
             if (!places) break;
             auto [whole, frac] = FixedDigits(arg, *places);
             std::string body = Group(whole);
@@ -142,7 +142,7 @@ std::optional<std::string> FormatNumber(const FormatArg& arg, std::string_view s
         }
         case 'f':
         case 'F': {
-            auto places = Precision(spec, 2);
+            auto places = Precision(specifier, 2);
             if (!places) break;
             auto [whole, frac] = FixedDigits(arg, *places);
             std::string body = whole;
@@ -151,7 +151,7 @@ std::optional<std::string> FormatNumber(const FormatArg& arg, std::string_view s
         }
         case 'd':
         case 'D': {
-            auto digits = Precision(spec, 0);
+            auto digits = Precision(specifier, 0);
             if (!digits || !IsInteger(arg)) break;
             std::string body = std::to_string(Magnitude(arg));
             while (static_cast<int>(body.size()) < *digits) body.insert(body.begin(), '0');
@@ -159,7 +159,7 @@ std::optional<std::string> FormatNumber(const FormatArg& arg, std::string_view s
         }
         case 'x':
         case 'X': {
-            auto digits = Precision(spec, 0);
+            auto digits = Precision(specifier, 0);
             if (!digits || !IsInteger(arg)) break;
             const std::uint64_t bits = arg.GetKind() == FormatArg::Kind::Unsigned
                                            ? arg.Unsigned()
@@ -169,7 +169,7 @@ std::optional<std::string> FormatNumber(const FormatArg& arg, std::string_view s
             return body;
         }
         default:
-            return CustomNumber(arg, spec);
+            return CustomNumber(arg, specifier);
     }
     return std::nullopt;
 }
@@ -177,7 +177,7 @@ std::optional<std::string> FormatNumber(const FormatArg& arg, std::string_view s
 struct Item {
     std::size_t index = 0;
     int alignment = 0;
-    std::string_view spec;
+    std::string_view specifier;
 };
 
 // Parses "index[,alignment][:format]" (the text between the braces).
@@ -214,8 +214,8 @@ std::optional<Item> ParseItem(std::string_view body) {
         skipSpaces();
     }
     if (pos < body.size() && body[pos] == ':') {
-        item.spec = body.substr(pos + 1);
-        if (item.spec.empty()) return std::nullopt;
+        item.specifier = body.substr(pos + 1);
+        if (item.specifier.empty()) return std::nullopt;
         pos = body.size();
     }
     if (pos != body.size()) return std::nullopt;
@@ -314,7 +314,7 @@ std::string StringUtil::Format(std::string_view format, std::span<const FormatAr
             continue;
         }
         const FormatArg& arg = args[item->index];
-        std::optional<std::string> text = item->spec.empty() ? ToText(arg) : FormatNumber(arg, item->spec);
+        std::optional<std::string> text = item->specifier.empty() ? ToText(arg) : FormatNumber(arg, item->specifier);
         if (!text) {
             if (problem.empty()) problem = "a number format that does not apply to its argument";
             buffer += whole;
