@@ -35,10 +35,10 @@ struct Partial {
 };
 
 struct Tone {
-    float start = 0;     // seconds
-    float length = 0.2f; // seconds, the note stops at zero by then
+    float start = 0;      // seconds
+    float length = 0.2f;  // seconds, the note stops at zero by then
     float freq = 440;
-    float endFreq = 0;   // glide target; 0 keeps the pitch
+    float endFreq = 0;  // glide target; 0 keeps the pitch
     float amp = 1;
     float attack = 0.005f;
     float decay = 0.1f;  // exponential time constant; 0 holds the level
@@ -51,11 +51,13 @@ struct Burst {
     float length = 0.03f;
     float amp = 1;
     float decay = 0.01f;
-    float smooth = 0.5f;   // one-pole low pass: 0 passes everything, near 1 keeps only lows
-    bool highPass = false; // subtract the lows again, for hats and rattles
+    float smooth = 0.5f;    // one-pole low pass: 0 passes everything, near 1 keeps only lows
+    bool highPass = false;  // subtract the lows again, for hats and rattles
 };
 
-float MidiHz(float note) { return 440.f * std::pow(2.f, (note - 69.f) / 12.f); }
+float MidiHz(float note) {
+    return 440.f * std::pow(2.f, (note - 69.f) / 12.f);
+}
 
 // Sample buffer. A circular one wraps every write round its end, so a note that rings past the
 // end of a loop is heard at its beginning and the loop has no seam.
@@ -148,7 +150,8 @@ public:
         clip.samples.reserve(m_samples.size());
         for (float s : m_samples) {
             const long v = std::lround(s * gain);
-            clip.samples.push_back(static_cast<std::int16_t>(std::clamp<long>(v, -SoundClips::PeakLimit, SoundClips::PeakLimit)));
+            clip.samples.push_back(static_cast<std::int16_t>(
+                std::clamp<long>(v, -SoundClips::PeakLimit, SoundClips::PeakLimit)));
         }
         return clip;
     }
@@ -161,40 +164,35 @@ private:
 // One hop: a short upward "boing" with a soft landing thump under it.
 void AddHop(Buffer& buf, float start, float note, bool own, float amp) {
     const float f = MidiHz(note);
-    Tone body;
-    body.start = start;
-    body.length = 0.11f;
-    body.freq = f * 0.82f;
-    body.endFreq = f * 1.12f;
-    body.amp = amp;
-    body.attack = 0.004f;
-    body.decay = own ? 0.045f : 0.035f;
-    body.partials = own ? std::vector<Partial>{{1, 1}, {2, 0.28f}, {3, 0.1f}} : std::vector<Partial>{{1, 1}, {2, 0.08f}};
-    buf.Play(body);
-    Tone thump;
-    thump.start = start;
-    thump.length = 0.05f;
-    thump.freq = 190;
-    thump.endFreq = 110;
-    thump.amp = amp * 0.45f;
-    thump.attack = 0.002f;
-    thump.decay = 0.015f;
-    buf.Play(thump);
+    buf.Play(Tone{.start = start,
+                  .length = 0.11f,
+                  .freq = f * 0.82f,
+                  .endFreq = f * 1.12f,
+                  .amp = amp,
+                  .attack = 0.004f,
+                  .decay = own ? 0.045f : 0.035f,
+                  .partials = own ? std::vector<Partial>{{1, 1}, {2, 0.28f}, {3, 0.1f}}
+                                  : std::vector<Partial>{{1, 1}, {2, 0.08f}}});
+    buf.Play(Tone{.start = start,
+                  .length = 0.05f,
+                  .freq = 190,
+                  .endFreq = 110,
+                  .amp = amp * 0.45f,
+                  .attack = 0.002f,
+                  .decay = 0.015f});
 }
 
 // A chord pad voice: detuned sines with a slow swell, for the music loops.
 void AddPad(Buffer& buf, float start, float length, std::initializer_list<int> notes, float amp) {
     for (int n : notes) {
         for (float detune : {-0.06f, 0.06f}) {
-            Tone t;
-            t.start = start;
-            t.length = length;
-            t.freq = MidiHz(static_cast<float>(n) + detune);
-            t.amp = amp;
-            t.attack = length * 0.35f;
-            t.decay = length * 1.6f;
-            t.partials = {{1, 1}, {2, 0.15f}};
-            buf.Play(t);
+            buf.Play(Tone{.start = start,
+                          .length = length,
+                          .freq = MidiHz(static_cast<float>(n) + detune),
+                          .amp = amp,
+                          .attack = length * 0.35f,
+                          .decay = length * 1.6f,
+                          .partials = {{1, 1}, {2, 0.15f}}});
         }
     }
 }
@@ -224,15 +222,13 @@ void AddBass(Buffer& buf, float start, float length, int note, float amp) {
 }
 
 void AddKick(Buffer& buf, float start, float amp) {
-    Tone t;
-    t.start = start;
-    t.length = 0.22f;
-    t.freq = 120;
-    t.endFreq = 45;
-    t.amp = amp;
-    t.attack = 0.002f;
-    t.decay = 0.07f;
-    buf.Play(t);
+    buf.Play(Tone{.start = start,
+                  .length = 0.22f,
+                  .freq = 120,
+                  .endFreq = 45,
+                  .amp = amp,
+                  .attack = 0.002f,
+                  .decay = 0.07f});
 }
 
 void AddHat(Buffer& buf, Noise& noise, float start, float amp) {
@@ -248,7 +244,9 @@ void AddHat(Buffer& buf, Noise& noise, float start, float amp) {
 
 // Seconds between the hops of a move of dieValue cells: 0.15 s a hop up to four cells, five and
 // six cells squeezed into 0.6 s, as the tokens move on the board.
-float HopInterval(int dieValue) { return dieValue <= 4 ? 0.15f : 0.6f / static_cast<float>(dieValue); }
+float HopInterval(int dieValue) {
+    return dieValue <= 4 ? 0.15f : 0.6f / static_cast<float>(dieValue);
+}
 
 }  // namespace
 
@@ -268,25 +266,21 @@ rt::AudioClip SoundClips::DiceRattle() {
         click.highPass = true;
         buf.Play(click, noise);
         for (int r = 0; r < 2; ++r) {
-            Tone knock;
-            knock.start = at;
-            knock.length = 0.05f;
-            knock.freq = noise.Range(1500.f, 3200.f);
-            knock.amp = amp * 0.35f;
-            knock.attack = 0.001f;
-            knock.decay = 0.012f;
-            buf.Play(knock);
+            buf.Play(Tone{.start = at,
+                          .length = 0.05f,
+                          .freq = noise.Range(1500.f, 3200.f),
+                          .amp = amp * 0.35f,
+                          .attack = 0.001f,
+                          .decay = 0.012f});
         }
     }
-    Tone settle;  // the die comes to rest
-    settle.start = 0.49f;
-    settle.length = 0.12f;
-    settle.freq = 210;
-    settle.endFreq = 150;
-    settle.amp = 0.7f;
-    settle.attack = 0.002f;
-    settle.decay = 0.03f;
-    buf.Play(settle);
+    buf.Play(Tone{.start = 0.49f,
+                  .length = 0.12f,
+                  .freq = 210,
+                  .endFreq = 150,
+                  .amp = 0.7f,
+                  .attack = 0.002f,
+                  .decay = 0.03f});  // the die comes to rest
     return buf.Finish("DICE", 0.8f);
 }
 
@@ -295,7 +289,8 @@ rt::AudioClip SoundClips::Hop(int dieValue, bool ownToken) {
     static constexpr std::array<int, 6> scale{0, 2, 4, 5, 7, 9};
     const float interval = HopInterval(dieValue);
     Buffer buf(interval * static_cast<float>(dieValue) + 0.14f, false);
-    const float base = (ownToken ? 72.f : 67.f) + static_cast<float>(scale[static_cast<std::size_t>(dieValue - 1)]);
+    const float base =
+        (ownToken ? 72.f : 67.f) + static_cast<float>(scale[static_cast<std::size_t>(dieValue - 1)]);
     for (int hop = 0; hop < dieValue; ++hop) {
         // Each hop a step higher, so a long move climbs.
         AddHop(buf, interval * static_cast<float>(hop), base + static_cast<float>(hop), ownToken, 1.f);
@@ -307,30 +302,26 @@ rt::AudioClip SoundClips::Hop(int dieValue, bool ownToken) {
 rt::AudioClip SoundClips::Capture() {
     Buffer buf(0.7f, false);
     Noise noise(0xCA7Cu);
-    Tone sweep;  // the captured token is knocked away
-    sweep.length = 0.45f;
-    sweep.freq = 720;
-    sweep.endFreq = 110;
-    sweep.amp = 0.8f;
-    sweep.attack = 0.005f;
-    sweep.decay = 0.22f;
-    sweep.partials = {{1, 1}, {1.5f, 0.3f}, {2, 0.25f}};
-    buf.Play(sweep);
+    buf.Play(Tone{.length = 0.45f,
+                  .freq = 720,
+                  .endFreq = 110,
+                  .amp = 0.8f,
+                  .attack = 0.005f,
+                  .decay = 0.22f,
+                  .partials = {{1, 1}, {1.5f, 0.3f}, {2, 0.25f}}});  // the captured token is knocked away
     Burst whoosh;
     whoosh.length = 0.4f;
     whoosh.amp = 0.5f;
     whoosh.decay = 0.15f;
     whoosh.smooth = 0.9f;
     buf.Play(whoosh, noise);
-    Tone thud;
-    thud.start = 0.38f;
-    thud.length = 0.3f;
-    thud.freq = 95;
-    thud.endFreq = 55;
-    thud.amp = 1.f;
-    thud.attack = 0.003f;
-    thud.decay = 0.08f;
-    buf.Play(thud);
+    buf.Play(Tone{.start = 0.38f,
+                  .length = 0.3f,
+                  .freq = 95,
+                  .endFreq = 55,
+                  .amp = 1.f,
+                  .attack = 0.003f,
+                  .decay = 0.08f});
     return buf.Finish("CATCH_PLAYER", 0.85f);
 }
 
@@ -354,8 +345,13 @@ rt::AudioClip SoundClips::Goal() {
 rt::AudioClip SoundClips::Fanfare() {
     Buffer buf(2.0f, false);
     const std::vector<Partial> brass{{1, 1}, {2, 0.6f}, {3, 0.4f}, {4, 0.25f}, {5, 0.12f}};
-    struct Note { float at; float length; int note; };
-    const std::array<Note, 5> line{{{0.f, 0.16f, 67}, {0.16f, 0.16f, 72}, {0.32f, 0.16f, 76}, {0.48f, 0.3f, 79}, {0.8f, 1.15f, 84}}};
+    struct Note {
+        float at;
+        float length;
+        int note;
+    };
+    const std::array<Note, 5> line{
+        {{0.f, 0.16f, 67}, {0.16f, 0.16f, 72}, {0.32f, 0.16f, 76}, {0.48f, 0.3f, 79}, {0.8f, 1.15f, 84}}};
     for (const Note& n : line) {
         Tone t;
         t.start = n.at;
@@ -369,15 +365,13 @@ rt::AudioClip SoundClips::Fanfare() {
         buf.Play(t);
     }
     for (int n : {60, 64, 67}) {  // the closing chord under the last note
-        Tone t;
-        t.start = 0.8f;
-        t.length = 1.15f;
-        t.freq = MidiHz(static_cast<float>(n));
-        t.amp = 0.3f;
-        t.attack = 0.03f;
-        t.decay = 0.7f;
-        t.partials = brass;
-        buf.Play(t);
+        buf.Play(Tone{.start = 0.8f,
+                      .length = 1.15f,
+                      .freq = MidiHz(static_cast<float>(n)),
+                      .amp = 0.3f,
+                      .attack = 0.03f,
+                      .decay = 0.7f,
+                      .partials = brass});
     }
     return buf.Finish("CONGRATULATION", 0.85f);
 }
@@ -388,16 +382,14 @@ rt::AudioClip SoundClips::WheelTicks() {
     float at = 0.f;
     float gap = 0.045f;
     while (at < 2.8f) {
-        Tone tick;
-        tick.start = at;
-        tick.length = 0.03f;
-        tick.freq = 2400;
-        tick.endFreq = 1800;
-        tick.amp = 0.7f;
-        tick.attack = 0.0008f;
-        tick.decay = 0.006f;
-        tick.partials = {{1, 1}, {1.7f, 0.4f}};
-        buf.Play(tick);
+        buf.Play(Tone{.start = at,
+                      .length = 0.03f,
+                      .freq = 2400,
+                      .endFreq = 1800,
+                      .amp = 0.7f,
+                      .attack = 0.0008f,
+                      .decay = 0.006f,
+                      .partials = {{1, 1}, {1.7f, 0.4f}}});
         at += gap;
         gap *= 1.075f;
     }
@@ -406,15 +398,13 @@ rt::AudioClip SoundClips::WheelTicks() {
 
 rt::AudioClip SoundClips::ButtonClick() {
     Buffer buf(0.06f, false);
-    Tone pop;
-    pop.length = 0.055f;
-    pop.freq = 1400;
-    pop.endFreq = 900;
-    pop.amp = 1.f;
-    pop.attack = 0.001f;
-    pop.decay = 0.012f;
-    pop.partials = {{1, 1}, {2, 0.2f}};
-    buf.Play(pop);
+    buf.Play(Tone{.length = 0.055f,
+                  .freq = 1400,
+                  .endFreq = 900,
+                  .amp = 1.f,
+                  .attack = 0.001f,
+                  .decay = 0.012f,
+                  .partials = {{1, 1}, {2, 0.2f}}});
     return buf.Finish("UI_CLICK", 0.55f);
 }
 
@@ -423,8 +413,12 @@ rt::AudioClip SoundClips::LobbyLoop() {
     constexpr float beat = 0.6f;
     Buffer buf(beat * 32.f, true);
     Noise noise(0x10BBu);
-    struct Chord { int root; std::initializer_list<int> notes; };
-    const std::array<Chord, 4> chords{{{48, {60, 64, 67}}, {45, {57, 60, 64}}, {41, {57, 60, 65}}, {43, {59, 62, 67}}}};
+    struct Chord {
+        int root;
+        std::initializer_list<int> notes;
+    };
+    const std::array<Chord, 4> chords{
+        {{48, {60, 64, 67}}, {45, {57, 60, 64}}, {41, {57, 60, 65}}, {43, {59, 62, 67}}}};
     const std::array<int, 16> tune{76, 74, 72, 67, 69, 72, 74, 76, 77, 76, 72, 69, 71, 74, 79, 74};
     for (int bar = 0; bar < 8; ++bar) {
         const Chord& c = chords[static_cast<std::size_t>(bar % 4)];
@@ -436,9 +430,11 @@ rt::AudioClip SoundClips::LobbyLoop() {
             const int step = (bar * 2 + half) % 16;
             const int note = tune[static_cast<std::size_t>(step)];
             AddPluck(buf, barStart + beat * 2.f * static_cast<float>(half), note, 0.22f, 0.3f);
-            AddPluck(buf, barStart + beat * (2.f * static_cast<float>(half) + 1.f), bar >= 4 ? note - 5 : note - 12, 0.12f, 0.2f);
+            AddPluck(buf, barStart + beat * (2.f * static_cast<float>(half) + 1.f),
+                     bar >= 4 ? note - 5 : note - 12, 0.12f, 0.2f);
         }
-        for (int b = 0; b < 4; ++b) AddHat(buf, noise, barStart + beat * (static_cast<float>(b) + 0.5f), 0.05f);
+        for (int b = 0; b < 4; ++b)
+            AddHat(buf, noise, barStart + beat * (static_cast<float>(b) + 0.5f), 0.05f);
     }
     return buf.Finish("LOBBY", 0.55f);
 }
@@ -462,8 +458,7 @@ rt::AudioClip SoundClips::MatchLoop() {
             if (bar % 2 == 1 || e < 6) AddPluck(buf, at, note, 0.1f, 0.12f);
         }
         for (int b = 0; b < 4; ++b) AddKick(buf, barStart + beat * static_cast<float>(b), 0.5f);
-        AddPad(buf, barStart, beat * 4.1f,
-               {triads[c][0], triads[c][1], triads[c][2]}, 0.025f);
+        AddPad(buf, barStart, beat * 4.1f, {triads[c][0], triads[c][1], triads[c][2]}, 0.025f);
     }
     return buf.Finish("INGAME", 0.55f);
 }
@@ -471,15 +466,23 @@ rt::AudioClip SoundClips::MatchLoop() {
 rt::AudioClip SoundClips::ForEffect(EFFECTSOUND_TYPE type) {
     const int value = static_cast<int>(type);
     switch (type) {
-        case EFFECTSOUND_TYPE::UI_CLICK: return ButtonClick();
-        case EFFECTSOUND_TYPE::CATCH_PLAYER: return Capture();
-        case EFFECTSOUND_TYPE::DICE: return DiceRattle();
-        case EFFECTSOUND_TYPE::CONGRATULATION: return Fanfare();
-        case EFFECTSOUND_TYPE::ROULLET: return WheelTicks();
-        case EFFECTSOUND_TYPE::MOVE_PLAYER_GOALIN: return Goal();
-        default: break;
+        case EFFECTSOUND_TYPE::UI_CLICK:
+            return ButtonClick();
+        case EFFECTSOUND_TYPE::CATCH_PLAYER:
+            return Capture();
+        case EFFECTSOUND_TYPE::DICE:
+            return DiceRattle();
+        case EFFECTSOUND_TYPE::CONGRATULATION:
+            return Fanfare();
+        case EFFECTSOUND_TYPE::ROULLET:
+            return WheelTicks();
+        case EFFECTSOUND_TYPE::MOVE_PLAYER_GOALIN:
+            return Goal();
+        default:
+            break;
     }
-    if (value >= static_cast<int>(EFFECTSOUND_TYPE::MOVE_PLAYER_01) && value <= static_cast<int>(EFFECTSOUND_TYPE::MOVE_PLAYER_06)) {
+    if (value >= static_cast<int>(EFFECTSOUND_TYPE::MOVE_PLAYER_01) &&
+        value <= static_cast<int>(EFFECTSOUND_TYPE::MOVE_PLAYER_06)) {
         return Hop(value - static_cast<int>(EFFECTSOUND_TYPE::MOVE_PLAYER_01) + 1, true);
     }
     if (value >= static_cast<int>(EFFECTSOUND_TYPE::MOVE_OTHERPLAYER_01) &&
@@ -491,8 +494,11 @@ rt::AudioClip SoundClips::ForEffect(EFFECTSOUND_TYPE type) {
 
 rt::AudioClip SoundClips::ForBgm(BGM_TYPE type) {
     switch (type) {
-        case BGM_TYPE::LOBBY: return LobbyLoop();
-        case BGM_TYPE::INGAME: return MatchLoop();
-        default: return {};
+        case BGM_TYPE::LOBBY:
+            return LobbyLoop();
+        case BGM_TYPE::INGAME:
+            return MatchLoop();
+        default:
+            return {};
     }
 }
