@@ -1,11 +1,10 @@
 #include "app/ApplicationManager.h"
 
 #include "lobby/UIPopupHandler.h"
+#include "match_ui/MatchExit.h"
 #include "runtime/Runtime.h"
 #include "runtime/TaggedCache.h"
-#include "shell/DebugUtil.h"
 #include "shell/SW_TAG.h"
-#include "shell/SceneControlManager.h"
 #include "shell/Util.h"
 
 ApplicationManager* ApplicationManager::Get() {
@@ -41,10 +40,7 @@ void ApplicationManager::LateUpdate() {
     if (rt::Input::BackKeyDown()) RemovePopUp();
 }
 
-void ApplicationManager::ApplicationQuit() {
-    DebugUtil::Log("ApplicationQuit");
-    if (rt::IDevice* device = GetRuntime().Device()) device->Quit();
-}
+void ApplicationManager::ApplicationQuit() { MatchExit::ApplicationQuit(); }
 
 void ApplicationManager::GoToStoreForUpdate() {
     if ((Util::IsAndroid() || Util::IsIOS()) && !m_storeUrl.empty()) {
@@ -53,14 +49,10 @@ void ApplicationManager::GoToStoreForUpdate() {
     ApplicationQuit();
 }
 
-void ApplicationManager::RequestExitPopup() {
-    if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->OpenPopup(POPUP_TYPE::EXITGAME_AD);
-}
+// The match screen asks the same of the application without reaching for its object.
+void ApplicationManager::RequestExitPopup() { MatchExit::RequestExitPopup(); }
 
-void ApplicationManager::StageGotoLobby() {
-    IBaseScene* scene = SceneControlManager::Get().m_curScene();
-    if (scene && IBaseScene::IsStageScene(scene->GetSceneType())) scene->RequestLeaveToLobby();
-}
+void ApplicationManager::StageGotoLobby() { MatchExit::StageGotoLobby(); }
 
 void ApplicationManager::RemovePopUp() {
     UIPopupHandler* popups = UIPopupHandler::Get();

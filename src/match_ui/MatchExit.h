@@ -1,6 +1,6 @@
 #pragma once
-// The application's exit question and quitting, as the match screen and the exit popup need
-// them (the application object itself belongs to the executable's folder).
+// The application's exit question and quitting: what ApplicationManager does, callable from the
+// match screen and the exit popup without the application object.
 namespace MatchExit {
 // Opens the exit popup of the current scene.
 void RequestExitPopup();
