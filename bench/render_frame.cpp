@@ -22,20 +22,22 @@ namespace {
 // Moves a token round a circle, so its drawing changes place every frame as tokens do while hopping.
 class Orbit : public rt::Component {
 public:
-    Orbit(float cx, float cy, float radius, float phase) : m_cx(cx), m_cy(cy), m_radius(radius), m_phase(phase) {}
+    Orbit(float cx, float cy, float radius, float phase)
+        : m_cx(cx), m_cy(cy), m_radius(radius), m_phase(phase) {}
 
 protected:
     void Update() override {
         m_phase += GetRuntime().DeltaTime() * 1.5f;
-        GetGameObject().SetLocalPosition(m_cx + m_radius * std::cos(m_phase), m_cy + m_radius * std::sin(m_phase));
+        GetGameObject().SetLocalPosition(m_cx + m_radius * std::cos(m_phase),
+                                         m_cy + m_radius * std::sin(m_phase));
     }
 
 private:
     float m_cx, m_cy, m_radius, m_phase;
 };
 
-rt::GameObject* AddSprite(rt::Runtime& runtime, rt::GameObject* parent, const std::string& name, float x, float y, float w, float h,
-                          rt::Color tint = {}) {
+rt::GameObject* AddSprite(rt::Runtime& runtime, rt::GameObject* parent, const std::string& name, float x,
+                          float y, float w, float h, rt::Color tint = {}) {
     rt::GameObject* o = runtime.CreateObject(name, parent);
     o->SetLocalPosition(x, y);
     o->SetSize(w, h);
@@ -43,8 +45,8 @@ rt::GameObject* AddSprite(rt::Runtime& runtime, rt::GameObject* parent, const st
     return o;
 }
 
-void AddLabel(rt::Runtime& runtime, rt::GameObject* parent, const std::string& text, float x, float y, float w, int size,
-              rt::TextAlign align = rt::TextAlign::Center) {
+void AddLabel(rt::Runtime& runtime, rt::GameObject* parent, const std::string& text, float x, float y,
+              float w, int size, rt::TextAlign align = rt::TextAlign::Center) {
     rt::GameObject* o = runtime.CreateObject("Label", parent);
     o->SetLocalPosition(x, y);
     o->SetSize(w, float(size) * 1.4f);
@@ -71,9 +73,11 @@ void BuildMatchScreen(rt::Runtime& runtime) {
         AddSprite(runtime, panel, "bar_bg", 40, 40, 180, 10, {0, 0, 0, 0.4f});
         for (int t = 0; t < 4; ++t) {
             const float phase = float(seat * 4 + t) * 0.26f;
-            rt::GameObject* plate = AddSprite(runtime, root, "MarkerBG_0" + std::to_string(seat + 1), 0, 0, 46, 46);
+            rt::GameObject* plate =
+                AddSprite(runtime, root, "MarkerBG_0" + std::to_string(seat + 1), 0, 0, 46, 46);
             plate->AddComponent<Orbit>(0.f, -60.f, 120.f + float(t) * 50.f, phase);
-            rt::GameObject* token = AddSprite(runtime, root, "Marker_0" + std::to_string(seat + 1), 0, 0, 42, 42);
+            rt::GameObject* token =
+                AddSprite(runtime, root, "Marker_0" + std::to_string(seat + 1), 0, 0, 42, 42);
             token->AddComponent<Orbit>(0.f, -60.f, 120.f + float(t) * 50.f, phase);
         }
     }
@@ -119,8 +123,10 @@ void BM_RenderBusyFramePresented(benchmark::State& state) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // as the window does offscreen
     SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 720, 1280, 0);
     SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-    if (sdl) RunFrames(state, sdl, window);
-    else state.SkipWithError("no software renderer");
+    if (sdl)
+        RunFrames(state, sdl, window);
+    else
+        state.SkipWithError("no software renderer");
     if (sdl) SDL_DestroyRenderer(sdl);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -19,7 +19,9 @@ void ApplicationManager::Awake() {
     }
 }
 
-void ApplicationManager::Start() { rt::Component::StartRoutine(StartRoutine()); }
+void ApplicationManager::Start() {
+    rt::Component::StartRoutine(StartRoutine());
+}
 
 rt::Routine ApplicationManager::StartRoutine() {
     co_await rt::EndOfFrame{};
@@ -40,7 +42,9 @@ void ApplicationManager::LateUpdate() {
     if (rt::Input::BackKeyDown()) RemovePopUp();
 }
 
-void ApplicationManager::ApplicationQuit() { MatchExit::ApplicationQuit(); }
+void ApplicationManager::ApplicationQuit() {
+    MatchExit::ApplicationQuit();
+}
 
 void ApplicationManager::GoToStoreForUpdate() {
     if ((Util::IsAndroid() || Util::IsIOS()) && !m_storeUrl.empty()) {
@@ -50,9 +54,13 @@ void ApplicationManager::GoToStoreForUpdate() {
 }
 
 // The match screen asks the same of the application without reaching for its object.
-void ApplicationManager::RequestExitPopup() { MatchExit::RequestExitPopup(); }
+void ApplicationManager::RequestExitPopup() {
+    MatchExit::RequestExitPopup();
+}
 
-void ApplicationManager::StageGotoLobby() { MatchExit::StageGotoLobby(); }
+void ApplicationManager::StageGotoLobby() {
+    MatchExit::StageGotoLobby();
+}
 
 void ApplicationManager::RemovePopUp() {
     UIPopupHandler* popups = UIPopupHandler::Get();

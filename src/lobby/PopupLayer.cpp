@@ -21,14 +21,16 @@ UIComMessageBox* BuildMessageBox(rt::GameObject* parent) {
     box->m_labelTilte = frame.title;
     box->m_lableMessage =
         ui::Text(frame.card, "Message", "", 0, -20, 560, 260, ui::text::Body, ui::color::Navy);
-    box->m_goBtnOk =
-        &ui::MakeButton(frame.card, "BtnOk", "OK", -150, 170, 260, 88, [box] { box->OnClick_Ok(); })->GetGameObject();
-    box->m_goBtnCancel = &ui::MakeButton(frame.card, "BtnCancel", "Cancel", 150, 170, 260, 88,
-                                         [box] { box->OnClick_Cancel(); }, ui::ButtonStyle::Secondary)
+    box->m_goBtnOk = &ui::MakeButton(frame.card, "BtnOk", "OK", -150, 170, 260, 88, [box] {
+                          box->OnClick_Ok();
+                      })->GetGameObject();
+    box->m_goBtnCancel = &ui::MakeButton(
+                              frame.card, "BtnCancel", "Cancel", 150, 170, 260, 88,
+                              [box] { box->OnClick_Cancel(); }, ui::ButtonStyle::Secondary)
                               ->GetGameObject();
-    box->m_goBtnConfirm = &ui::MakeButton(frame.card, "BtnConfirm", "OK", 0, 170, 300, 88,
-                                          [box] { box->OnClick_Confirm(); })
-                               ->GetGameObject();
+    box->m_goBtnConfirm = &ui::MakeButton(frame.card, "BtnConfirm", "OK", 0, 170, 300, 88, [box] {
+                               box->OnClick_Confirm();
+                           })->GetGameObject();
     frame.root->SetActive(false);
     return box;
 }
@@ -58,8 +60,10 @@ PopupLayer PopupLayer::Create(rt::Runtime& runtime) {
     overlays->AddComponent<rt::Panel>(LoadingDepth);
 
     // Large: the whole screen dimmed and blocked.
-    rt::GameObject* large = ui::Node(overlays, "LoadingLarge", 0, 0, rt::Runtime::DesignWidth, rt::Runtime::DesignHeight);
-    ui::Box(large, "Dim", ui::sprite::Dim, 0, 0, rt::Runtime::DesignWidth, rt::Runtime::DesignHeight, ui::color::Dim)
+    rt::GameObject* large =
+        ui::Node(overlays, "LoadingLarge", 0, 0, rt::Runtime::DesignWidth, rt::Runtime::DesignHeight);
+    ui::Box(large, "Dim", ui::sprite::Dim, 0, 0, rt::Runtime::DesignWidth, rt::Runtime::DesignHeight,
+            ui::color::Dim)
         ->GetGameObject()
         .AddComponent<TapBlocker>();
     BuildSpinner(large, 120);

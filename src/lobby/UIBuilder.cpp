@@ -9,10 +9,14 @@ namespace {
 
 rt::Color StyleColor(ButtonStyle style) {
     switch (style) {
-        case ButtonStyle::Primary: return color::Primary;
-        case ButtonStyle::Secondary: return color::Secondary;
-        case ButtonStyle::Danger: return color::Danger;
-        case ButtonStyle::Plain: return color::NavyLight;
+        case ButtonStyle::Primary:
+            return color::Primary;
+        case ButtonStyle::Secondary:
+            return color::Secondary;
+        case ButtonStyle::Danger:
+            return color::Danger;
+        case ButtonStyle::Plain:
+            return color::NavyLight;
     }
     return color::Primary;
 }
@@ -22,7 +26,8 @@ class TapBlocker : public rt::PointerHandler {};
 
 }  // namespace
 
-rt::GameObject* Node(rt::GameObject* parent, const std::string& name, float x, float y, float width, float height) {
+rt::GameObject* Node(rt::GameObject* parent, const std::string& name, float x, float y, float width,
+                     float height) {
     rt::Runtime& runtime = parent ? parent->GetRuntime() : *rt::Runtime::Current();
     rt::GameObject* node = runtime.CreateObject(name, parent);
     node->SetLocalPosition(x, y);
@@ -30,8 +35,8 @@ rt::GameObject* Node(rt::GameObject* parent, const std::string& name, float x, f
     return node;
 }
 
-rt::Sprite* Box(rt::GameObject* parent, const std::string& name, const std::string& spriteName, float x, float y,
-                float width, float height, rt::Color tint) {
+rt::Sprite* Box(rt::GameObject* parent, const std::string& name, const std::string& spriteName, float x,
+                float y, float width, float height, rt::Color tint) {
     rt::Sprite* sprite = Node(parent, name, x, y, width, height)->AddComponent<rt::Sprite>(spriteName);
     sprite->SetColor(tint);
     return sprite;
@@ -60,8 +65,8 @@ rt::Label* ButtonLabel(rt::Button* button) {
     return label ? label->GetComponent<rt::Label>() : nullptr;
 }
 
-PopupFrame MakePopupFrame(rt::GameObject* parent, const std::string& name, const std::string& title, float height,
-                          std::function<void()> onClose) {
+PopupFrame MakePopupFrame(rt::GameObject* parent, const std::string& name, const std::string& title,
+                          float height, std::function<void()> onClose) {
     PopupFrame frame;
     frame.root = Node(parent, name, 0, 0, rt::Runtime::DesignWidth, rt::Runtime::DesignHeight);
     Box(frame.root, "Dim", sprite::Dim, 0, 0, rt::Runtime::DesignWidth, rt::Runtime::DesignHeight, color::Dim)

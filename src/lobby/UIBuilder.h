@@ -46,10 +46,10 @@ inline constexpr const char* TitleBar = "ui_titlebar";
 
 enum class ButtonStyle { Primary, Secondary, Danger, Plain };
 
-rt::GameObject* Node(rt::GameObject* parent, const std::string& name, float x = 0, float y = 0, float width = 0,
-                     float height = 0);
-rt::Sprite* Box(rt::GameObject* parent, const std::string& name, const std::string& spriteName, float x, float y,
-                float width, float height, rt::Color tint = color::White);
+rt::GameObject* Node(rt::GameObject* parent, const std::string& name, float x = 0, float y = 0,
+                     float width = 0, float height = 0);
+rt::Sprite* Box(rt::GameObject* parent, const std::string& name, const std::string& spriteName, float x,
+                float y, float width, float height, rt::Color tint = color::White);
 rt::Label* Text(rt::GameObject* parent, const std::string& name, const std::string& text, float x, float y,
                 float width, float height, int fontSize = text::Body, rt::Color tint = color::White,
                 rt::TextAlign align = rt::TextAlign::Center);
@@ -69,7 +69,7 @@ struct PopupFrame {
     rt::Label* title = nullptr;
     rt::Button* close = nullptr;
 };
-PopupFrame MakePopupFrame(rt::GameObject* parent, const std::string& name, const std::string& title, float height,
-                          std::function<void()> onClose);
+PopupFrame MakePopupFrame(rt::GameObject* parent, const std::string& name, const std::string& title,
+                          float height, std::function<void()> onClose);
 
 }  // namespace ui

@@ -9,7 +9,8 @@ void UIComMessageBox::SetTitleMessage(const std::string& title, const std::strin
     if (rt::Label* label = m_lableMessage.Get()) label->SetText(message);
 }
 
-void UIComMessageBox::SetConfirmBox(const std::string& title, const std::string& message, Callback confirmEvent) {
+void UIComMessageBox::SetConfirmBox(const std::string& title, const std::string& message,
+                                    Callback confirmEvent) {
     SetActiveBox(true);
     SetTitleMessage(title, message);
     Util::SetActiveObject(m_goBtnOk.Get(), false);
@@ -39,11 +40,19 @@ void UIComMessageBox::SetActiveBox(bool value) {
     }
 }
 
-bool UIComMessageBox::IsShown() const { return GetGameObject().ActiveInHierarchy(); }
+bool UIComMessageBox::IsShown() const {
+    return GetGameObject().ActiveInHierarchy();
+}
 
-void UIComMessageBox::OnClick_Ok() { RunAndHide(m_onClickOk); }
-void UIComMessageBox::OnClick_Cancel() { RunAndHide(m_onClickCancel); }
-void UIComMessageBox::OnClick_Confirm() { RunAndHide(m_onClickConfirm); }
+void UIComMessageBox::OnClick_Ok() {
+    RunAndHide(m_onClickOk);
+}
+void UIComMessageBox::OnClick_Cancel() {
+    RunAndHide(m_onClickCancel);
+}
+void UIComMessageBox::OnClick_Confirm() {
+    RunAndHide(m_onClickConfirm);
+}
 
 void UIComMessageBox::RunAndHide(Callback& callback) {
     // Moved out so that a callback that opens another box does not destroy itself mid-call.

@@ -17,7 +17,8 @@ public:
 
     void SetTitleMessage(const std::string& title, const std::string& message);
     void SetConfirmBox(const std::string& title, const std::string& message, Callback confirmEvent);
-    void SetMessageBox(const std::string& title, const std::string& message, Callback okEvent, Callback cancelEvent);
+    void SetMessageBox(const std::string& title, const std::string& message, Callback okEvent,
+                       Callback cancelEvent);
     // Shows or hides the box; hiding forgets all three callbacks.
     void SetActiveBox(bool value);
     bool IsShown() const;

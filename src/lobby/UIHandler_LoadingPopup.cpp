@@ -9,10 +9,18 @@ UIHandler_LoadingPopup* UIHandler_LoadingPopup::Get() {
     return em.Get();
 }
 
-void UIHandler_LoadingPopup::ShowLoadingPopup() { Util::SetActiveObject(m_loadingPopup.Get(), true); }
-void UIHandler_LoadingPopup::CloseLoadingPopup() { Util::SetActiveObject(m_loadingPopup.Get(), false); }
-void UIHandler_LoadingPopup::ShowLoadingPopup_Small() { Util::SetActiveObject(m_loadingPopupSmall.Get(), true); }
-void UIHandler_LoadingPopup::CloseLoadingPopup_Small() { Util::SetActiveObject(m_loadingPopupSmall.Get(), false); }
+void UIHandler_LoadingPopup::ShowLoadingPopup() {
+    Util::SetActiveObject(m_loadingPopup.Get(), true);
+}
+void UIHandler_LoadingPopup::CloseLoadingPopup() {
+    Util::SetActiveObject(m_loadingPopup.Get(), false);
+}
+void UIHandler_LoadingPopup::ShowLoadingPopup_Small() {
+    Util::SetActiveObject(m_loadingPopupSmall.Get(), true);
+}
+void UIHandler_LoadingPopup::CloseLoadingPopup_Small() {
+    Util::SetActiveObject(m_loadingPopupSmall.Get(), false);
+}
 
 bool UIHandler_LoadingPopup::IsLoadingShown() const {
     rt::GameObject* overlay = m_loadingPopup.Get();

@@ -14,6 +14,8 @@ void UIHandler_MsgBox::SetConfirmBox(const std::string& title, const std::string
 }
 
 void UIHandler_MsgBox::SetMessageBox(const std::string& title, const std::string& message,
-                                     UIComMessageBox::Callback okEvent, UIComMessageBox::Callback cancelEvent) {
-    if (UIComMessageBox* box = m_msgBox.Get()) box->SetMessageBox(title, message, std::move(okEvent), std::move(cancelEvent));
+                                     UIComMessageBox::Callback okEvent,
+                                     UIComMessageBox::Callback cancelEvent) {
+    if (UIComMessageBox* box = m_msgBox.Get())
+        box->SetMessageBox(title, message, std::move(okEvent), std::move(cancelEvent));
 }

@@ -12,7 +12,8 @@ public:
     void SetConfirmBox(const std::string& title, const std::string& message,
                        UIComMessageBox::Callback confirmEvent = nullptr);
     void SetMessageBox(const std::string& title, const std::string& message,
-                       UIComMessageBox::Callback okEvent = nullptr, UIComMessageBox::Callback cancelEvent = nullptr);
+                       UIComMessageBox::Callback okEvent = nullptr,
+                       UIComMessageBox::Callback cancelEvent = nullptr);
 
     rt::WeakRef<UIComMessageBox> m_msgBox;
 };

@@ -7,7 +7,9 @@ namespace rt::render {
 std::vector<std::uint8_t> AudioConvert::ToDevice(const AudioClip& clip, const AudioFormat& out) {
     if (clip.samples.empty() || clip.sampleRate <= 0 || out.frequency <= 0 || out.channels <= 0) return {};
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.sampleRate, out.format, Uint8(out.channels), out.frequency) < 0) return {};
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.sampleRate, out.format, Uint8(out.channels),
+                          out.frequency) < 0)
+        return {};
     const std::size_t inBytes = clip.samples.size() * sizeof(std::int16_t);
     std::vector<std::uint8_t> buffer(inBytes * std::size_t(cvt.len_mult > 0 ? cvt.len_mult : 1));
     std::memcpy(buffer.data(), clip.samples.data(), inBytes);

@@ -36,7 +36,10 @@ void BoardArt::Board(Canvas& c, int areas, int firstColourSet, const Palette& pa
     const float s = float(std::min(c.Width(), c.Height()));
     const float ox = (float(c.Width()) - s) * 0.5f, oy = (float(c.Height()) - s) * 0.5f;
     const float k = s / BoardTopology::BoardSize;  // pixels per board unit
-    const auto px = [&](float x, float y) { return Vec2{ox + (x + BoardTopology::BoardSize * 0.5f) * k, oy + (y + BoardTopology::BoardSize * 0.5f) * k}; };
+    const auto px = [&](float x, float y) {
+        return Vec2{ox + (x + BoardTopology::BoardSize * 0.5f) * k,
+                    oy + (y + BoardTopology::BoardSize * 0.5f) * k};
+    };
     const float cell = board.CellSize() * k;
     const Box all{0, 0, float(c.Width()), float(c.Height())};
     const auto seat = [&](int area) -> const SeatColors& { return palette.Seat(firstColourSet + area - 1); };
@@ -59,19 +62,24 @@ void BoardArt::Board(Canvas& c, int areas, int firstColourSet, const Palette& pa
 
     // Centre: one triangle per area under its arm, in the area's colour, pointing at the middle.
     for (int a = 1; a <= n; ++a) {
-        c.Fill(Canvas::Polygon({local(a, {0, 0}), local(a, {-1.5f, -apothem}), local(a, {1.5f, -apothem})}), all, seat(a).main);
+        c.Fill(Canvas::Polygon({local(a, {0, 0}), local(a, {-1.5f, -apothem}), local(a, {1.5f, -apothem})}),
+               all, seat(a).main);
     }
-    c.Fill(Canvas::Circle(px(centre.x, centre.y).x, px(centre.x, centre.y).y, cell * 0.55f), all, palette.boardCard);
+    c.Fill(Canvas::Circle(px(centre.x, centre.y).x, px(centre.x, centre.y).y, cell * 0.55f), all,
+           palette.boardCard);
 
     // Yards, between the arms.
     const float yardRadiusMax = std::min(2.35f, 0.92f * ((apothem + 4.5f) * std::sin(half) - 1.5f)) * cell;
     for (int a = 1; a <= n; ++a) {
         // Kept on the card: on five and six areas the yards sit close to its edges.
-        const float toEdge = BoardTopology::BoardSize * 0.5f - std::max(std::fabs(board.YardCentreX(a)), std::fabs(board.YardCentreY(a)));
+        const float toEdge = BoardTopology::BoardSize * 0.5f -
+                             std::max(std::fabs(board.YardCentreX(a)), std::fabs(board.YardCentreY(a)));
         const float yardRadius = std::min(yardRadiusMax, toEdge * k - cell * 0.12f);
         const Vec2 yc = px(board.YardCentreX(a), board.YardCentreY(a));
-        c.Shadow(Canvas::Circle(yc.x, yc.y + cell * 0.08f, yardRadius), all, Color{0, 0, 0, 0.25f}, cell * 0.2f);
-        c.FillGradient(Canvas::Circle(yc.x, yc.y, yardRadius), {yc.x - yardRadius, yc.y - yardRadius, yc.x + yardRadius, yc.y + yardRadius},
+        c.Shadow(Canvas::Circle(yc.x, yc.y + cell * 0.08f, yardRadius), all, Color{0, 0, 0, 0.25f},
+                 cell * 0.2f);
+        c.FillGradient(Canvas::Circle(yc.x, yc.y, yardRadius),
+                       {yc.x - yardRadius, yc.y - yardRadius, yc.x + yardRadius, yc.y + yardRadius},
                        Shade(seat(a).main, 1.12f), seat(a).dark);
         c.Fill(Canvas::Circle(yc.x, yc.y, yardRadius * 0.78f), all, Color{1, 1, 1, 1});
     }
@@ -102,7 +110,8 @@ void BoardArt::Board(Canvas& c, int areas, int firstColourSet, const Palette& pa
             default: {
                 c.Fill(Canvas::Circle(p.x, p.y, r), b, palette.track);
                 c.Fill(Canvas::Ring(p.x, p.y, r, cell * 0.05f), b, Hex(0xD9CFBA));
-                if (bc.type == CellType::Star) c.Fill(Canvas::Star(p.x, p.y, r * 0.62f, r * 0.27f, 5), b, Hex(0xC9B78F));
+                if (bc.type == CellType::Star)
+                    c.Fill(Canvas::Star(p.x, p.y, r * 0.62f, r * 0.27f, 5), b, Hex(0xC9B78F));
                 if (bc.type == CellType::Deco) c.Fill(Canvas::Circle(p.x, p.y, r * 0.35f), b, Hex(0xE6DCC6));
                 if (bc.type == CellType::Arrow && bc.conditionNext >= 0) {
                     const BoardCell& into = board.Cell(bc.conditionNext);
@@ -120,8 +129,10 @@ void BoardArt::Cell(Canvas& c, const std::string& type) {
     const Box all{0, 0, float(c.Width()), float(c.Height())};
     const Color white{1, 1, 1, 1}, line{0.85f, 0.85f, 0.85f, 1};
     c.Fill(Canvas::Circle(cx, cy, r), all, white);
-    if (type == "Normal" || type == "Deco" || type == "Arrow" || type == "Star") c.Fill(Canvas::Ring(cx, cy, r - s * 0.03f, s * 0.06f), all, line);
-    if (type == "Star" || type == "StartPoint" || type == "Goal") c.Fill(Canvas::Star(cx, cy, r * 0.62f, r * 0.27f, 5), all, line);
+    if (type == "Normal" || type == "Deco" || type == "Arrow" || type == "Star")
+        c.Fill(Canvas::Ring(cx, cy, r - s * 0.03f, s * 0.06f), all, line);
+    if (type == "Star" || type == "StartPoint" || type == "Goal")
+        c.Fill(Canvas::Star(cx, cy, r * 0.62f, r * 0.27f, 5), all, line);
     if (type == "Arrow") c.Fill(ArrowShape({cx, cy}, {cx, cy - s}, r * 1.2f), all, line);
     if (type == "Spawn" || type == "Color") c.Fill(Canvas::Ring(cx, cy, r * 0.62f, s * 0.06f), all, line);
 }

@@ -7,7 +7,9 @@ namespace rt::render {
 
 namespace {
 
-float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
 
 float SmoothStep(float e0, float e1, float x) {
     const float t = Clamp01((x - e0) / (e1 - e0));
@@ -17,7 +19,8 @@ float SmoothStep(float e0, float e1, float x) {
 }  // namespace
 
 Color Hex(std::uint32_t rgb, float alpha) {
-    return {float((rgb >> 16) & 0xFF) / 255.f, float((rgb >> 8) & 0xFF) / 255.f, float(rgb & 0xFF) / 255.f, alpha};
+    return {float((rgb >> 16) & 0xFF) / 255.f, float((rgb >> 8) & 0xFF) / 255.f, float(rgb & 0xFF) / 255.f,
+            alpha};
 }
 
 Color Mix(Color a, Color b, float t) {
@@ -31,7 +34,8 @@ Color Shade(Color c, float factor) {
 }
 
 Canvas::Canvas(int width, int height)
-    : m_width(std::max(1, width)), m_height(std::max(1, height)),
+    : m_width(std::max(1, width)),
+      m_height(std::max(1, height)),
       m_rgba(std::size_t(m_width) * std::size_t(m_height) * 4, 0.f) {}
 
 void Canvas::Blend(int x, int y, Color c, float coverage) {
@@ -65,8 +69,10 @@ void Canvas::FillGradient(const Distance& shape, Box b, Color top, Color bottom)
 
 void Canvas::Shadow(const Distance& shape, Box b, Color color, float blur) {
     blur = std::max(1.f, blur);
-    const int x0 = std::max(0, int(std::floor(b.x0 - blur)) - 1), x1 = std::min(m_width, int(std::ceil(b.x1 + blur)) + 1);
-    const int y0 = std::max(0, int(std::floor(b.y0 - blur)) - 1), y1 = std::min(m_height, int(std::ceil(b.y1 + blur)) + 1);
+    const int x0 = std::max(0, int(std::floor(b.x0 - blur)) - 1),
+              x1 = std::min(m_width, int(std::ceil(b.x1 + blur)) + 1);
+    const int y0 = std::max(0, int(std::floor(b.y0 - blur)) - 1),
+              y1 = std::min(m_height, int(std::ceil(b.y1 + blur)) + 1);
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             const float d = shape(float(x) + 0.5f, float(y) + 0.5f);
@@ -85,7 +91,8 @@ void Canvas::BlendRgba(int x, int y, int w, int h, const std::uint8_t* rgba, int
             const int tx = x + i;
             if (tx < 0 || tx >= m_width) continue;
             const std::uint8_t* s = rgba + std::ptrdiff_t(j) * pitch + i * 4;
-            const Color c{tint.r * float(s[0]) / 255.f, tint.g * float(s[1]) / 255.f, tint.b * float(s[2]) / 255.f, tint.a};
+            const Color c{tint.r * float(s[0]) / 255.f, tint.g * float(s[1]) / 255.f,
+                          tint.b * float(s[2]) / 255.f, tint.a};
             Blend(tx, ty, c, float(s[3]) / 255.f);
         }
     }
@@ -115,7 +122,8 @@ std::vector<std::uint32_t> Canvas::Pixels() const {
         std::uint32_t word = 0;
         if (a > 0.f) {
             const auto channel = [a](float v) { return std::uint32_t(std::lround(Clamp01(v / a) * 255.f)); };
-            word = (std::uint32_t(std::lround(a * 255.f)) << 24) | (channel(p[0]) << 16) | (channel(p[1]) << 8) | channel(p[2]);
+            word = (std::uint32_t(std::lround(a * 255.f)) << 24) | (channel(p[0]) << 16) |
+                   (channel(p[1]) << 8) | channel(p[2]);
         }
         out[i] = word;
     }
@@ -153,7 +161,7 @@ Distance Canvas::Polygon(std::vector<Vec2> v) {
             const float t = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.f, 1.f);
             const float bx = wx - ex * t, by = wy - ey * t;
             d = std::min(d, bx * bx + by * by);
-            const bool c1 = py >= v[i].y, c2 = py < v[j].y, c3 = ex * wy > ey * wx;
+            const bool c1 = py >= v[i].y, c2 = py<v[j].y, c3 = ex * wy> ey * wx;
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
         }
         return s * std::sqrt(d);

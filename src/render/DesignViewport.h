@@ -20,7 +20,9 @@ public:
     // The window rectangle the design space fills.
     Rect Area() const { return {m_offsetX, m_offsetY, DesignWidth * m_scale, DesignHeight * m_scale}; }
 
-    Vec2 ToWindow(Vec2 design) const { return {m_offsetX + design.x * m_scale, m_offsetY + design.y * m_scale}; }
+    Vec2 ToWindow(Vec2 design) const {
+        return {m_offsetX + design.x * m_scale, m_offsetY + design.y * m_scale};
+    }
     Rect ToWindow(const Rect& design) const;
     Vec2 ToDesign(Vec2 window) const;
     // Whether a window point lies on the design area rather than in the letterbox.

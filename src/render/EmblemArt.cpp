@@ -36,7 +36,7 @@ Box EmblemArt::Flag(Canvas& c, const std::string& code) {
     const Box all{0, 0, w, h};
     const auto band = [&](float x0, float y0, float x1, float y1, Color col) {
         c.Fill(Canvas::Subtract(clip, Canvas::Subtract(Canvas::RoundRect(-1e4f, -1e4f, 3e4f, 3e4f, 0),
-                                                        Canvas::RoundRect(x0, y0, x1 - x0, y1 - y0, 0))),
+                                                       Canvas::RoundRect(x0, y0, x1 - x0, y1 - y0, 0))),
                all, col);
     };
     if (code == "UN" || code.empty()) {
@@ -44,17 +44,21 @@ Box EmblemArt::Flag(Canvas& c, const std::string& code) {
         c.Fill(clip, all, Hex(0x5B92E5));
         const float r = std::min(w, h) * 0.3f;
         c.Fill(Canvas::Ring(w * 0.5f, h * 0.5f, r, r * 0.18f), all, Color{1, 1, 1, 1});
-        c.Fill(Canvas::Segment({w * 0.5f - r, h * 0.5f}, {w * 0.5f + r, h * 0.5f}, r * 0.14f), all, Color{1, 1, 1, 1});
-        c.Fill(Canvas::Segment({w * 0.5f, h * 0.5f - r}, {w * 0.5f, h * 0.5f + r}, r * 0.14f), all, Color{1, 1, 1, 1});
+        c.Fill(Canvas::Segment({w * 0.5f - r, h * 0.5f}, {w * 0.5f + r, h * 0.5f}, r * 0.14f), all,
+               Color{1, 1, 1, 1});
+        c.Fill(Canvas::Segment({w * 0.5f, h * 0.5f - r}, {w * 0.5f, h * 0.5f + r}, r * 0.14f), all,
+               Color{1, 1, 1, 1});
     } else {
         const std::uint32_t hash = Hash(code);
         const auto col = Colours(hash);
         switch ((hash >> 17) % 4) {
             case 0:  // three vertical bands
-                for (int i = 0; i < 3; ++i) band(w * float(i) / 3.f, 0, w * float(i + 1) / 3.f, h, col[std::size_t(i)]);
+                for (int i = 0; i < 3; ++i)
+                    band(w * float(i) / 3.f, 0, w * float(i + 1) / 3.f, h, col[std::size_t(i)]);
                 break;
             case 1:  // three horizontal bands
-                for (int i = 0; i < 3; ++i) band(0, h * float(i) / 3.f, w, h * float(i + 1) / 3.f, col[std::size_t(i)]);
+                for (int i = 0; i < 3; ++i)
+                    band(0, h * float(i) / 3.f, w, h * float(i + 1) / 3.f, col[std::size_t(i)]);
                 break;
             case 2:  // two bands and a disc
                 band(0, 0, w, h * 0.5f, col[0]);
@@ -71,16 +75,19 @@ Box EmblemArt::Flag(Canvas& c, const std::string& code) {
         }
     }
     // A thin outline so white bands stand off light backgrounds.
-    c.Fill(Canvas::Subtract(clip, Canvas::RoundRect(1, 1, w - 2, h - 2, std::max(0.f, radius - 1))), all, Color{0, 0, 0, 0.25f});
+    c.Fill(Canvas::Subtract(clip, Canvas::RoundRect(1, 1, w - 2, h - 2, std::max(0.f, radius - 1))), all,
+           Color{0, 0, 0, 0.25f});
     // The code, on a dark pill across the lower half, so every flag reads at a glance.
     const Box label{w * 0.12f, h * 0.44f, w * 0.88f, h * 0.95f};
-    c.Fill(Canvas::RoundRect(label.x0, label.y0, label.x1 - label.x0, label.y1 - label.y0, (label.y1 - label.y0) * 0.5f), all,
-           Color{0.106f, 0.165f, 0.286f, 0.78f});
+    c.Fill(Canvas::RoundRect(label.x0, label.y0, label.x1 - label.x0, label.y1 - label.y0,
+                             (label.y1 - label.y0) * 0.5f),
+           all, Color{0.106f, 0.165f, 0.286f, 0.78f});
     return label;
 }
 
 void EmblemArt::Avatar(Canvas& c, int number) {
-    constexpr std::array<std::uint32_t, 8> backs{0x56CCF2, 0xF2994A, 0x6FCF97, 0xBB6BD9, 0xF2C94C, 0xEB5757, 0x2D9CDB, 0x9B51E0};
+    constexpr std::array<std::uint32_t, 8> backs{0x56CCF2, 0xF2994A, 0x6FCF97, 0xBB6BD9,
+                                                 0xF2C94C, 0xEB5757, 0x2D9CDB, 0x9B51E0};
     constexpr std::array<std::uint32_t, 4> skins{0xF6D2B5, 0xE0AC82, 0xB97A56, 0x8A5A3C};
     constexpr std::array<std::uint32_t, 5> hairs{0x3B2A20, 0x1B1B1B, 0xC28B3B, 0x7A3B1E, 0x5E5E6E};
     constexpr std::array<std::uint32_t, 6> shirts{0x1B2A49, 0xFFFFFF, 0x27AE60, 0xEB5757, 0x2F80ED, 0xF2C94C};
@@ -104,16 +111,32 @@ void EmblemArt::Avatar(Canvas& c, int number) {
     c.Fill(Canvas::Circle(cx, hy, hr), all, skin);
     // Hair over the top of the head, in one of a few cuts.
     switch (n % 4) {
-        case 0: c.Fill(Canvas::Subtract(Canvas::Circle(cx, hy - hr * 0.12f, hr * 1.04f), Canvas::Circle(cx, hy + hr * 0.5f, hr * 1.05f)), all, hair); break;
-        case 1: c.Fill(Canvas::Subtract(Canvas::Circle(cx, hy, hr * 1.08f), Canvas::Circle(cx + hr * 0.35f, hy + hr * 0.45f, hr * 1.05f)), all, hair); break;
-        case 2: c.Fill(Canvas::RoundRect(cx - hr * 1.05f, hy - hr * 1.12f, hr * 2.1f, hr * 0.75f, hr * 0.35f), all, hair); break;
-        default: c.Fill(Canvas::Subtract(Canvas::Circle(cx, hy - hr * 0.1f, hr * 1.05f), Canvas::Circle(cx, hy + hr * 0.55f, hr * 1.05f)), all, hair); break;
+        case 0:
+            c.Fill(Canvas::Subtract(Canvas::Circle(cx, hy - hr * 0.12f, hr * 1.04f),
+                                    Canvas::Circle(cx, hy + hr * 0.5f, hr * 1.05f)),
+                   all, hair);
+            break;
+        case 1:
+            c.Fill(Canvas::Subtract(Canvas::Circle(cx, hy, hr * 1.08f),
+                                    Canvas::Circle(cx + hr * 0.35f, hy + hr * 0.45f, hr * 1.05f)),
+                   all, hair);
+            break;
+        case 2:
+            c.Fill(Canvas::RoundRect(cx - hr * 1.05f, hy - hr * 1.12f, hr * 2.1f, hr * 0.75f, hr * 0.35f),
+                   all, hair);
+            break;
+        default:
+            c.Fill(Canvas::Subtract(Canvas::Circle(cx, hy - hr * 0.1f, hr * 1.05f),
+                                    Canvas::Circle(cx, hy + hr * 0.55f, hr * 1.05f)),
+                   all, hair);
+            break;
     }
     const Color eye{0.12f, 0.12f, 0.16f, 1};
     c.Fill(Canvas::Circle(cx - hr * 0.38f, hy + hr * 0.12f, hr * 0.11f), all, eye);
     c.Fill(Canvas::Circle(cx + hr * 0.38f, hy + hr * 0.12f, hr * 0.11f), all, eye);
-    c.Fill(Canvas::Subtract(Canvas::Ring(cx, hy + hr * 0.3f, hr * 0.38f, hr * 0.1f), Canvas::RoundRect(cx - hr, hy - hr, hr * 2, hr * 1.32f, 0)), all,
-           Color{0.55f, 0.2f, 0.2f, 1});
+    c.Fill(Canvas::Subtract(Canvas::Ring(cx, hy + hr * 0.3f, hr * 0.38f, hr * 0.1f),
+                            Canvas::RoundRect(cx - hr, hy - hr, hr * 2, hr * 1.32f, 0)),
+           all, Color{0.55f, 0.2f, 0.2f, 1});
 }
 
 }  // namespace rt::render

@@ -49,7 +49,8 @@ Mix_Chunk* SdlAudio::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
     for (auto it = m_chunks.begin(); it != m_chunks.end();) {
         if (it->second.clip.use_count() == 1 && it->first != clip.get()) {
             bool playing = false;
-            for (int ch = 0; ch < m_sources && !playing; ++ch) playing = Mix_Playing(ch) && Mix_GetChunk(ch) == it->second.chunk;
+            for (int ch = 0; ch < m_sources && !playing; ++ch)
+                playing = Mix_Playing(ch) && Mix_GetChunk(ch) == it->second.chunk;
             if (!playing) {
                 Mix_FreeChunk(it->second.chunk);
                 it = m_chunks.erase(it);
@@ -75,7 +76,8 @@ void SdlAudio::Play(AudioSourceId source, std::shared_ptr<const AudioClip> clip,
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
     Mix_Volume(ch, int(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
-    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) Logger("AUDIO")->warn("{} did not play: {}", clip->name, Mix_GetError());
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0)
+        Logger("AUDIO")->warn("{} did not play: {}", clip->name, Mix_GetError());
 }
 
 void SdlAudio::Stop(AudioSourceId source) {

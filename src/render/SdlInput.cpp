@@ -7,7 +7,8 @@ namespace rt::render {
 bool SdlInput::Handle(const SDL_Event& e, Input& input, const DesignViewport& viewport) {
     const auto at = [&viewport](int x, int y) { return viewport.ToDesign({float(x), float(y)}); };
     switch (e.type) {
-        case SDL_QUIT: return false;
+        case SDL_QUIT:
+            return false;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
                 const Vec2 p = at(e.button.x, e.button.y);
@@ -25,15 +26,21 @@ bool SdlInput::Handle(const SDL_Event& e, Input& input, const DesignViewport& vi
             input.PointerMove(p.x, p.y);
             break;
         }
-        case SDL_TEXTINPUT: input.TypeText(e.text.text); break;
+        case SDL_TEXTINPUT:
+            input.TypeText(e.text.text);
+            break;
         case SDL_KEYDOWN:
             switch (e.key.keysym.sym) {
                 case SDLK_ESCAPE:
                     if (!e.key.repeat) input.BackKey();
                     break;
-                case SDLK_BACKSPACE: input.Backspace(); break;
+                case SDLK_BACKSPACE:
+                    input.Backspace();
+                    break;
                 case SDLK_RETURN:
-                case SDLK_KP_ENTER: input.Submit(); break;
+                case SDLK_KP_ENTER:
+                    input.Submit();
+                    break;
                 case SDLK_v:
                     if ((e.key.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText()) {
                         if (char* text = SDL_GetClipboardText()) {
@@ -42,10 +49,12 @@ bool SdlInput::Handle(const SDL_Event& e, Input& input, const DesignViewport& vi
                         }
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return true;
 }

@@ -33,8 +33,9 @@ SDL_Rect Snap(const Rect& r) {
     return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
 }
 
-std::uint8_t Channel(float v) { return std::uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
-
+std::uint8_t Channel(float v) {
+    return std::uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
 
 }  // namespace
 
@@ -97,8 +98,9 @@ TTF_Font* SdlRenderer::Font(int pixelSize) {
     return font;
 }
 
-SdlRenderer::CachedTexture* SdlRenderer::Lookup(const std::string& key, int w, int h, const std::function<CachedTexture()>& paint,
-                                                 bool useNearest) {
+SdlRenderer::CachedTexture* SdlRenderer::Lookup(const std::string& key, int w, int h,
+                                                const std::function<CachedTexture()>& paint,
+                                                bool useNearest) {
     auto exact = SpriteKey{key, w, h};
     if (auto it = m_sprites.find(exact); it != m_sprites.end()) {
         it->second.lastUsed = m_frame;
@@ -107,7 +109,8 @@ SdlRenderer::CachedTexture* SdlRenderer::Lookup(const std::string& key, int w, i
     // The nearest size already made, if any.
     CachedTexture* nearest = nullptr;
     int best = 0;
-    for (auto it = m_sprites.lower_bound(SpriteKey{key, 0, 0}); useNearest && it != m_sprites.end() && std::get<0>(it->first) == key; ++it) {
+    for (auto it = m_sprites.lower_bound(SpriteKey{key, 0, 0});
+         useNearest && it != m_sprites.end() && std::get<0>(it->first) == key; ++it) {
         const int d = std::abs(std::get<1>(it->first) - w) + std::abs(std::get<2>(it->first) - h);
         if (!nearest || d < best) {
             nearest = &it->second;
@@ -139,12 +142,15 @@ SdlRenderer::CachedTexture SdlRenderer::PaintSprite(const std::string& name, int
         // The label is printed into the drawing itself, at the box's height.
         const int px = std::max(7, int((art.labelBox.y1 - art.labelBox.y0) * 0.86f));
         if (TTF_Font* font = Font(px)) {
-            if (SDL_Surface* text = TTF_RenderUTF8_Blended(font, art.label.c_str(), SDL_Color{255, 255, 255, 255})) {
+            if (SDL_Surface* text =
+                    TTF_RenderUTF8_Blended(font, art.label.c_str(), SDL_Color{255, 255, 255, 255})) {
                 if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_RGBA32, 0)) {
                     const int lx = int((art.labelBox.x0 + art.labelBox.x1 - float(rgba->w)) * 0.5f);
                     const int ly = int((art.labelBox.y0 + art.labelBox.y1 - float(rgba->h)) * 0.5f);
                     SDL_LockSurface(rgba);
-                    art.canvas.BlendRgba(lx, ly, rgba->w, rgba->h, static_cast<const std::uint8_t*>(rgba->pixels), rgba->pitch, art.labelColor);
+                    art.canvas.BlendRgba(lx, ly, rgba->w, rgba->h,
+                                         static_cast<const std::uint8_t*>(rgba->pixels), rgba->pitch,
+                                         art.labelColor);
                     SDL_UnlockSurface(rgba);
                     SDL_FreeSurface(rgba);
                 }
@@ -201,11 +207,21 @@ void SdlRenderer::Draw(const std::vector<DrawCommand>& commands) {
     ApplyClip();
     for (const DrawCommand& c : commands) {
         switch (c.kind) {
-            case DrawCommand::Kind::Sprite: DrawSprite(c); break;
-            case DrawCommand::Kind::Text: DrawText(c); break;
-            case DrawCommand::Kind::Texture: DrawPicture(c); break;
-            case DrawCommand::Kind::PushClip: PushClip(c.rect); break;
-            case DrawCommand::Kind::PopClip: PopClip(); break;
+            case DrawCommand::Kind::Sprite:
+                DrawSprite(c);
+                break;
+            case DrawCommand::Kind::Text:
+                DrawText(c);
+                break;
+            case DrawCommand::Kind::Texture:
+                DrawPicture(c);
+                break;
+            case DrawCommand::Kind::PushClip:
+                PushClip(c.rect);
+                break;
+            case DrawCommand::Kind::PopClip:
+                PopClip();
+                break;
         }
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
@@ -254,41 +270,51 @@ void SdlRenderer::DrawSprite(const DrawCommand& c) {
     Blit(*t, c.name, dst, c.tint, c.rotation);
 }
 
-void SdlRenderer::Blit(CachedTexture& base, const std::string& key, const SDL_Rect& dst, Color tint, float rotation) {
+void SdlRenderer::Blit(CachedTexture& base, const std::string& key, const SDL_Rect& dst, Color tint,
+                       float rotation) {
     SDL_Texture* texture = base.texture;
     const std::uint8_t r = Channel(tint.r), g = Channel(tint.g), b = Channel(tint.b), a = Channel(tint.a);
     const bool plain = r == 255 && g == 255 && b == 255 && a == 255;
     // Tinted copies are slow on the software renderer, so a tint that stays is baked into a
     // texture of its own; a changing one (a fade) is drawn tinted until it settles.
     if (!plain && base.width == dst.w && base.height == dst.h && !base.pixels.empty()) {
-        const std::uint32_t code = (std::uint32_t(a) << 24) | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
+        const std::uint32_t code =
+            (std::uint32_t(a) << 24) | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
         const std::string tintKey = key + "\x02" + std::to_string(code);
-        CachedTexture* tinted = Lookup(tintKey, dst.w, dst.h, [&] {
-            CachedTexture entry;
-            std::vector<std::uint32_t> px(base.pixels.size());
-            for (std::size_t i = 0; i < px.size(); ++i) {
-                const std::uint32_t p = base.pixels[i];
-                px[i] = (((p >> 24) * a / 255) << 24) | ((((p >> 16) & 255) * r / 255) << 16) | ((((p >> 8) & 255) * g / 255) << 8) |
-                        ((p & 255) * b / 255);
-            }
-            entry.texture = Upload(px, dst.w, dst.h);
-            entry.width = dst.w;
-            entry.height = dst.h;
-            return entry;
-        }, false);
+        CachedTexture* tinted = Lookup(
+            tintKey, dst.w, dst.h,
+            [&] {
+                CachedTexture entry;
+                std::vector<std::uint32_t> px(base.pixels.size());
+                for (std::size_t i = 0; i < px.size(); ++i) {
+                    const std::uint32_t p = base.pixels[i];
+                    px[i] = (((p >> 24) * a / 255) << 24) | ((((p >> 16) & 255) * r / 255) << 16) |
+                            ((((p >> 8) & 255) * g / 255) << 8) | ((p & 255) * b / 255);
+                }
+                entry.texture = Upload(px, dst.w, dst.h);
+                entry.width = dst.w;
+                entry.height = dst.h;
+                return entry;
+            },
+            false);
         if (tinted) {
             texture = tinted->texture;
             SDL_SetTextureColorMod(texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(texture, 255);
-            if (rotation != 0.f) SDL_RenderCopyEx(m_renderer, texture, nullptr, &dst, double(rotation), nullptr, SDL_FLIP_NONE);
-            else SDL_RenderCopy(m_renderer, texture, nullptr, &dst);
+            if (rotation != 0.f)
+                SDL_RenderCopyEx(m_renderer, texture, nullptr, &dst, double(rotation), nullptr,
+                                 SDL_FLIP_NONE);
+            else
+                SDL_RenderCopy(m_renderer, texture, nullptr, &dst);
             return;
         }
     }
     SDL_SetTextureColorMod(texture, r, g, b);
     SDL_SetTextureAlphaMod(texture, a);
-    if (rotation != 0.f) SDL_RenderCopyEx(m_renderer, texture, nullptr, &dst, double(rotation), nullptr, SDL_FLIP_NONE);
-    else SDL_RenderCopy(m_renderer, texture, nullptr, &dst);
+    if (rotation != 0.f)
+        SDL_RenderCopyEx(m_renderer, texture, nullptr, &dst, double(rotation), nullptr, SDL_FLIP_NONE);
+    else
+        SDL_RenderCopy(m_renderer, texture, nullptr, &dst);
 }
 
 void SdlRenderer::DrawText(const DrawCommand& c) {
@@ -313,7 +339,8 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
             TTF_SetFontWrappedAlign(font, c.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                           : c.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                         : TTF_WRAPPED_ALIGN_CENTER);
-            surface = TTF_RenderUTF8_Blended_Wrapped(font, c.name.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(wrapWidth));
+            surface = TTF_RenderUTF8_Blended_Wrapped(font, c.name.c_str(), SDL_Color{255, 255, 255, 255},
+                                                     Uint32(wrapWidth));
         } else {
             surface = TTF_RenderUTF8_Blended(font, c.name.c_str(), SDL_Color{255, 255, 255, 255});
         }
@@ -331,11 +358,13 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
     float x = dst.x + (dst.w - float(t->width)) * 0.5f;
     if (c.align == TextAlign::Left) x = dst.x;
     if (c.align == TextAlign::Right) x = dst.x + dst.w - float(t->width);
-    const SDL_Rect r{int(std::lround(x)), int(std::lround(dst.y + (dst.h - float(t->height)) * 0.5f)), t->width, t->height};
+    const SDL_Rect r{int(std::lround(x)), int(std::lround(dst.y + (dst.h - float(t->height)) * 0.5f)),
+                     t->width, t->height};
     SDL_SetTextureColorMod(t->texture, Channel(c.tint.r), Channel(c.tint.g), Channel(c.tint.b));
     SDL_SetTextureAlphaMod(t->texture, Channel(c.tint.a));
     if (c.rotation != 0.f) {
-        const SDL_Point centre{int(std::lround(dst.x + dst.w * 0.5f)) - r.x, int(std::lround(dst.y + dst.h * 0.5f)) - r.y};
+        const SDL_Point centre{int(std::lround(dst.x + dst.w * 0.5f)) - r.x,
+                               int(std::lround(dst.y + dst.h * 0.5f)) - r.y};
         SDL_RenderCopyEx(m_renderer, t->texture, nullptr, &r, double(c.rotation), &centre, SDL_FLIP_NONE);
     } else {
         SDL_RenderCopy(m_renderer, t->texture, nullptr, &r);
@@ -344,7 +373,8 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
 
 void SdlRenderer::DrawPicture(const DrawCommand& c) {
     const Picture* p = c.picture;
-    if (!p || p->width <= 0 || p->height <= 0 || p->rgb.size() < std::size_t(p->width) * std::size_t(p->height) * 3) {
+    if (!p || p->width <= 0 || p->height <= 0 ||
+        p->rgb.size() < std::size_t(p->width) * std::size_t(p->height) * 3) {
         // No picture yet: the frame shows where it will be.
         DrawCommand plain = c;
         plain.kind = DrawCommand::Kind::Sprite;
@@ -361,7 +391,8 @@ void SdlRenderer::DrawPicture(const DrawCommand& c) {
     if (!t.texture || t.checksum != sum || t.width != p->width || t.height != p->height) {
         if (t.texture) SDL_DestroyTexture(t.texture);
         t = {};
-        t.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STATIC, p->width, p->height);
+        t.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STATIC, p->width,
+                                      p->height);
         if (!t.texture) {
             m_pictures.erase(p);
             return;
@@ -377,13 +408,16 @@ void SdlRenderer::DrawPicture(const DrawCommand& c) {
     SDL_SetTextureColorMod(t.texture, Channel(c.tint.r), Channel(c.tint.g), Channel(c.tint.b));
     SDL_SetTextureAlphaMod(t.texture, Channel(c.tint.a));
     const SDL_Rect r = Snap(m_viewport.ToWindow(c.rect));
-    if (c.rotation != 0.f) SDL_RenderCopyEx(m_renderer, t.texture, nullptr, &r, double(c.rotation), nullptr, SDL_FLIP_NONE);
-    else SDL_RenderCopy(m_renderer, t.texture, nullptr, &r);
+    if (c.rotation != 0.f)
+        SDL_RenderCopyEx(m_renderer, t.texture, nullptr, &r, double(c.rotation), nullptr, SDL_FLIP_NONE);
+    else
+        SDL_RenderCopy(m_renderer, t.texture, nullptr, &r);
 }
 
 void SdlRenderer::PushClip(const Rect& design) {
     const Rect r = m_viewport.ToWindow(design);
-    SDL_Rect clip{int(std::floor(r.x)), int(std::floor(r.y)), int(std::ceil(r.x + r.w)) - int(std::floor(r.x)),
+    SDL_Rect clip{int(std::floor(r.x)), int(std::floor(r.y)),
+                  int(std::ceil(r.x + r.w)) - int(std::floor(r.x)),
                   int(std::ceil(r.y + r.h)) - int(std::floor(r.y))};
     if (!m_clips.empty()) {
         SDL_Rect both{};
@@ -401,7 +435,8 @@ void SdlRenderer::PopClip() {
 
 void SdlRenderer::ApplyClip() {
     const Rect area = m_viewport.Area();
-    SDL_Rect clip{int(std::lround(area.x)), int(std::lround(area.y)), int(std::lround(area.w)), int(std::lround(area.h))};
+    SDL_Rect clip{int(std::lround(area.x)), int(std::lround(area.y)), int(std::lround(area.w)),
+                  int(std::lround(area.h))};
     if (!m_clips.empty()) {
         SDL_Rect both{};
         if (!SDL_IntersectRect(&clip, &m_clips.back(), &both)) both = {clip.x, clip.y, 0, 0};
@@ -428,8 +463,10 @@ void SdlRenderer::Evict() {
     sweep(m_texts);
     sweep(m_pictures);
     for (auto it = m_pending.begin(); it != m_pending.end();) {
-        if (it->second.second + 1 < m_frame) it = m_pending.erase(it);
-        else ++it;
+        if (it->second.second + 1 < m_frame)
+            it = m_pending.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -438,8 +475,9 @@ bool SdlRenderer::SaveScreenshot(const std::string& path) const {
     SDL_GetRendererOutputSize(m_renderer, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
     if (!shot) return false;
-    bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
-              IMG_SavePNG(shot, path.c_str()) == 0;
+    bool ok =
+        SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
+        IMG_SavePNG(shot, path.c_str()) == 0;
     if (!ok) Logger("RENDER")->error("Screenshot {} could not be written: {}", path, SDL_GetError());
     SDL_FreeSurface(shot);
     return ok;

@@ -76,7 +76,8 @@ private:
     // The texture of a drawing at a pixel size, painted by `paint` when it has to be made. A new
     // size is first drawn with the nearest existing one (or, without useNearest, not at all)
     // until it has been asked for on a few frames in a row.
-    CachedTexture* Lookup(const std::string& key, int w, int h, const std::function<CachedTexture()>& paint, bool useNearest = true);
+    CachedTexture* Lookup(const std::string& key, int w, int h, const std::function<CachedTexture()>& paint,
+                          bool useNearest = true);
     void Blit(CachedTexture& base, const std::string& key, const SDL_Rect& dst, Color tint, float rotation);
     CachedTexture PaintSprite(const std::string& name, int w, int h);
     TTF_Font* Font(int pixelSize);

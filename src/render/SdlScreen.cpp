@@ -37,8 +37,10 @@ void SdlScreen::SetResolution(int width, int height, bool fullScreen) {
 void SdlScreen::SetNeverSleep(bool neverSleep) {
     m_neverSleep = neverSleep;
     if (!m_window) return;
-    if (neverSleep) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    if (neverSleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 }  // namespace rt::render

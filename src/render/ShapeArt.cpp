@@ -23,15 +23,19 @@ void Coin(Canvas& c, float cx, float cy, float s, Box all) {
 
 void Crystal(Canvas& c, float cx, float cy, float s, Box all) {
     const float r = s * 0.44f;
-    const Vec2 top{cx, cy - r}, left{cx - r * 0.85f, cy - r * 0.25f}, right{cx + r * 0.85f, cy - r * 0.25f}, bottom{cx, cy + r};
+    const Vec2 top{cx, cy - r}, left{cx - r * 0.85f, cy - r * 0.25f}, right{cx + r * 0.85f, cy - r * 0.25f},
+        bottom{cx, cy + r};
     c.FillGradient(Canvas::Polygon({top, right, bottom, left}), all, Hex(0x9FE8FF), Hex(0x8E44E0));
-    c.Fill(Canvas::Polygon({top, {cx + r * 0.3f, cy - r * 0.25f}, {cx - r * 0.3f, cy - r * 0.25f}}), all, Color{1, 1, 1, 0.45f});
-    c.Fill(Canvas::Polygon({{cx - r * 0.3f, cy - r * 0.25f}, {cx + r * 0.3f, cy - r * 0.25f}, bottom}), all, Color{1, 1, 1, 0.18f});
+    c.Fill(Canvas::Polygon({top, {cx + r * 0.3f, cy - r * 0.25f}, {cx - r * 0.3f, cy - r * 0.25f}}), all,
+           Color{1, 1, 1, 0.45f});
+    c.Fill(Canvas::Polygon({{cx - r * 0.3f, cy - r * 0.25f}, {cx + r * 0.3f, cy - r * 0.25f}, bottom}), all,
+           Color{1, 1, 1, 0.18f});
 }
 
 void Wheel(Canvas& c, float cx, float cy, float s, Box all) {
     const float r = s * 0.44f;
-    const std::uint32_t colours[] = {0xEB5757, 0xF2C94C, 0x27AE60, 0x2F80ED, 0x9B51E0, 0xF2994A, 0x56CCF2, 0xF2C94C};
+    const std::uint32_t colours[] = {0xEB5757, 0xF2C94C, 0x27AE60, 0x2F80ED,
+                                     0x9B51E0, 0xF2994A, 0x56CCF2, 0xF2C94C};
     for (int i = 0; i < 8; ++i) {
         const float a0 = float(i) * 0.785398f, a1 = a0 + 0.785398f;
         std::vector<Vec2> wedge{{cx, cy}};
@@ -49,22 +53,26 @@ void Trophy(Canvas& c, float cx, float cy, float s, Box all) {
     const Color gold = Hex(0xF2C94C), deep = Hex(0xC99A1E);
     c.Fill(Canvas::Ring(cx - s * 0.25f, cy - s * 0.12f, s * 0.12f, s * 0.05f), all, deep);
     c.Fill(Canvas::Ring(cx + s * 0.25f, cy - s * 0.12f, s * 0.12f, s * 0.05f), all, deep);
-    c.FillGradient(Intersect(Canvas::Circle(cx, cy - s * 0.22f, s * 0.3f), Canvas::RoundRect(cx - s, cy - s * 0.4f, s * 2, s * 0.48f, 0)),
+    c.FillGradient(Intersect(Canvas::Circle(cx, cy - s * 0.22f, s * 0.3f),
+                             Canvas::RoundRect(cx - s, cy - s * 0.4f, s * 2, s * 0.48f, 0)),
                    all, Shade(gold, 1.3f), gold);
     c.Fill(Canvas::RoundRect(cx - s * 0.05f, cy + s * 0.05f, s * 0.1f, s * 0.2f, 0), all, deep);
     c.Fill(Canvas::RoundRect(cx - s * 0.2f, cy + s * 0.25f, s * 0.4f, s * 0.12f, s * 0.03f), all, deep);
 }
 
 void Gift(Canvas& c, float cx, float cy, float s, Box all) {
-    c.Fill(Canvas::RoundRect(cx - s * 0.36f, cy - s * 0.1f, s * 0.72f, s * 0.48f, s * 0.05f), all, Hex(0xEB5757));
-    c.Fill(Canvas::RoundRect(cx - s * 0.42f, cy - s * 0.24f, s * 0.84f, s * 0.16f, s * 0.04f), all, Hex(0xF26B6B));
+    c.Fill(Canvas::RoundRect(cx - s * 0.36f, cy - s * 0.1f, s * 0.72f, s * 0.48f, s * 0.05f), all,
+           Hex(0xEB5757));
+    c.Fill(Canvas::RoundRect(cx - s * 0.42f, cy - s * 0.24f, s * 0.84f, s * 0.16f, s * 0.04f), all,
+           Hex(0xF26B6B));
     c.Fill(Canvas::RoundRect(cx - s * 0.06f, cy - s * 0.24f, s * 0.12f, s * 0.62f, 0), all, Hex(0xF2C94C));
     c.Fill(Canvas::Ring(cx - s * 0.11f, cy - s * 0.32f, s * 0.08f, s * 0.05f), all, Hex(0xF2C94C));
     c.Fill(Canvas::Ring(cx + s * 0.11f, cy - s * 0.32f, s * 0.08f, s * 0.05f), all, Hex(0xF2C94C));
 }
 
 void Video(Canvas& c, float cx, float cy, float s, Box all) {
-    c.Fill(Canvas::RoundRect(cx - s * 0.42f, cy - s * 0.3f, s * 0.84f, s * 0.6f, s * 0.12f), all, Hex(0xEB5757));
+    c.Fill(Canvas::RoundRect(cx - s * 0.42f, cy - s * 0.3f, s * 0.84f, s * 0.6f, s * 0.12f), all,
+           Hex(0xEB5757));
     c.Fill(Canvas::RegularPolygon(cx + s * 0.03f, cy, s * 0.18f, 3, 0.f), all, White);
 }
 
@@ -72,7 +80,8 @@ void Video(Canvas& c, float cx, float cy, float s, Box all) {
 
 void ShapeArt::Plain(Canvas& c, float pixelsPerUnit) {
     const float w = float(c.Width()), h = float(c.Height());
-    c.Fill(Canvas::RoundRect(0, 0, w, h, std::min(14.f * pixelsPerUnit, std::min(w, h) * 0.5f)), {0, 0, w, h}, White);
+    c.Fill(Canvas::RoundRect(0, 0, w, h, std::min(14.f * pixelsPerUnit, std::min(w, h) * 0.5f)), {0, 0, w, h},
+           White);
 }
 
 float ShapeArt::Shape(Canvas& c, const std::string& shape, float ppu) {
@@ -80,10 +89,13 @@ float ShapeArt::Shape(Canvas& c, const std::string& shape, float ppu) {
     const float s = std::min(w, h), cx = w * 0.5f, cy = h * 0.5f;
     const Box all{0, 0, w, h};
     const float line = std::max(1.5f, s * 0.12f);
-    if (shape == "Panel" || shape == "Card" || shape == "HomePanel" || shape == "Panel_BG" || shape == "StartPanel") {
+    if (shape == "Panel" || shape == "Card" || shape == "HomePanel" || shape == "Panel_BG" ||
+        shape == "StartPanel") {
         const float r = std::min(24.f * ppu, s * 0.5f);
-        if (shape == "Card") c.FillGradient(Canvas::RoundRect(0, 0, w, h, r), all, White, Color{0.94f, 0.94f, 0.95f, 1});
-        else c.Fill(Canvas::RoundRect(0, 0, w, h, r), all, White);
+        if (shape == "Card")
+            c.FillGradient(Canvas::RoundRect(0, 0, w, h, r), all, White, Color{0.94f, 0.94f, 0.95f, 1});
+        else
+            c.Fill(Canvas::RoundRect(0, 0, w, h, r), all, White);
         return shape == "Panel" || shape == "Card" ? r : -1.f;
     }
     if (shape == "Button") {
@@ -92,11 +104,13 @@ float ShapeArt::Shape(Canvas& c, const std::string& shape, float ppu) {
         c.Fill(Canvas::RoundRect(0, 0, w, h, r), all, Color{0.78f, 0.78f, 0.8f, 1});
         c.FillGradient(Canvas::RoundRect(0, 0, w, h - lip, r), all, White, Color{0.9f, 0.9f, 0.92f, 1});
         c.Fill(Canvas::Subtract(Canvas::RoundRect(r * 0.5f, lip * 0.5f, w - r, h * 0.4f, r * 0.8f),
-                                Canvas::RoundRect(r * 0.5f, lip * 0.5f + std::max(1.f, 2.f * ppu), w - r, h * 0.4f, r * 0.8f)),
+                                Canvas::RoundRect(r * 0.5f, lip * 0.5f + std::max(1.f, 2.f * ppu), w - r,
+                                                  h * 0.4f, r * 0.8f)),
                all, Color{1, 1, 1, 0.5f});
         return r;
     }
-    if (shape == "Pill" || shape == "Bar" || shape == "PlayerNameBG" || shape == "bar_bg" || shape == "bar_fg") {
+    if (shape == "Pill" || shape == "Bar" || shape == "PlayerNameBG" || shape == "bar_bg" ||
+        shape == "bar_fg") {
         c.Fill(Canvas::RoundRect(0, 0, w, h, s * 0.5f), all, White);
         return -1.f;
     }
@@ -108,15 +122,23 @@ float ShapeArt::Shape(Canvas& c, const std::string& shape, float ppu) {
         c.Fill(Canvas::RoundRect(-2, -2, w + 4, h + 4, 0), all, White);
         return -1.f;
     }
-    if (shape == "Circle" || shape == "StartPointBG1") { c.Fill(Canvas::Circle(cx, cy, s * 0.5f), all, White); return -1.f; }
-    if (shape == "Ring" || shape == "StartPointBG2") { c.Fill(Canvas::Ring(cx, cy, s * 0.5f - line * 0.5f, line), all, White); return -1.f; }
+    if (shape == "Circle" || shape == "StartPointBG1") {
+        c.Fill(Canvas::Circle(cx, cy, s * 0.5f), all, White);
+        return -1.f;
+    }
+    if (shape == "Ring" || shape == "StartPointBG2") {
+        c.Fill(Canvas::Ring(cx, cy, s * 0.5f - line * 0.5f, line), all, White);
+        return -1.f;
+    }
     if (shape == "Shadow") {
         c.Shadow(Canvas::RoundRect(w * 0.2f, h * 0.2f, w * 0.6f, h * 0.6f, s * 0.3f), all, White, s * 0.2f);
         return -1.f;
     }
     if (shape == "Vignette") {
-        c.Shadow(Canvas::Subtract(Canvas::RoundRect(-w, -h, w * 3, h * 3, 0), Canvas::RoundRect(s * 0.1f, s * 0.1f, w - s * 0.2f, h - s * 0.2f, s * 0.3f)),
-                 all, White, s * 0.25f);
+        c.Shadow(
+            Canvas::Subtract(Canvas::RoundRect(-w, -h, w * 3, h * 3, 0),
+                             Canvas::RoundRect(s * 0.1f, s * 0.1f, w - s * 0.2f, h - s * 0.2f, s * 0.3f)),
+            all, White, s * 0.25f);
         return -1.f;
     }
     if (shape == "Spinner") {
@@ -124,27 +146,40 @@ float ShapeArt::Shape(Canvas& c, const std::string& shape, float ppu) {
         const float r = s * 0.5f - line * 0.6f;
         std::vector<Vec2> gap{{cx, cy}, {cx + s, cy - s * 0.05f}, {cx + s, cy - s}, {cx + s * 0.05f, cy - s}};
         c.Fill(Canvas::Union(Canvas::Subtract(Canvas::Ring(cx, cy, r, line), Canvas::Polygon(gap)),
-                             Canvas::Union(Canvas::Circle(cx + r, cy, line * 0.5f), Canvas::Circle(cx, cy - r, line * 0.5f))),
+                             Canvas::Union(Canvas::Circle(cx + r, cy, line * 0.5f),
+                                           Canvas::Circle(cx, cy - r, line * 0.5f))),
                all, White);
         return -1.f;
     }
     if (shape == "TitleBar") {
         // Rounded at the top only, to sit on a card's upper edge.
         const float r = std::min(24.f * ppu, s * 0.5f);
-        c.Fill(Canvas::Union(Canvas::RoundRect(0, 0, w, h, r), Canvas::RoundRect(0, h * 0.5f, w, h * 0.5f, 0)), all, White);
+        c.Fill(
+            Canvas::Union(Canvas::RoundRect(0, 0, w, h, r), Canvas::RoundRect(0, h * 0.5f, w, h * 0.5f, 0)),
+            all, White);
         return -1.f;
     }
-    if (shape == "Star") { c.Fill(Canvas::Star(cx, cy + s * 0.04f, s * 0.5f, s * 0.22f, 5), all, White); return -1.f; }
-    if (shape == "Triangle" || shape == "TriangleBG") { c.Fill(Canvas::RegularPolygon(cx, cy + s * 0.1f, s * 0.55f, 3), all, White); return -1.f; }
+    if (shape == "Star") {
+        c.Fill(Canvas::Star(cx, cy + s * 0.04f, s * 0.5f, s * 0.22f, 5), all, White);
+        return -1.f;
+    }
+    if (shape == "Triangle" || shape == "TriangleBG") {
+        c.Fill(Canvas::RegularPolygon(cx, cy + s * 0.1f, s * 0.55f, 3), all, White);
+        return -1.f;
+    }
     if (shape == "Arrow") {
-        c.Fill(Canvas::Union(Canvas::Polygon({{w - s * 0.05f, cy}, {w - s * 0.5f, cy - s * 0.42f}, {w - s * 0.5f, cy + s * 0.42f}}),
-                             Canvas::RoundRect(s * 0.05f, cy - s * 0.15f, w - s * 0.5f, s * 0.3f, s * 0.05f)),
+        c.Fill(Canvas::Union(
+                   Canvas::Polygon(
+                       {{w - s * 0.05f, cy}, {w - s * 0.5f, cy - s * 0.42f}, {w - s * 0.5f, cy + s * 0.42f}}),
+                   Canvas::RoundRect(s * 0.05f, cy - s * 0.15f, w - s * 0.5f, s * 0.3f, s * 0.05f)),
                all, White);
         return -1.f;
     }
     if (shape == "Check") {
-        c.Fill(Canvas::Union(Canvas::Segment({cx - s * 0.32f, cy}, {cx - s * 0.08f, cy + s * 0.26f}, line * 1.4f),
-                             Canvas::Segment({cx - s * 0.08f, cy + s * 0.26f}, {cx + s * 0.34f, cy - s * 0.26f}, line * 1.4f)),
+        c.Fill(Canvas::Union(
+                   Canvas::Segment({cx - s * 0.32f, cy}, {cx - s * 0.08f, cy + s * 0.26f}, line * 1.4f),
+                   Canvas::Segment({cx - s * 0.08f, cy + s * 0.26f}, {cx + s * 0.34f, cy - s * 0.26f},
+                                   line * 1.4f)),
                all, White);
         return -1.f;
     }
@@ -156,29 +191,50 @@ float ShapeArt::Shape(Canvas& c, const std::string& shape, float ppu) {
         return -1.f;
     }
     if (shape == "Back") {
-        c.Fill(Canvas::Union(Canvas::Segment({cx + s * 0.12f, cy - s * 0.3f}, {cx - s * 0.18f, cy}, line * 1.3f),
-                             Canvas::Segment({cx - s * 0.18f, cy}, {cx + s * 0.12f, cy + s * 0.3f}, line * 1.3f)),
+        c.Fill(Canvas::Union(
+                   Canvas::Segment({cx + s * 0.12f, cy - s * 0.3f}, {cx - s * 0.18f, cy}, line * 1.3f),
+                   Canvas::Segment({cx - s * 0.18f, cy}, {cx + s * 0.12f, cy + s * 0.3f}, line * 1.3f)),
                all, White);
         return -1.f;
     }
     if (shape == "Plus" || shape == "Minus") {
         Distance d = Canvas::Segment({cx - s * 0.32f, cy}, {cx + s * 0.32f, cy}, line * 1.3f);
-        if (shape == "Plus") d = Canvas::Union(d, Canvas::Segment({cx, cy - s * 0.32f}, {cx, cy + s * 0.32f}, line * 1.3f));
+        if (shape == "Plus")
+            d = Canvas::Union(d, Canvas::Segment({cx, cy - s * 0.32f}, {cx, cy + s * 0.32f}, line * 1.3f));
         c.Fill(d, all, White);
         return -1.f;
     }
     if (shape == "Gear") {
-        c.Fill(Canvas::Subtract(Canvas::Union(Canvas::Star(cx, cy, s * 0.48f, s * 0.36f, 8, -90.f), Canvas::Circle(cx, cy, s * 0.38f)),
+        c.Fill(Canvas::Subtract(Canvas::Union(Canvas::Star(cx, cy, s * 0.48f, s * 0.36f, 8, -90.f),
+                                              Canvas::Circle(cx, cy, s * 0.38f)),
                                 Canvas::Circle(cx, cy, s * 0.15f)),
                all, White);
         return -1.f;
     }
-    if (shape == "Coin") { Coin(c, cx, cy, s, all); return -1.f; }
-    if (shape == "Crystal") { Crystal(c, cx, cy, s, all); return -1.f; }
-    if (shape == "Spin") { Wheel(c, cx, cy, s, all); return -1.f; }
-    if (shape == "Trophy") { Trophy(c, cx, cy, s, all); return -1.f; }
-    if (shape == "Gift") { Gift(c, cx, cy, s, all); return -1.f; }
-    if (shape == "Video") { Video(c, cx, cy, s, all); return -1.f; }
+    if (shape == "Coin") {
+        Coin(c, cx, cy, s, all);
+        return -1.f;
+    }
+    if (shape == "Crystal") {
+        Crystal(c, cx, cy, s, all);
+        return -1.f;
+    }
+    if (shape == "Spin") {
+        Wheel(c, cx, cy, s, all);
+        return -1.f;
+    }
+    if (shape == "Trophy") {
+        Trophy(c, cx, cy, s, all);
+        return -1.f;
+    }
+    if (shape == "Gift") {
+        Gift(c, cx, cy, s, all);
+        return -1.f;
+    }
+    if (shape == "Video") {
+        Video(c, cx, cy, s, all);
+        return -1.f;
+    }
     Plain(c, ppu);
     return -1.f;
 }

@@ -11,25 +11,44 @@
 
 namespace rt::render {
 
-Art SpriteArt::Paint(const SpriteRef& ref, int width, int height, float pixelsPerUnit, const Palette& palette) {
+Art SpriteArt::Paint(const SpriteRef& ref, int width, int height, float pixelsPerUnit,
+                     const Palette& palette) {
     Art art;
     art.canvas = Canvas(width, height);
     Canvas& c = art.canvas;
     using F = SpriteRef::Family;
     switch (ref.family) {
-        case F::Token: TokenArt::Token(c, ref.number - 1, palette); break;
-        case F::TokenBackground: TokenArt::Background(c, ref.number - 1, palette); break;
-        case F::Dice: DiceArt::Face(c, ref.number, palette); break;
-        case F::RankBadge: DiceArt::RankBadge(c, ref.number); break;
-        case F::Board: BoardArt::Board(c, ref.number, ref.colourSet, palette); break;
-        case F::Cell: BoardArt::Cell(c, ref.shape); break;
-        case F::Avatar: EmblemArt::Avatar(c, ref.number); break;
+        case F::Token:
+            TokenArt::Token(c, ref.number - 1, palette);
+            break;
+        case F::TokenBackground:
+            TokenArt::Background(c, ref.number - 1, palette);
+            break;
+        case F::Dice:
+            DiceArt::Face(c, ref.number, palette);
+            break;
+        case F::RankBadge:
+            DiceArt::RankBadge(c, ref.number);
+            break;
+        case F::Board:
+            BoardArt::Board(c, ref.number, ref.colourSet, palette);
+            break;
+        case F::Cell:
+            BoardArt::Cell(c, ref.shape);
+            break;
+        case F::Avatar:
+            EmblemArt::Avatar(c, ref.number);
+            break;
         case F::Flag:
             art.labelBox = EmblemArt::Flag(c, ref.code);
             art.label = ref.code;
             break;
-        case F::Shape: art.shadowRadius = ShapeArt::Shape(c, ref.shape, pixelsPerUnit); break;
-        case F::Plain: ShapeArt::Plain(c, pixelsPerUnit); break;
+        case F::Shape:
+            art.shadowRadius = ShapeArt::Shape(c, ref.shape, pixelsPerUnit);
+            break;
+        case F::Plain:
+            ShapeArt::Plain(c, pixelsPerUnit);
+            break;
     }
     return art;
 }
@@ -37,8 +56,9 @@ Art SpriteArt::Paint(const SpriteRef& ref, int width, int height, float pixelsPe
 Canvas SpriteArt::Shadow(int width, int height, float margin, float radius) {
     Canvas c(width, height);
     const float w = float(c.Width()), h = float(c.Height());
-    c.Shadow(Canvas::RoundRect(margin, margin, std::max(1.f, w - 2 * margin), std::max(1.f, h - 2 * margin), radius), {0, 0, w, h},
-             Color{0, 0, 0, 0.45f}, margin);
+    c.Shadow(Canvas::RoundRect(margin, margin, std::max(1.f, w - 2 * margin), std::max(1.f, h - 2 * margin),
+                               radius),
+             {0, 0, w, h}, Color{0, 0, 0, 0.45f}, margin);
     return c;
 }
 

@@ -23,7 +23,8 @@ struct Art {
 class SpriteArt {
 public:
     // pixelsPerUnit: window pixels per design unit, so corner radii and lines keep their design size.
-    static Art Paint(const SpriteRef& ref, int width, int height, float pixelsPerUnit, const Palette& palette);
+    static Art Paint(const SpriteRef& ref, int width, int height, float pixelsPerUnit,
+                     const Palette& palette);
     // A blurred dark rounded rectangle of (width - 2 margin) x (height - 2 margin), centred.
     static Canvas Shadow(int width, int height, float margin, float radius);
     // The screen background: deep navy darkening towards the edges.

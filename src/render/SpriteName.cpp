@@ -12,23 +12,32 @@ namespace rt::render {
 namespace {
 
 constexpr std::array<std::string_view, 25> WhiteShapes{
-    "Panel", "Card", "Button", "Pill", "Bar", "Circle", "Ring", "Shadow", "Rect", "Dim", "Star", "Arrow", "Triangle",
-    "Check", "Close", "Back", "Plus", "Minus", "Gear", "HomePanel", "Panel_BG", "Panel_Inner", "StartPanel",
-    "StartPanelBG", "Block"};
-constexpr std::array<std::string_view, 11> MoreWhiteShapes{"StartPointBG1", "StartPointBG2", "Block_BG", "TriangleBG",
-                                                           "PlayerNameBG", "Escape", "Vignette", "bar_bg", "bar_fg",
-                                                           "Spinner", "TitleBar"};
+    "Panel", "Card",      "Button",   "Pill",        "Bar",        "Circle",       "Ring", "Shadow", "Rect",
+    "Dim",   "Star",      "Arrow",    "Triangle",    "Check",      "Close",        "Back", "Plus",   "Minus",
+    "Gear",  "HomePanel", "Panel_BG", "Panel_Inner", "StartPanel", "StartPanelBG", "Block"};
+constexpr std::array<std::string_view, 11> MoreWhiteShapes{
+    "StartPointBG1", "StartPointBG2", "Block_BG", "TriangleBG", "PlayerNameBG", "Escape",
+    "Vignette",      "bar_bg",        "bar_fg",   "Spinner",    "TitleBar"};
 // The screens' shared pieces go by these names too.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 7> Aliases{{{"ui_card", "Card"}, {"ui_button", "Button"},
-    {"ui_panel", "Panel"}, {"ui_dim", "Dim"}, {"ui_spinner", "Spinner"}, {"ui_close", "Close"}, {"ui_titlebar", "TitleBar"}}};
+constexpr std::array<std::pair<std::string_view, std::string_view>, 7> Aliases{{{"ui_card", "Card"},
+                                                                                {"ui_button", "Button"},
+                                                                                {"ui_panel", "Panel"},
+                                                                                {"ui_dim", "Dim"},
+                                                                                {"ui_spinner", "Spinner"},
+                                                                                {"ui_close", "Close"},
+                                                                                {"ui_titlebar", "TitleBar"}}};
 constexpr std::array<std::string_view, 6> Icons{"Coin", "Crystal", "Spin", "Trophy", "Gift", "Video"};
-constexpr std::array<std::string_view, 8> CellTypes{"Normal", "Star", "Arrow", "Color", "Goal", "Spawn", "StartPoint", "Deco"};
+constexpr std::array<std::string_view, 8> CellTypes{"Normal", "Star",  "Arrow",      "Color",
+                                                    "Goal",   "Spawn", "StartPoint", "Deco"};
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -51,7 +60,8 @@ std::string CountryCode(std::string_view s) {
     }
     std::string code;
     for (char c : s) {
-        if (std::isalnum(static_cast<unsigned char>(c))) code.push_back(char(std::toupper(static_cast<unsigned char>(c))));
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            code.push_back(char(std::toupper(static_cast<unsigned char>(c))));
     }
     return code.substr(0, 3);
 }
@@ -89,10 +99,12 @@ SpriteRef SpriteName::Parse(std::string_view name) {
         folder = name.substr(0, slash);
         name = name.substr(slash + 1);
     }
-    if (const auto dot = name.rfind('.'); dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+    if (const auto dot = name.rfind('.'); dot != std::string_view::npos && dot > 0)
+        name = name.substr(0, dot);
 
     const bool flagFolder = folder.size() >= 5 && EqualNoCase(folder.substr(folder.size() - 5), "Flags");
-    const bool pictureFolder = folder.size() >= 10 && EqualNoCase(folder.substr(folder.size() - 10), "ProfilePic");
+    const bool pictureFolder =
+        folder.size() >= 10 && EqualNoCase(folder.substr(folder.size() - 10), "ProfilePic");
     if (flagFolder || (StartsWith(name, "Flag_") && name.size() > 5)) {
         ref.family = SpriteRef::Family::Flag;
         ref.code = CountryCode(name);
@@ -104,7 +116,8 @@ SpriteRef SpriteName::Parse(std::string_view name) {
         ref.number = TrailingNumber(name);
         return ref;
     }
-    const auto numbered = [&](std::string_view prefix, SpriteRef::Family family, int lo, int hi, bool clampHigh) {
+    const auto numbered = [&](std::string_view prefix, SpriteRef::Family family, int lo, int hi,
+                              bool clampHigh) {
         const auto n = Number(name, prefix);
         if (!n) return false;
         int value = *n;

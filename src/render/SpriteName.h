@@ -9,9 +9,9 @@
 // "bar_bg", "bar_fg" (the progress bar's parts),
 // "Circle", "Ring", "Shadow", "Rect", "Dim", "Star", "Arrow", "Triangle", "Check", "Close", "Back",
 // "Plus", "Minus", "Gear", "Spinner", "TitleBar" (also as "ui_card", "ui_button",
-// "ui_panel", "ui_dim", "ui_spinner", "ui_close", "ui_titlebar"); coloured icons "Coin", "Crystal", "Spin", "Trophy", "Gift", "Video";
-// the board as one picture "Board_4", "Board_5", "Board_6" (colour sets from area 1 on, or
-// "Board_4_2" to start at colour set 2); single cells "Cell_Normal", "Cell_Star", "Cell_Arrow",
+// "ui_panel", "ui_dim", "ui_spinner", "ui_close", "ui_titlebar"); coloured icons "Coin", "Crystal", "Spin",
+// "Trophy", "Gift", "Video"; the board as one picture "Board_4", "Board_5", "Board_6" (colour sets from area
+// 1 on, or "Board_4_2" to start at colour set 2); single cells "Cell_Normal", "Cell_Star", "Cell_Arrow",
 // "Cell_Color", "Cell_Goal", "Cell_Spawn", "Cell_StartPoint", "Cell_Deco"; and the tinted area
 // parts of the board named like the widgets they draw ("HomePanel", "Panel_BG", "Panel_Inner",
 // "StartPanel", "StartPanelBG", "StartPointBG1", "StartPointBG2", "Block", "Block_BG",

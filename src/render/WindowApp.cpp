@@ -15,7 +15,9 @@ namespace rt::render {
 
 WindowApp::WindowApp(WindowOptions options) : m_options(std::move(options)) {}
 
-WindowApp::~WindowApp() { Close(); }
+WindowApp::~WindowApp() {
+    Close();
+}
 
 std::unique_ptr<IAudio> WindowApp::CreateAudio() {
     auto audio = std::make_unique<SdlAudio>();
@@ -46,7 +48,8 @@ bool WindowApp::Open(int width, int height) {
     // Offscreen there is nothing to accelerate: the window's own pixels are the frame, with no
     // GL driver loaded to copy them.
     if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!m_options.software && !offscreen) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
+    if (!m_options.software && !offscreen)
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
     if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_renderer) {
         Logger("RENDER")->error("No renderer: {}", SDL_GetError());
@@ -54,7 +57,8 @@ bool WindowApp::Open(int width, int height) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(m_renderer, &info);
-    Logger("RENDER")->info("Window on {} with the {} renderer", driver ? driver : "?", info.name ? info.name : "?");
+    Logger("RENDER")->info("Window on {} with the {} renderer", driver ? driver : "?",
+                           info.name ? info.name : "?");
     return true;
 }
 
@@ -81,7 +85,8 @@ int WindowApp::Run(Runtime& runtime) {
     m_drawer = drawer.get();
     runtime.SetRenderer(std::move(drawer));
 
-    const int fps = screen && screen->TargetFrameRate() > 0 ? std::clamp(screen->TargetFrameRate(), 10, 240) : 60;
+    const int fps =
+        screen && screen->TargetFrameRate() > 0 ? std::clamp(screen->TargetFrameRate(), 10, 240) : 60;
     const double frameSeconds = 1.0 / double(fps);
     const bool counted = m_options.frames > 0;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -100,13 +105,15 @@ int WindowApp::Run(Runtime& runtime) {
         }
         const Uint64 now = SDL_GetPerformanceCounter();
         // A counted run steps exactly; a live one follows the clock, never more than 0.1 s at once.
-        const double dt = counted ? frameSeconds : std::clamp(double(now - last) / double(frequency), 0.0, 0.1);
+        const double dt =
+            counted ? frameSeconds : std::clamp(double(now - last) / double(frequency), 0.0, 0.1);
         last = now;
         runtime.Step(float(dt));
         SdlInput::FollowFocus(runtime.GetInput());
         ++frame;
         if (counted && frame >= m_options.frames) {
-            if (!m_options.screenshot.empty() && !m_drawer->SaveScreenshot(m_options.screenshot)) exitCode = 1;
+            if (!m_options.screenshot.empty() && !m_drawer->SaveScreenshot(m_options.screenshot))
+                exitCode = 1;
             running = false;
         }
         SDL_RenderPresent(m_renderer);

@@ -29,9 +29,9 @@ namespace rt::render {
 
 struct WindowOptions {
     std::string title = "Dorvani";
-    int width = 540;   // window pixels; the design space is scaled to fit
+    int width = 540;  // window pixels; the design space is scaled to fit
     int height = 960;
-    int frames = 0;    // 0: run until quit
+    int frames = 0;          // 0: run until quit
     std::string screenshot;  // with frames: the PNG of the last frame
     bool software = false;   // force SDL's software renderer (always on the offscreen driver)
     RenderSettings render;

@@ -9,9 +9,9 @@
 namespace rt {
 
 struct HttpResponse {
-    long status = 0;            // HTTP status; 0 when no answer came
-    std::string error;          // network or HTTP error text; empty on success
-    std::string text;           // the body as text
+    long status = 0;                  // HTTP status; 0 when no answer came
+    std::string error;                // network or HTTP error text; empty on success
+    std::string text;                 // the body as text
     std::vector<std::uint8_t> bytes;  // the body as bytes
     bool Ok() const { return error.empty() && status >= 200 && status < 300; }
 };

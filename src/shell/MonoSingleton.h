@@ -44,8 +44,10 @@ public:
         runtime->DontDestroyOnLoad(object);
         T* created = object->AddComponent<T>();
         _instance = created;
-        DebugUtil::Log("[Singleton] An instance of {0} is needed in the scene, so '{1}' was created with DontDestroyOnLoad.",
-                       typeName, object->Name());
+        DebugUtil::Log(
+            "[Singleton] An instance of {0} is needed in the scene, so '{1}' was created with "
+            "DontDestroyOnLoad.",
+            typeName, object->Name());
         return created;
     }
     static T* Instance() { return Get(); }

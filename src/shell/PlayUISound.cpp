@@ -56,7 +56,8 @@ void PlayUISound::Update() {
             if (pressed == (trigger == Trigger::OnPress) && canPlay()) Play();
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 

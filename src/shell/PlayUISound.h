@@ -6,7 +6,16 @@
 
 class PlayUISound : public rt::Component {
 public:
-    enum class Trigger { OnClick = 0, OnMouseOver = 1, OnMouseOut = 2, OnPress = 3, OnRelease = 4, Custom = 5, OnEnable = 6, OnDisable = 7 };
+    enum class Trigger {
+        OnClick = 0,
+        OnMouseOver = 1,
+        OnMouseOut = 2,
+        OnPress = 3,
+        OnRelease = 4,
+        Custom = 5,
+        OnEnable = 6,
+        OnDisable = 7
+    };
 
     PlayUISound() = default;
     explicit PlayUISound(Trigger t) : trigger(t) {}

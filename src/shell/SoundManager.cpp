@@ -9,7 +9,9 @@ SoundManager* SoundManager::Get() {
     return em.Get();
 }
 
-rt::IAudio* SoundManager::Audio() const { return GetRuntime().Audio(); }
+rt::IAudio* SoundManager::Audio() const {
+    return GetRuntime().Audio();
+}
 
 void SoundManager::Awake() {
     rt::IAudio* audio = Audio();
@@ -19,14 +21,17 @@ void SoundManager::Awake() {
 }
 
 std::shared_ptr<const rt::AudioClip> SoundManager::BgmClip(BGM_TYPE t) {
-    static std::array<std::shared_ptr<const rt::AudioClip>, static_cast<std::size_t>(BGM_TYPE::__MAX__)> clips;
+    static std::array<std::shared_ptr<const rt::AudioClip>, static_cast<std::size_t>(BGM_TYPE::__MAX__)>
+        clips;
     auto& clip = clips[static_cast<std::size_t>(t)];
     if (!clip) clip = std::make_shared<const rt::AudioClip>(SoundClips::ForBgm(t));
     return clip;
 }
 
 std::shared_ptr<const rt::AudioClip> SoundManager::EffectClip(EFFECTSOUND_TYPE t) {
-    static std::array<std::shared_ptr<const rt::AudioClip>, static_cast<std::size_t>(EFFECTSOUND_TYPE::__MAX__)> clips;
+    static std::array<std::shared_ptr<const rt::AudioClip>,
+                      static_cast<std::size_t>(EFFECTSOUND_TYPE::__MAX__)>
+        clips;
     auto& clip = clips[static_cast<std::size_t>(t)];
     if (!clip) clip = std::make_shared<const rt::AudioClip>(SoundClips::ForEffect(t));
     return clip;
@@ -39,7 +44,8 @@ rt::AudioSourceId SoundManager::BgmSource(BGM_TYPE t) const {
 
 rt::AudioSourceId SoundManager::EffectSource(EFFECTSOUND_TYPE t) const {
     const int i = static_cast<int>(t);
-    return i >= 0 && i < static_cast<int>(EFFECTSOUND_TYPE::__MAX__) ? m_effects[static_cast<std::size_t>(i)] : 0;
+    return i >= 0 && i < static_cast<int>(EFFECTSOUND_TYPE::__MAX__) ? m_effects[static_cast<std::size_t>(i)]
+                                                                     : 0;
 }
 
 void SoundManager::m_bgmMute(bool mute) {

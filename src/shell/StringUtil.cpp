@@ -314,7 +314,8 @@ std::string StringUtil::Format(std::string_view format, std::span<const FormatAr
             continue;
         }
         const FormatArg& arg = args[item->index];
-        std::optional<std::string> text = item->specifier.empty() ? ToText(arg) : FormatNumber(arg, item->specifier);
+        std::optional<std::string> text =
+            item->specifier.empty() ? ToText(arg) : FormatNumber(arg, item->specifier);
         if (!text) {
             if (problem.empty()) problem = "a number format that does not apply to its argument";
             buffer += whole;

@@ -20,9 +20,13 @@ void Util::PrefabAddChild(rt::GameObject* object, rt::GameObject* parent) {
     object->SetLayer(parent->Layer());
 }
 
-void Util::SetBuildPlatform(BuildPlatform platform) { g_buildPlatform = platform; }
+void Util::SetBuildPlatform(BuildPlatform platform) {
+    g_buildPlatform = platform;
+}
 
-BuildPlatform Util::GetBuildPlatform() { return g_buildPlatform; }
+BuildPlatform Util::GetBuildPlatform() {
+    return g_buildPlatform;
+}
 
 std::string Util::GetUUID() {
     rt::Runtime* runtime = rt::Runtime::Current();

@@ -55,7 +55,8 @@ TEST_F(MessageBoxTest, ConfirmBoxShowsOnlyTheConfirmButtonAndRunsItsCallbackOnce
 
 TEST_F(MessageBoxTest, MessageBoxRunsOkOrCancelAndForgetsBothWhenHidden) {
     int ok = 0, cancel = 0;
-    UIHandler_MsgBox::Get()->SetMessageBox("Alert", "Leave?", [&] { ++ok; }, [&] { ++cancel; });
+    UIHandler_MsgBox::Get()->SetMessageBox(
+        "Alert", "Leave?", [&] { ++ok; }, [&] { ++cancel; });
     EXPECT_TRUE(Shown("BtnOk"));
     EXPECT_TRUE(Shown("BtnCancel"));
     EXPECT_FALSE(Shown("BtnConfirm"));
@@ -67,7 +68,8 @@ TEST_F(MessageBoxTest, MessageBoxRunsOkOrCancelAndForgetsBothWhenHidden) {
 
 TEST_F(MessageBoxTest, ASecondBoxReplacesTheFirstsTextsButtonsAndCallbacks) {
     int first = 0, second = 0;
-    UIHandler_MsgBox::Get()->SetMessageBox("A", "first", [&] { ++first; }, nullptr);
+    UIHandler_MsgBox::Get()->SetMessageBox(
+        "A", "first", [&] { ++first; }, nullptr);
     UIHandler_MsgBox::Get()->SetConfirmBox("B", "second", [&] { ++second; });
     EXPECT_EQ(LabelText("Message"), "second");
     EXPECT_FALSE(Shown("BtnOk"));
@@ -77,9 +79,8 @@ TEST_F(MessageBoxTest, ASecondBoxReplacesTheFirstsTextsButtonsAndCallbacks) {
 }
 
 TEST_F(MessageBoxTest, ABoxShownFromACallbackIsHiddenByTheButtonThatRanIt) {
-    UIHandler_MsgBox::Get()->SetConfirmBox("A", "first", [] {
-        UIHandler_MsgBox::Get()->SetConfirmBox("B", "second", nullptr);
-    });
+    UIHandler_MsgBox::Get()->SetConfirmBox(
+        "A", "first", [] { UIHandler_MsgBox::Get()->SetConfirmBox("B", "second", nullptr); });
     Press("BtnConfirm");
     EXPECT_FALSE(Box()->IsShown());
 }

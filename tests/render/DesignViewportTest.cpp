@@ -42,15 +42,16 @@ TEST_P(Fit, PointsGoBackToWhereTheyCameFrom) {
     EXPECT_NEAR(centre.y, 640.f, 1e-2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowSizes, Fit, testing::Values(
-    FitCase{720, 1280, 1.f, 0, 0},          // the design size itself
-    FitCase{360, 640, 0.5f, 0, 0},          // same aspect, smaller
-    FitCase{1440, 2560, 2.f, 0, 0},         // same aspect, larger
-    FitCase{1280, 720, 0.5625f, 437.5f, 0}, // landscape: bars left and right
-    FitCase{720, 1600, 1.f, 0, 160},        // a tall phone: bars above and below
-    FitCase{1000, 1280, 1.f, 140, 0},       // wider than 9:16
-    FitCase{540, 960, 0.75f, 0, 0},         // the default window
-    FitCase{1, 1, 1.f / 1280.f, 0.21875f, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    WindowSizes, Fit,
+    testing::Values(FitCase{720, 1280, 1.f, 0, 0},           // the design size itself
+                    FitCase{360, 640, 0.5f, 0, 0},           // same aspect, smaller
+                    FitCase{1440, 2560, 2.f, 0, 0},          // same aspect, larger
+                    FitCase{1280, 720, 0.5625f, 437.5f, 0},  // landscape: bars left and right
+                    FitCase{720, 1600, 1.f, 0, 160},         // a tall phone: bars above and below
+                    FitCase{1000, 1280, 1.f, 140, 0},        // wider than 9:16
+                    FitCase{540, 960, 0.75f, 0, 0},          // the default window
+                    FitCase{1, 1, 1.f / 1280.f, 0.21875f, 0}));
 
 TEST(DesignViewport, LetterboxPointsAreOutsideTheDesignArea) {
     const DesignViewport v(1280, 720);

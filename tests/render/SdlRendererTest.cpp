@@ -44,7 +44,8 @@ protected:
         return c;
     }
     static bool Near(rt::Color a, rt::Color b, float tolerance = 0.04f) {
-        return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
+        return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance &&
+               std::abs(a.b - b.b) < tolerance;
     }
 
     SDL_Surface* surface = nullptr;
@@ -94,11 +95,12 @@ TEST_F(SurfaceRender, ClipsHideWhatLiesOutsideAndNest) {
     inner.rect = {0, 0, 720, 640};
     rt::DrawCommand pop;
     pop.kind = rt::DrawCommand::Kind::PopClip;
-    renderer->Draw({push, inner, Sprite("Rect", {0, 0, 720, 1280}, Red), pop, pop, Sprite("Rect", {600, 1200, 50, 50}, Red)});
+    renderer->Draw({push, inner, Sprite("Rect", {0, 0, 720, 1280}, Red), pop, pop,
+                    Sprite("Rect", {600, 1200, 50, 50}, Red)});
     EXPECT_TRUE(Near(At(100, 100), Red));
-    EXPECT_FALSE(Near(At(500, 100), Red));   // outside the outer clip
-    EXPECT_FALSE(Near(At(100, 900), Red));   // outside the inner clip
-    EXPECT_TRUE(Near(At(620, 1220), Red));   // after both pops
+    EXPECT_FALSE(Near(At(500, 100), Red));  // outside the outer clip
+    EXPECT_FALSE(Near(At(100, 900), Red));  // outside the inner clip
+    EXPECT_TRUE(Near(At(620, 1220), Red));  // after both pops
 }
 
 TEST_F(SurfaceRender, TextIsDrawnInsideItsLabelInItsTint) {

@@ -29,19 +29,24 @@ TEST_P(EveryFamily, DrawsSomethingSolidInsideItsRect) {
     EXPECT_GT(OpaquePixels(art.canvas), 96 * 96 / 8) << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, EveryFamily, testing::Values(
-    "Marker_01", "MarkerBG_02", "dice_03", "RankBG_01", "Flag_KR", "ProfilePic_04", "Board_4", "Board_5", "Board_6",
-    "Cell_Normal", "Cell_Goal", "Panel", "Button", "Circle", "Star", "Arrow", "Coin", "Crystal", "Spin", "Trophy",
-    "Gift", "Video", "Close", "Check", "Gear", "HomePanel", "ui_titlebar", "ui_spinner", "bar_bg", "Unknown_Name"),
-    [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Names, EveryFamily,
+                         testing::Values("Marker_01", "MarkerBG_02", "dice_03", "RankBG_01", "Flag_KR",
+                                         "ProfilePic_04", "Board_4", "Board_5", "Board_6", "Cell_Normal",
+                                         "Cell_Goal", "Panel", "Button", "Circle", "Star", "Arrow", "Coin",
+                                         "Crystal", "Spin", "Trophy", "Gift", "Video", "Close", "Check",
+                                         "Gear", "HomePanel", "ui_titlebar", "ui_spinner", "bar_bg",
+                                         "Unknown_Name"),
+                         [](const auto& info) { return info.param; });
 
 TEST(SpriteArt, TokensOfOneColourStillDifferByTheirMark) {
     Palette same = Palette::Default();
     for (int i = 0; i < Palette::SeatCount; ++i) same.SetSeat(i, same.Seat(0));
     std::vector<std::vector<std::uint32_t>> tokens;
-    for (int i = 1; i <= 6; ++i) tokens.push_back(PaintName("Marker_0" + std::to_string(i), 64, 64, same).canvas.Pixels());
+    for (int i = 1; i <= 6; ++i)
+        tokens.push_back(PaintName("Marker_0" + std::to_string(i), 64, 64, same).canvas.Pixels());
     for (std::size_t a = 0; a < tokens.size(); ++a)
-        for (std::size_t b = a + 1; b < tokens.size(); ++b) EXPECT_NE(tokens[a], tokens[b]) << a + 1 << " and " << b + 1;
+        for (std::size_t b = a + 1; b < tokens.size(); ++b)
+            EXPECT_NE(tokens[a], tokens[b]) << a + 1 << " and " << b + 1;
 }
 
 TEST(SpriteArt, TokensTakeTheirSeatColourFromThePalette) {
@@ -78,14 +83,16 @@ TEST(SpriteArt, FlagsDifferByCodeAndCarryTheirCode) {
         flags.push_back(art.canvas.Pixels());
     }
     for (std::size_t a = 0; a < flags.size(); ++a)
-        for (std::size_t b = a + 1; b < flags.size(); ++b) EXPECT_NE(flags[a], flags[b]) << codes[a] << " " << codes[b];
+        for (std::size_t b = a + 1; b < flags.size(); ++b)
+            EXPECT_NE(flags[a], flags[b]) << codes[a] << " " << codes[b];
     // The same code always makes the same flag.
     EXPECT_EQ(PaintName("Flag_KR", 90, 60).canvas.Pixels(), flags[0]);
 }
 
 TEST(SpriteArt, BuiltInPicturesDifferByNumber) {
     EXPECT_NE(PaintName("ProfilePic_01").canvas.Pixels(), PaintName("ProfilePic_02").canvas.Pixels());
-    EXPECT_EQ(PaintName("ProfilePic_03").canvas.Pixels(), PaintName("Texture/ProfilePic/ProfilePic_03").canvas.Pixels());
+    EXPECT_EQ(PaintName("ProfilePic_03").canvas.Pixels(),
+              PaintName("Texture/ProfilePic/ProfilePic_03").canvas.Pixels());
 }
 
 TEST(SpriteArt, ScreenShapesAreWhiteForTintingAndPanelsCastAShadow) {
@@ -113,7 +120,8 @@ TEST(SpriteArt, TheBoardHasEveryAreasColourOnItsCard) {
         for (int y = 0; y < 360 && !found; y += 2)
             for (int x = 0; x < 360 && !found; x += 2) {
                 const Color c = board.canvas.At(x, y);
-                found = std::abs(c.r - want.r) < 0.03f && std::abs(c.g - want.g) < 0.03f && std::abs(c.b - want.b) < 0.03f;
+                found = std::abs(c.r - want.r) < 0.03f && std::abs(c.g - want.g) < 0.03f &&
+                        std::abs(c.b - want.b) < 0.03f;
             }
         EXPECT_TRUE(found) << "seat " << seat;
     }

@@ -30,7 +30,8 @@ protected:
         const std::uint32_t v = reinterpret_cast<const std::uint32_t*>(row)[int(x / 2)];
         return {float((v >> 16) & 255) / 255.f, float((v >> 8) & 255) / 255.f, float(v & 255) / 255.f, 1};
     }
-    rt::GameObject* Box(const char* name, rt::GameObject* parent, float x, float y, float w, float h, rt::Color tint) {
+    rt::GameObject* Box(const char* name, rt::GameObject* parent, float x, float y, float w, float h,
+                        rt::Color tint) {
         rt::GameObject* o = runtime.CreateObject(name, parent);
         o->SetLocalPosition(x, y);
         o->SetSize(w, h);

@@ -15,7 +15,8 @@ namespace {
 
 TEST(WindowApp, DrawsTheGivenFramesOffscreenAndWritesTheLastAsPng) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const auto path = std::filesystem::temp_directory_path() / ("dorvani_window_" + std::to_string(::getpid()) + ".png");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("dorvani_window_" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(path);
     rt::Runtime runtime(rt::MakeTestServices());
     rt::render::WindowOptions options;
@@ -28,7 +29,7 @@ TEST(WindowApp, DrawsTheGivenFramesOffscreenAndWritesTheLastAsPng) {
     EXPECT_EQ(runtime.FrameCount(), 3u);
     EXPECT_FLOAT_EQ(runtime.Time(), 3.f / 60.f);
     EXPECT_EQ(runtime.Renderer(), nullptr);  // handed back on return
-    ASSERT_NE(runtime.Screen(), nullptr);      // the window put its screen in
+    ASSERT_NE(runtime.Screen(), nullptr);    // the window put its screen in
     EXPECT_EQ(runtime.Screen()->Width(), 270);
 
     std::ifstream file(path, std::ios::binary);
@@ -46,7 +47,8 @@ TEST(WindowApp, DrawsTheGivenFramesOffscreenAndWritesTheLastAsPng) {
 
 TEST(WindowApp, TheScreenAskedForBeforeTheWindowOpensIsTheWindowsSize) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const auto path = std::filesystem::temp_directory_path() / ("dorvani_screen_" + std::to_string(::getpid()) + ".png");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("dorvani_screen_" + std::to_string(::getpid()) + ".png");
     rt::render::WindowOptions options;
     options.frames = 2;
     options.screenshot = path.string();

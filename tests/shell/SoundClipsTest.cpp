@@ -19,7 +19,8 @@ int Peak(const rt::AudioClip& clip) {
 
 double Rms(const rt::AudioClip& clip, std::size_t from, std::size_t count) {
     double sum = 0;
-    for (std::size_t i = from; i < from + count && i < clip.samples.size(); ++i) sum += double(clip.samples[i]) * clip.samples[i];
+    for (std::size_t i = from; i < from + count && i < clip.samples.size(); ++i)
+        sum += double(clip.samples[i]) * clip.samples[i];
     return std::sqrt(sum / double(count));
 }
 
@@ -31,7 +32,8 @@ int CountOnsets(const rt::AudioClip& clip) {
     bool quiet = true;
     for (std::size_t at = 0; at + window <= clip.samples.size(); at += window) {
         int level = 0;
-        for (std::size_t i = at; i < at + window; ++i) level = std::max(level, std::abs(int(clip.samples[i])));
+        for (std::size_t i = at; i < at + window; ++i)
+            level = std::max(level, std::abs(int(clip.samples[i])));
         if (quiet && level > 0.5 * peak) {
             ++onsets;
             quiet = false;
@@ -62,7 +64,8 @@ std::vector<ClipCase> AllClips() {
     std::vector<ClipCase> cases;
     for (int e = 0; e < int(EFFECTSOUND_TYPE::__MAX__); ++e) {
         const auto type = EFFECTSOUND_TYPE(e);
-        cases.push_back({std::string(EnumUtil::Name(type)), [type] { return SoundClips::ForEffect(type); }, 0.04f, 3.5f, false});
+        cases.push_back({std::string(EnumUtil::Name(type)), [type] { return SoundClips::ForEffect(type); },
+                         0.04f, 3.5f, false});
     }
     cases.push_back({"LOBBY", [] { return SoundClips::ForBgm(BGM_TYPE::LOBBY); }, 8.f, 30.f, true});
     cases.push_back({"INGAME", [] { return SoundClips::ForBgm(BGM_TYPE::INGAME); }, 8.f, 30.f, true});
@@ -105,7 +108,8 @@ TEST_P(EveryClip, JoinsWithoutAClick) {
     }
     // A loop's last sample runs into its first like any two neighbours inside it do...
     int largestStep = 0;
-    for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(int(s[i]) - int(s[i - 1])));
+    for (std::size_t i = 1; i < s.size(); ++i)
+        largestStep = std::max(largestStep, std::abs(int(s[i]) - int(s[i - 1])));
     const int seamStep = std::abs(int(s.front()) - int(s.back()));
     EXPECT_LE(seamStep, largestStep / 2);
     // ...and the music does not fall silent before it starts again, nor start from silence.
@@ -154,8 +158,10 @@ TEST(SoundClipsHops, AThrowOutOfRangeIsHeldToTheDie) {
 TEST(SoundClipsMapping, EveryEffectAndTrackHasItsOwnClip) {
     EXPECT_TRUE(SoundClips::ForEffect(EFFECTSOUND_TYPE::__MAX__).samples.empty());
     EXPECT_TRUE(SoundClips::ForBgm(BGM_TYPE::__MAX__).samples.empty());
-    EXPECT_EQ(SoundClips::ForEffect(EFFECTSOUND_TYPE::MOVE_PLAYER_03).samples, SoundClips::Hop(3, true).samples);
-    EXPECT_EQ(SoundClips::ForEffect(EFFECTSOUND_TYPE::MOVE_OTHERPLAYER_05).samples, SoundClips::Hop(5, false).samples);
+    EXPECT_EQ(SoundClips::ForEffect(EFFECTSOUND_TYPE::MOVE_PLAYER_03).samples,
+              SoundClips::Hop(3, true).samples);
+    EXPECT_EQ(SoundClips::ForEffect(EFFECTSOUND_TYPE::MOVE_OTHERPLAYER_05).samples,
+              SoundClips::Hop(5, false).samples);
     EXPECT_NE(SoundClips::LobbyLoop().samples, SoundClips::MatchLoop().samples);
 }
 

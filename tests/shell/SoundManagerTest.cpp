@@ -76,7 +76,8 @@ TEST_F(SoundManagerTest, AnEffectPlaysItsOwnClipOnceAndRestartsOnASecondCall) {
     EXPECT_EQ(audio->PlayCount(), 2u);
     EXPECT_TRUE(audio->IsPlaying(dice));
     sound->PlayEffectSound(EFFECTSOUND_TYPE::MOVE_OTHERPLAYER_04);
-    EXPECT_EQ(audio->Clip(sound->EffectSource(EFFECTSOUND_TYPE::MOVE_OTHERPLAYER_04))->name, "MOVE_OTHERPLAYER_04");
+    EXPECT_EQ(audio->Clip(sound->EffectSource(EFFECTSOUND_TYPE::MOVE_OTHERPLAYER_04))->name,
+              "MOVE_OTHERPLAYER_04");
 }
 
 TEST_F(SoundManagerTest, EffectsSwitchedOffPlayNothingButDoNotCutOnePlaying) {

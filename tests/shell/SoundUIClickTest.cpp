@@ -41,7 +41,8 @@ TEST_F(UIClick, AClickPlaysTheClickSound) {
     Add(Trigger::OnClick);
     ASSERT_TRUE(rt::Test::Click(runtime, control));
     EXPECT_EQ(doubles.audio->PlayCount(), 1u);
-    EXPECT_EQ(doubles.audio->Clip(SoundManager::Get()->EffectSource(EFFECTSOUND_TYPE::UI_CLICK))->name, "UI_CLICK");
+    EXPECT_EQ(doubles.audio->Clip(SoundManager::Get()->EffectSource(EFFECTSOUND_TYPE::UI_CLICK))->name,
+              "UI_CLICK");
 }
 
 TEST_F(UIClick, ADisabledButtonOrComponentStaysSilent) {

@@ -1,5 +1,6 @@
 #include "runtime/services/ServiceFactory.h"
 
+#include "runtime/Runtime.h"
 #include "runtime/services/CurlHttpClient.h"
 #include "runtime/services/DataDirectory.h"
 #include "runtime/services/DesktopDevice.h"
@@ -10,7 +11,6 @@
 #include "runtime/services/MemoryPreferences.h"
 #include "runtime/services/MemoryResources.h"
 #include "runtime/services/SequenceRandom.h"
-#include "runtime/Runtime.h"
 #include "runtime/services/SilentAudio.h"
 #include "runtime/services/SqlitePreferences.h"
 #include "runtime/services/StdRandom.h"
@@ -25,7 +25,6 @@ double EngineClock() {
 }
 
 }  // namespace
-
 
 Services MakeDesktopServices(const std::filesystem::path& dataDir) {
     MakePrivateDirectories(dataDir);
