@@ -334,6 +334,7 @@ TEST_F(TurnRules, ThreeSeatMatchEndsWhenTwoHaveFinished) {
     EXPECT_TRUE(observer.over);
     EXPECT_EQ(Seat(2).rank, 0);
     EXPECT_FALSE(observer.aiResultSent);
+    EXPECT_EQ(observer.matchOverCount, 1);
     EXPECT_EQ(Board().Area(1)->rankBgName, "Texture/UI_Texture/RankBG_01");
 }
 
@@ -358,6 +359,7 @@ TEST_F(TurnRules, AnAIMatchEndsForTheUserWhenTheUserFinishes) {
     Play(2);
     EXPECT_EQ(Seat(0).rank, 1);
     EXPECT_TRUE(observer.aiResultSent);
+    EXPECT_EQ(observer.matchOverCount, 1);
     // The computers do not play on.
     const auto events = observer.events.size();
     Step(600);
