@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <span>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "runtime/services/PictureCodec.h"
 
 // Damaged pictures log a warning each; that would only slow the run down.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    rt::SetLogLevel("off");
+    base::SetLogLevel("off");
     return 0;
 }
 
