@@ -4,7 +4,6 @@
 #include <utility>
 #include <variant>
 
-#include "network/NetworkUI.h"
 #include "shell/DebugUtil.h"
 
 ChannelSocket::ChannelSocket() {
@@ -86,5 +85,5 @@ void ChannelSocket::OnClose(int errCode) {
 
 void ChannelSocket::OnErrorMessage(const std::string& strErrorMessage) {
     DebugUtil::Warning(DebugUtil::NET, "{0}", strErrorMessage);
-    NetworkUI::ConfirmBox("ERROR", strErrorMessage);
+    UI().ConfirmBox("ERROR", strErrorMessage, nullptr);
 }

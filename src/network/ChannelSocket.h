@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "network/INetworkUI.h"
+#include "network/SilentNetworkUI.h"
 #include "network/TCPSocket.h"
 #include "protocol/PacketAssembler.h"
 #include "protocol/S2CMessages.h"
@@ -54,6 +56,11 @@ public:
     rt::WeakRef<Channel_Receiver> net_process;
     Channel_Receiver* Receiver();
 
+    // Where errors are shown: the owner's user interface, set with the receiver; until then, and
+    // for a connection object without an owner, the silent one.
+    void SetNetworkUI(INetworkUI* ui) { m_ui = ui; }
+    INetworkUI& UI() { return m_ui ? *m_ui : m_silentUI; }
+
 protected:
     int OnRead(std::uint8_t* stream, int size) override;
     void OnClose(int errCode) override;
@@ -66,6 +73,8 @@ private:
     std::map<int, ChannelPacketHandlerDelegate> s_callbackMap;
     std::uint32_t m_privateKey = 0;
     std::optional<int> m_closeCode;
+    INetworkUI* m_ui = nullptr;
+    SilentNetworkUI m_silentUI;
 };
 
 #include "network/Channel_Receiver.h"

@@ -2,7 +2,7 @@
 
 #include "network/ChannelSocket.h"
 #include "network/Channel_Sender.h"
-#include "network/NetworkUI.h"
+#include "network/NetworkHandler.h"
 #include "runtime/Runtime.h"
 #include "runtime/TaggedCache.h"
 #include "shell/DebugUtil.h"
@@ -13,11 +13,16 @@ Channel_Receiver* Channel_Receiver::Get() {
     return em.Get();
 }
 
+INetworkUI& Channel_Receiver::UI() {
+    if (NetworkHandler* owner = NetworkHandler::Get()) return owner->UI();
+    return m_silentUI;
+}
+
 template <class Msg>
 void Channel_Receiver::Unhandled(const Msg&, Overlay overlay) {
     DebugUtil::Log(DebugUtil::RECV, "{0} : no component takes it yet", S2CName(Msg::Id));
-    if (overlay == Overlay::Small) NetworkUI::CloseLoadingSmall();
-    if (overlay == Overlay::Large) NetworkUI::CloseLoading();
+    if (overlay == Overlay::Small) UI().CloseLoadingSmall();
+    if (overlay == Overlay::Large) UI().CloseLoading();
 }
 
 // --- messages without effect -------------------------------------------------------------------
@@ -41,9 +46,10 @@ void Channel_Receiver::HandlePacket(const SC_ENCRYPT_KEY_RES& pkt, ChannelSocket
         if (Channel_Sender* sender = Channel_Sender::Get()) sender->LOGIN_REQ();
         return;
     }
-    NetworkUI::CloseLoadingSmall();
+    INetworkUI& ui = channel.UI();
+    ui.CloseLoadingSmall();
     const char* message = pkt.sErrorCode == 1103 ? "NotMatch_PacketVersion" : "NotMatch_Encrypt";
-    NetworkUI::ConfirmBox(NetworkUI::Text("Error"), NetworkUI::Text(message), [] {
+    ui.ConfirmBox(ui.Text("Error"), ui.Text(message), [] {
         if (rt::Runtime* runtime = rt::Runtime::Current(); runtime && runtime->Device())
             runtime->Device()->Quit();
     });

@@ -23,6 +23,7 @@
 #include "network/IChannelRewardHandler.h"
 #include "network/IChannelRoomHandler.h"
 #include "network/IChannelUserHandler.h"
+#include "network/SilentNetworkUI.h"
 #include "protocol/S2CMessages.h"
 #include "runtime/Component.h"
 
@@ -129,7 +130,11 @@ private:
         return true;
     }
     template <class Msg>
-    static void Unhandled(const Msg& pkt, Overlay overlay);
+    void Unhandled(const Msg& pkt, Overlay overlay);
+    // The owner's user interface; the silent one while there is no owner.
+    INetworkUI& UI();
+
+    SilentNetworkUI m_silentUI;
 
     std::vector<IChannelLoginHandler*> m_login;
     std::vector<IChannelProfileHandler*> m_profile;

@@ -1,7 +1,6 @@
 #include "network/Channel_Sender.h"
 
 #include "network/NetworkHandler.h"
-#include "network/NetworkUI.h"
 #include "protocol/C2SMessages.h"
 #include "runtime/TaggedCache.h"
 #include "shell/ConfigManager.h"
@@ -20,6 +19,11 @@ void Channel_Sender::Send(C2S pktId, const IXBinaryWritable& pkt) {
         return;
     }
     owner->SendPacket_byChannelSocket(pktId, pkt);
+}
+
+INetworkUI& Channel_Sender::UI() {
+    if (NetworkHandler* owner = NetworkHandler::Get()) return owner->UI();
+    return m_silentUI;
 }
 
 std::uint8_t Channel_Sender::LastLoginType() const {
@@ -66,9 +70,9 @@ void Channel_Sender::ConnectChannel_REQ() {
     }
     // Nothing waits for the server any more, so neither overlay may stay over the login screen:
     // the user starts the sign-in again from there.
-    NetworkUI::CloseLoading();
-    NetworkUI::CloseLoadingSmall();
-    NetworkUI::ConfirmBox(NetworkUI::Text("Error"), NetworkUI::Text("Server_Socket_Error"));
+    UI().CloseLoading();
+    UI().CloseLoadingSmall();
+    UI().ConfirmBox(UI().Text("Error"), UI().Text("Server_Socket_Error"), nullptr);
     DebugUtil::Log(DebugUtil::NET, "FAIL channelSocket.Connect : {0}", address);
 }
 
@@ -102,7 +106,7 @@ void Channel_Sender::MEMBER_REGIST_REQ(const USER_BASIC_INFO& _editInfo) {
     pkt.szNationCode = _editInfo.szNationCode;
     pkt.szPicImgUrl = _editInfo.szPicUrl;
     pkt.bAvatarIcon = _editInfo.bAvatarIcon;
-    NetworkUI::ShowLoading();
+    UI().ShowLoading();
     Send(C2S::CS_MEMBER_REGIST_REQ, pkt);
 }
 
@@ -116,7 +120,7 @@ void Channel_Sender::MEMBER_EDIT_REQ(const USER_BASIC_INFO& _editInfo) {
     pkt.szNationCode = _editInfo.szNationCode;
     pkt.szPicImgUrl = _editInfo.szPicUrl;
     pkt.bAvatarIcon = _editInfo.bAvatarIcon;
-    NetworkUI::ShowLoading();
+    UI().ShowLoading();
     Send(C2S::CS_MEMBER_EDIT_REQ, pkt);
 }
 
@@ -133,7 +137,7 @@ void Channel_Sender::CONNECTACCOUNT_REQ(std::uint8_t _platformType, const std::s
     CS_CONNECTACCOUNT_REQ pkt;
     pkt.byPlatformType = _platformType;
     pkt.strPlatformId = _platformId;
-    NetworkUI::ShowLoading();
+    UI().ShowLoading();
     Send(C2S::CS_CONNECTACCOUNT_REQ, pkt);
 }
 
@@ -145,14 +149,14 @@ void Channel_Sender::CS_ROOM_MAKE_REQ() {
     pkt.iBetMoney = room.betIndex;
     pkt.byMaxPlayer = room.maxPlayer;
     pkt.byMyColor = room.myColor;
-    NetworkUI::ShowLoadingSmall();
+    UI().ShowLoadingSmall();
     Send(C2S::CS_ROOM_MAKE_REQ, pkt);
 }
 
 void Channel_Sender::CS_ROOM_JOIN_REQ(int _roomCode) {
     ::CS_ROOM_JOIN_REQ pkt;
     pkt.iRoomNumber = _roomCode;
-    NetworkUI::ShowLoadingSmall();
+    UI().ShowLoadingSmall();
     Send(C2S::CS_ROOM_JOIN_REQ, pkt);
 }
 
@@ -163,17 +167,17 @@ void Channel_Sender::ROOM_MATCH_REQ() {
     pkt.byMaxPlayer = room.maxPlayer;
     pkt.byGameMode = room.gameMode;
     pkt.byMyColor = room.myColor;
-    NetworkUI::ShowLoadingSmall();
+    UI().ShowLoadingSmall();
     Send(C2S::CS_ROOM_MATCH_REQ, pkt);
 }
 
 void Channel_Sender::ROOM_MATCH_EXIT() {
-    NetworkUI::ShowLoadingSmall();
+    UI().ShowLoadingSmall();
     Send(C2S::CS_ROOM_EXIT_REQ, CS_ROOM_EXIT_REQ{});
 }
 
 void Channel_Sender::CS_ROOM_GAME_START_REQ() {
-    NetworkUI::ShowLoadingSmall();
+    UI().ShowLoadingSmall();
     Send(C2S::CS_ROOM_GAME_START_REQ, ::CS_ROOM_GAME_START_REQ{});
 }
 
@@ -242,14 +246,14 @@ void Channel_Sender::PLAY_COM_END(std::uint8_t byPlayerCount, std::uint8_t byRan
 // --- buddies -----------------------------------------------------------------------------------
 
 void Channel_Sender::BUDDIES_LIST_REQ() {
-    NetworkUI::ShowLoadingSmall();
+    UI().ShowLoadingSmall();
     Send(C2S::CS_BUDDIES_LIST_REQ, CS_BUDDIES_LIST_REQ{});
 }
 
 void Channel_Sender::BUDDIES_REGIST_REQ(int _targetId) {
     CS_BUDDIES_REGIST_REQ pkt;
     pkt.iTargetUid = _targetId;
-    NetworkUI::ShowLoadingSmall();
+    UI().ShowLoadingSmall();
     Send(C2S::CS_BUDDIES_REGIST_REQ, pkt);
 }
 
@@ -257,14 +261,14 @@ void Channel_Sender::BUDDIES_ACCEPT_REQ(int _targetId, std::uint8_t byAccept) {
     CS_BUDDIES_ACCEPT_REQ pkt;
     pkt.iTargetUid = _targetId;
     pkt.byAccept = byAccept;
-    NetworkUI::ShowLoadingSmall();
+    UI().ShowLoadingSmall();
     Send(C2S::CS_BUDDIES_ACCEPT_REQ, pkt);
 }
 
 void Channel_Sender::BUDDIES_DELETE_REQ(int _targetId) {
     CS_BUDDIES_DELETE_REQ pkt;
     pkt.iTargetUid = _targetId;
-    NetworkUI::ShowLoadingSmall();
+    UI().ShowLoadingSmall();
     Send(C2S::CS_BUDDIES_DELETE_REQ, pkt);
 }
 
@@ -280,27 +284,27 @@ void Channel_Sender::CS_BUDDY_INVITE_REQ(int _targetId, std::uint8_t _platformTy
 // --- lobby and rewards -------------------------------------------------------------------------
 
 void Channel_Sender::LOBBY_ENTER_REQ() {
-    NetworkUI::ShowLoadingSmall();
+    UI().ShowLoadingSmall();
     Send(C2S::CS_LOBBY_ENTER_REQ, CS_LOBBY_ENTER_REQ{});
 }
 
 void Channel_Sender::DAILY_BONUS_REQ(std::uint8_t _showVideo) {
     CS_DAILY_BONUS_REQ pkt;
     pkt.byIsAction = _showVideo;
-    NetworkUI::ShowLoadingSmall();
+    UI().ShowLoadingSmall();
     Send(C2S::CS_DAILY_BONUS_REQ, pkt);
 }
 
 void Channel_Sender::ADS_REWARD_REQ(std::uint8_t _byIsCrystal) {
     CS_ADS_REWARD_REQ pkt;
     pkt.byIsCrystal = _byIsCrystal;
-    NetworkUI::ShowLoadingSmall();
+    UI().ShowLoadingSmall();
     Send(C2S::CS_ADS_REWARD_REQ, pkt);
 }
 
 void Channel_Sender::SPIN_REQ(std::uint8_t _byIsSpinType) {
     CS_SPIN_REQ pkt;
     pkt.byIsSpinType = _byIsSpinType;
-    NetworkUI::ShowLoadingSmall();
+    UI().ShowLoadingSmall();
     Send(C2S::CS_SPIN_REQ, pkt);
 }

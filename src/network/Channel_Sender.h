@@ -10,6 +10,7 @@
 #include <string>
 
 #include "network/ChannelSenderSources.h"
+#include "network/SilentNetworkUI.h"
 #include "protocol/C2S.h"
 #include "protocol/ChannelRecords.h"
 #include "protocol/IXBinaryWritable.h"
@@ -64,7 +65,11 @@ public:
 
 private:
     void Send(C2S pktId, const IXBinaryWritable& pkt);
+    // The owner's user interface; the silent one while there is no owner.
+    INetworkUI& UI();
     std::uint8_t LastLoginType() const;
     std::string PlatformUserId() const;
     ChannelSenderSources::RoomRequest RoomRequest() const;
+
+    SilentNetworkUI m_silentUI;
 };

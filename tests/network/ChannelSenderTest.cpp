@@ -209,8 +209,8 @@ TEST_F(SenderTest, TurnNextUnlocksTheEventQueueAfterSendingAndPlayInfoLocksItBef
 
 TEST_F(SenderTest, ConnectFailureShowsTheSocketErrorBoxAndHidesTheOverlays) {
     handler->ConnectServerInfo.list_channelinfo[0].port = nettest::UnusedLoopbackPort();
-    layer.loading->ShowLoadingPopup_Small();
-    layer.loading->ShowLoadingPopup();
+    handler->UI().ShowLoadingSmall();
+    handler->UI().ShowLoading();
     sender->ConnectChannel_REQ();
     ASSERT_TRUE(BoxShown());
     // The "ERROR" box of the refused connect is replaced at once.
