@@ -12,7 +12,7 @@ Channel_Sender* Channel_Sender::Get() {
     return em.Get();
 }
 
-void Channel_Sender::Send(C2S pktId, const IXBinaryWritable& pkt) {
+void Channel_Sender::SendPacket(C2S pktId, const IXBinaryWritable& pkt) {
     NetworkHandler* owner = NetworkHandler::Get();
     if (!owner) {
         DebugUtil::Warning(DebugUtil::SEND, "Send_Packet :: m_channelSocket == null !!!");
@@ -85,7 +85,7 @@ void Channel_Sender::ENCRYPT_KEY_REQ() {
         DebugUtil::Warning(DebugUtil::SEND,
                            "Channel_Sender : no packaged status record for the packet version");
     }
-    Send(C2S::CS_ENCRYPT_KEY_REQ, pkt);
+    Send(pkt);
     DebugUtil::Log(DebugUtil::SEND, "CS_ENCRYPTION_KEY_REQ !!!!!!");
 }
 
@@ -93,7 +93,7 @@ void Channel_Sender::LOGIN_REQ() {
     CS_LOGIN_REQ pkt;
     pkt.bFlatformType = LastLoginType();
     pkt.szFlatformId = PlatformUserId();
-    Send(C2S::CS_LOGIN_REQ, pkt);
+    Send(pkt);
 }
 
 // --- accounts ----------------------------------------------------------------------------------
@@ -107,7 +107,7 @@ void Channel_Sender::MEMBER_REGIST_REQ(const USER_BASIC_INFO& _editInfo) {
     pkt.szPicImgUrl = _editInfo.szPicUrl;
     pkt.bAvatarIcon = _editInfo.bAvatarIcon;
     UI().ShowLoading();
-    Send(C2S::CS_MEMBER_REGIST_REQ, pkt);
+    Send(pkt);
 }
 
 void Channel_Sender::MEMBER_EDIT_REQ(const USER_BASIC_INFO& _editInfo) {
@@ -121,7 +121,7 @@ void Channel_Sender::MEMBER_EDIT_REQ(const USER_BASIC_INFO& _editInfo) {
     pkt.szPicImgUrl = _editInfo.szPicUrl;
     pkt.bAvatarIcon = _editInfo.bAvatarIcon;
     UI().ShowLoading();
-    Send(C2S::CS_MEMBER_EDIT_REQ, pkt);
+    Send(pkt);
 }
 
 void Channel_Sender::CS_MY_BUDDY_ID_REGIST(std::uint8_t _platformType, const std::string& _platformId,
@@ -130,7 +130,7 @@ void Channel_Sender::CS_MY_BUDDY_ID_REGIST(std::uint8_t _platformType, const std
     pkt.byPlatformType = _platformType;
     pkt.szPlatformId = _platformId;
     pkt.szPicImgUrl = _picUrl;
-    Send(C2S::CS_MY_BUDDY_ID_REGIST, pkt);
+    Send(pkt);
 }
 
 void Channel_Sender::CONNECTACCOUNT_REQ(std::uint8_t _platformType, const std::string& _platformId) {
@@ -138,7 +138,7 @@ void Channel_Sender::CONNECTACCOUNT_REQ(std::uint8_t _platformType, const std::s
     pkt.byPlatformType = _platformType;
     pkt.strPlatformId = _platformId;
     UI().ShowLoading();
-    Send(C2S::CS_CONNECTACCOUNT_REQ, pkt);
+    Send(pkt);
 }
 
 // --- rooms -------------------------------------------------------------------------------------
@@ -150,14 +150,14 @@ void Channel_Sender::CS_ROOM_MAKE_REQ() {
     pkt.byMaxPlayer = room.maxPlayer;
     pkt.byMyColor = room.myColor;
     UI().ShowLoadingSmall();
-    Send(C2S::CS_ROOM_MAKE_REQ, pkt);
+    Send(pkt);
 }
 
 void Channel_Sender::CS_ROOM_JOIN_REQ(int _roomCode) {
     ::CS_ROOM_JOIN_REQ pkt;
     pkt.iRoomNumber = _roomCode;
     UI().ShowLoadingSmall();
-    Send(C2S::CS_ROOM_JOIN_REQ, pkt);
+    Send(pkt);
 }
 
 void Channel_Sender::ROOM_MATCH_REQ() {
@@ -168,60 +168,60 @@ void Channel_Sender::ROOM_MATCH_REQ() {
     pkt.byGameMode = room.gameMode;
     pkt.byMyColor = room.myColor;
     UI().ShowLoadingSmall();
-    Send(C2S::CS_ROOM_MATCH_REQ, pkt);
+    Send(pkt);
 }
 
 void Channel_Sender::ROOM_MATCH_EXIT() {
     UI().ShowLoadingSmall();
-    Send(C2S::CS_ROOM_EXIT_REQ, CS_ROOM_EXIT_REQ{});
+    Send(CS_ROOM_EXIT_REQ{});
 }
 
 void Channel_Sender::CS_ROOM_GAME_START_REQ() {
     UI().ShowLoadingSmall();
-    Send(C2S::CS_ROOM_GAME_START_REQ, ::CS_ROOM_GAME_START_REQ{});
+    Send(::CS_ROOM_GAME_START_REQ{});
 }
 
 // --- the online match --------------------------------------------------------------------------
 
 void Channel_Sender::GAME_LOAD_FIN() {
-    Send(C2S::CS_GAME_LOAD_FIN, CS_GAME_LOAD_FIN{});
+    Send(CS_GAME_LOAD_FIN{});
 }
 
 void Channel_Sender::GAME_GAUGE_ACTION(std::uint8_t waitSec) {
     CS_GAME_GAUGE_ACTION pkt;
     pkt.byWaitSec = waitSec;
-    Send(C2S::CS_GAME_GAUGE_ACTION, pkt);
+    Send(pkt);
 }
 
 void Channel_Sender::GAME_DICE_ROLL(std::uint8_t diceGauge) {
     CS_GAME_DICE_ROLL pkt;
     pkt.byDiceGague = diceGauge;
-    Send(C2S::CS_GAME_DICE_ROLL, pkt);
+    Send(pkt);
 }
 
 void Channel_Sender::GAME_SELECT_MARKER(std::uint8_t markerIndex) {
     CS_GAME_SELECT_MARKER pkt;
     pkt.byMarkerIndex = markerIndex;
-    Send(C2S::CS_GAME_SELECT_MARKER, pkt);
+    Send(pkt);
 }
 
 void Channel_Sender::GAME_TURN_NEXT(std::uint8_t playerOrder, int checkCode) {
     CS_GAME_TURN_NEXT pkt;
     pkt.byPlayerOrder = playerOrder;
     pkt.iCheckCode = checkCode;
-    Send(C2S::CS_GAME_TURN_NEXT, pkt);
+    Send(pkt);
     if (m_sources.afterTurnNextSent) m_sources.afterTurnNextSent();
 }
 
 void Channel_Sender::GAME_DICE_AUTO_ROLL(std::uint8_t isOn) {
     CS_GAME_DICE_AUTO_ROLL pkt;
     pkt.byOnOff = isOn;
-    Send(C2S::CS_GAME_DICE_AUTO_ROLL, pkt);
+    Send(pkt);
 }
 
 void Channel_Sender::ROOM_PLAY_INFO_ALL() {
     if (m_sources.beforeRoomPlayInfoAll) m_sources.beforeRoomPlayInfoAll();
-    Send(C2S::CS_ROOM_PLAY_INFO_ALL_REQ, CS_ROOM_PLAY_INFO_ALL{});
+    Send(CS_ROOM_PLAY_INFO_ALL{});
 }
 
 void Channel_Sender::ROOM_CHAT(std::uint8_t chatType, int target, short index) {
@@ -229,32 +229,32 @@ void Channel_Sender::ROOM_CHAT(std::uint8_t chatType, int target, short index) {
     pkt.byChatType = chatType;
     pkt.iTargetUid = target;
     pkt.sChatContents = index;
-    Send(C2S::CS_ROOM_CHAT_REQ, pkt);
+    Send(pkt);
 }
 
 void Channel_Sender::PLAY_COM_START() {
-    Send(C2S::CS_PLAY_COM_START_REQ, CS_PLAY_COM_START{});
+    Send(CS_PLAY_COM_START{});
 }
 
 void Channel_Sender::PLAY_COM_END(std::uint8_t byPlayerCount, std::uint8_t byRank) {
     CS_PLAY_COM_END pkt;
     pkt.byPlayerCount = byPlayerCount;
     pkt.byRank = byRank;
-    Send(C2S::CS_PLAY_COM_END_REQ, pkt);
+    Send(pkt);
 }
 
 // --- buddies -----------------------------------------------------------------------------------
 
 void Channel_Sender::BUDDIES_LIST_REQ() {
     UI().ShowLoadingSmall();
-    Send(C2S::CS_BUDDIES_LIST_REQ, CS_BUDDIES_LIST_REQ{});
+    Send(CS_BUDDIES_LIST_REQ{});
 }
 
 void Channel_Sender::BUDDIES_REGIST_REQ(int _targetId) {
     CS_BUDDIES_REGIST_REQ pkt;
     pkt.iTargetUid = _targetId;
     UI().ShowLoadingSmall();
-    Send(C2S::CS_BUDDIES_REGIST_REQ, pkt);
+    Send(pkt);
 }
 
 void Channel_Sender::BUDDIES_ACCEPT_REQ(int _targetId, std::uint8_t byAccept) {
@@ -262,14 +262,14 @@ void Channel_Sender::BUDDIES_ACCEPT_REQ(int _targetId, std::uint8_t byAccept) {
     pkt.iTargetUid = _targetId;
     pkt.byAccept = byAccept;
     UI().ShowLoadingSmall();
-    Send(C2S::CS_BUDDIES_ACCEPT_REQ, pkt);
+    Send(pkt);
 }
 
 void Channel_Sender::BUDDIES_DELETE_REQ(int _targetId) {
     CS_BUDDIES_DELETE_REQ pkt;
     pkt.iTargetUid = _targetId;
     UI().ShowLoadingSmall();
-    Send(C2S::CS_BUDDIES_DELETE_REQ, pkt);
+    Send(pkt);
 }
 
 void Channel_Sender::CS_BUDDY_INVITE_REQ(int _targetId, std::uint8_t _platformType,
@@ -278,33 +278,33 @@ void Channel_Sender::CS_BUDDY_INVITE_REQ(int _targetId, std::uint8_t _platformTy
     pkt.iTargetUid = _targetId;
     pkt.byPlatformType = _platformType;
     pkt.szPlatformId = _platformId;
-    Send(C2S::CS_BUDDY_INVITE_REQ, pkt);
+    Send(pkt);
 }
 
 // --- lobby and rewards -------------------------------------------------------------------------
 
 void Channel_Sender::LOBBY_ENTER_REQ() {
     UI().ShowLoadingSmall();
-    Send(C2S::CS_LOBBY_ENTER_REQ, CS_LOBBY_ENTER_REQ{});
+    Send(CS_LOBBY_ENTER_REQ{});
 }
 
 void Channel_Sender::DAILY_BONUS_REQ(std::uint8_t _showVideo) {
     CS_DAILY_BONUS_REQ pkt;
     pkt.byIsAction = _showVideo;
     UI().ShowLoadingSmall();
-    Send(C2S::CS_DAILY_BONUS_REQ, pkt);
+    Send(pkt);
 }
 
 void Channel_Sender::ADS_REWARD_REQ(std::uint8_t _byIsCrystal) {
     CS_ADS_REWARD_REQ pkt;
     pkt.byIsCrystal = _byIsCrystal;
     UI().ShowLoadingSmall();
-    Send(C2S::CS_ADS_REWARD_REQ, pkt);
+    Send(pkt);
 }
 
 void Channel_Sender::SPIN_REQ(std::uint8_t _byIsSpinType) {
     CS_SPIN_REQ pkt;
     pkt.byIsSpinType = _byIsSpinType;
     UI().ShowLoadingSmall();
-    Send(C2S::CS_SPIN_REQ, pkt);
+    Send(pkt);
 }

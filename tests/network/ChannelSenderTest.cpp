@@ -207,6 +207,22 @@ TEST_F(SenderTest, TurnNextUnlocksTheEventQueueAfterSendingAndPlayInfoLocksItBef
     EXPECT_EQ(order, (std::vector<std::string>{"unlock after 1", "drop before 1"}));
 }
 
+TEST_F(SenderTest, AMessageSentByItsTypeTravelsUnderItsOwnIdWithTheNextNumber) {
+    auto login = SignIn();
+    ASSERT_TRUE(login);
+    CS_ROOM_CHAT chat;  // its id is CS_ROOM_CHAT_REQ, not a name-alike
+    chat.byChatType = 1;
+    chat.iTargetUid = 77;
+    chat.sChatContents = 3;
+    sender->Send(chat);
+    auto got = server.ReadPacket();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->header.pktId, static_cast<int>(C2S::CS_ROOM_CHAT_REQ));
+    EXPECT_EQ(got->header.packetNumbering, login->header.packetNumbering + 1);
+    EXPECT_EQ(got->As<CS_ROOM_CHAT>(), chat);
+    EXPECT_FALSE(SmallLoadingShown());
+}
+
 TEST_F(SenderTest, ConnectFailureShowsTheSocketErrorBoxAndHidesTheOverlays) {
     handler->ConnectServerInfo.list_channelinfo[0].port = nettest::UnusedLoopbackPort();
     handler->UI().ShowLoadingSmall();
