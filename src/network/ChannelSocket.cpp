@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <utility>
-#include <variant>
 
 #include "shell/DebugUtil.h"
 
@@ -25,10 +24,8 @@ void ChannelSocket::AddHandler() {
 }
 
 void ChannelSocket::Initialize() {
-    [this]<std::size_t... I>(std::index_sequence<I...>) {
-        (AddHandler<std::variant_alternative_t<I, S2CMessage>>(), ...);
-    }
-    (std::make_index_sequence<std::variant_size_v<S2CMessage>>{});
+    ChannelRoutes::ForEach(
+        [this]<class Route>(std::type_identity<Route>) { AddHandler<typename Route::Message>(); });
 }
 
 int ChannelSocket::OnRead(std::uint8_t* stream, int size) {

@@ -27,7 +27,7 @@ public:
 
     ChannelSocket();
 
-    // Adds the handler of every server message id (the ids of S2CMessage).
+    // Adds the reading of every server message id (the ids of ChannelRoutes).
     void Initialize();
 
     using TCPSocket::Send;
