@@ -74,6 +74,16 @@ Channel_Receiver* ChannelSocket::Receiver() {
     return net_process.Get();
 }
 
+void ChannelSocket::BeginConnect(const std::string& host, int port, std::chrono::milliseconds timeout,
+                                 ConnectFinishedDelegate onFinished) {
+    m_onConnectFinished = std::move(onFinished);
+    TCPSocket::BeginConnect(host, port, timeout);
+}
+
+void ChannelSocket::OnConnectFinished(bool connected) {
+    if (ConnectFinishedDelegate done = std::move(m_onConnectFinished)) done(*this, connected);
+}
+
 void ChannelSocket::OnClose(int errCode) {
     // Nothing is shown: a lost connection shows itself at the next request.
     m_closeCode = errCode;

@@ -30,6 +30,13 @@ public:
     // Adds the reading of every server message id (the ids of ChannelRoutes).
     void Initialize();
 
+    // Starts connecting (TCPSocket::BeginConnect); `onFinished` runs once, from the owner's poll
+    // that sees the outcome, with this connection. Starting again replaces it.
+    using ConnectFinishedDelegate = std::function<void(ChannelSocket&, bool connected)>;
+    using TCPSocket::BeginConnect;
+    void BeginConnect(const std::string& host, int port, std::chrono::milliseconds timeout,
+                      ConnectFinishedDelegate onFinished);
+
     using TCPSocket::Send;
     void Send(const AssembledBuffer& buffer) { TCPSocket::Send(buffer.stream.data(), buffer.size); }
 
@@ -65,6 +72,7 @@ protected:
     int OnRead(std::uint8_t* stream, int size) override;
     void OnClose(int errCode) override;
     void OnErrorMessage(const std::string& strErrorMessage) override;
+    void OnConnectFinished(bool connected) override;
 
 private:
     template <class T>
@@ -73,6 +81,7 @@ private:
     std::map<int, ChannelPacketHandlerDelegate> s_callbackMap;
     std::uint32_t m_privateKey = 0;
     std::optional<int> m_closeCode;
+    ConnectFinishedDelegate m_onConnectFinished;
     INetworkUI* m_ui = nullptr;
     SilentNetworkUI m_silentUI;
 };

@@ -3,6 +3,7 @@
 #include "network/NetworkHandler.h"
 #include "protocol/C2SMessages.h"
 #include "runtime/TaggedCache.h"
+#include "runtime/WeakRef.h"
 #include "shell/ConfigManager.h"
 #include "shell/DebugUtil.h"
 #include "shell/SW_TAG.h"
@@ -55,14 +56,26 @@ void Channel_Sender::ConnectChannel_REQ() {
         owner->Initialize();
         channel = owner->Get_ChannelSocket();
     }
-    bool connected = false;
-    std::string address = entry ? entry->ip : std::string();
-    if (entry && channel) {
-        DebugUtil::Log(DebugUtil::NET, "START channelSocket.Connect : {0} // {1}", entry->ip, entry->port);
-        connected = channel->Connect(entry->ip, entry->port, m_connectTimeout);
-    } else {
+    if (!entry || !channel) {
         DebugUtil::Warning(DebugUtil::NET, "channelSocket.Connect : no server entry or no connection object");
+        ConnectFinished(false, entry ? entry->ip : std::string());
+        return;
     }
+    DebugUtil::Log(DebugUtil::NET, "START channelSocket.Connect : {0} // {1}", entry->ip, entry->port);
+    // The frames go on while connecting, so the overlay shown for the sign-in draws meanwhile.
+    channel->BeginConnect(
+        entry->ip, entry->port, m_connectTimeout,
+        [self = rt::WeakRef<Channel_Sender>(this), address = entry->ip](ChannelSocket& connected, bool ok) {
+            Channel_Sender* sender = self.Get();
+            NetworkHandler* network = NetworkHandler::Get();
+            // A connection replaced meanwhile belongs to no sign-in any more.
+            if (!sender || sender->IsDestroyed() || !network || network->Get_ChannelSocket() != &connected)
+                return;
+            sender->ConnectFinished(ok, address);
+        });
+}
+
+void Channel_Sender::ConnectFinished(bool connected, const std::string& address) {
     if (connected) {
         ENCRYPT_KEY_REQ();
         DebugUtil::Log(DebugUtil::NET, "SUCCESS channelSocket.Connect : ");

@@ -34,7 +34,9 @@ class Channel_Sender : public rt::Component {
 public:
     static Channel_Sender* Get();
 
-    // Opening a connection: connect to the selected server entry, then the key request.
+    // Opening a connection: starts connecting to the selected server entry and returns; the key
+    // request goes out from the frame whose poll completes the connect, and a failure shows the
+    // socket error box from there.
     void ConnectChannel_REQ();
     void ENCRYPT_KEY_REQ();
     void LOGIN_REQ();
@@ -80,13 +82,14 @@ public:
     }
 
     ChannelSenderSources m_sources;
-    // How long connecting may block the frame.
+    // How long a connect may take, the name's lookup included.
     std::chrono::milliseconds m_connectTimeout{std::chrono::seconds(5)};
 
 private:
     void SendPacket(C2S pktId, const IXBinaryWritable& pkt);
     // The owner's user interface; the silent one while there is no owner.
     INetworkUI& UI();
+    void ConnectFinished(bool connected, const std::string& address);
     std::uint8_t LastLoginType() const;
     std::string PlatformUserId() const;
     ChannelSenderSources::RoomRequest RoomRequest() const;

@@ -53,10 +53,11 @@ public:
     }
     ChannelSocket* Channel() const { return handler->Get_ChannelSocket(); }
 
-    // Connects and accepts; the key request is then waiting at the server.
+    // Connects over the frames and accepts; the key request is then waiting at the server.
     bool Connect() {
         sender->ConnectChannel_REQ();
-        return Channel() && Channel()->IsConnected() && server.Peer().Accept();
+        return StepUntil([&] { return Channel() && !Channel()->IsConnecting(); }) &&
+               Channel()->IsConnected() && server.Peer().Accept();
     }
     // Connect, key request, key answer, login request: the connection is keyed afterwards.
     std::optional<ReceivedPacket> SignIn(std::uint32_t key = TestKey) {
