@@ -1,8 +1,8 @@
 #include "network/NetworkUI.h"
 
-#include "lobby/UIHandler_LoadingPopup.h"
-#include "lobby/UIHandler_MsgBox.h"
 #include "shell/LocalizeManager.h"
+#include "ui/UIHandler_LoadingPopup.h"
+#include "ui/UIHandler_MsgBox.h"
 
 std::string NetworkUI::Text(std::string_view key) {
     // A key without a text shows as itself rather than as an empty box.

@@ -4,10 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "ChannelTestServer.h"
-#include "lobby/PopupLayer.h"
-#include "lobby/UIComMessageBox.h"
-#include "lobby/UIHandler_LoadingPopup.h"
-#include "lobby/UIHandler_MsgBox.h"
 #include "network/Channel_Receiver.h"
 #include "network/Channel_Sender.h"
 #include "network/NetworkHandler.h"
@@ -17,6 +13,10 @@
 #include "runtime/services/MemoryResources.h"
 #include "runtime/services/ServiceFactory.h"
 #include "shell/ConfigManager.h"
+#include "ui/PopupLayer.h"
+#include "ui/UIComMessageBox.h"
+#include "ui/UIHandler_LoadingPopup.h"
+#include "ui/UIHandler_MsgBox.h"
 
 namespace nettest {
 
