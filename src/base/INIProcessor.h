@@ -6,8 +6,9 @@
 #include <optional>
 #include <string_view>
 
-#include "runtime/IResources.h"
-#include "shell/INIFile.h"
+#include "base/ByteSource.h"
+#include "base/INIFile.h"
+#include "base/StringHelpers.h"
 
 class INIProcessor {
 public:
@@ -15,7 +16,12 @@ public:
     static constexpr std::string_view KeyValuePattern = R"((?<Key>[^=]+)=(?<Value>.+))";
 
     static std::optional<INIFile> ReadFile(const std::filesystem::path& filePath);
-    static std::optional<INIFile> ReadFile(const rt::IResources& resources, std::string_view resourcePath);
+    template <base::ByteSource Resources>
+    static std::optional<INIFile> ReadFile(const Resources& resources, std::string_view resourcePath) {
+        auto bytes = resources.LoadBytes(resourcePath);
+        if (!bytes) return std::nullopt;
+        return ReadText(StringHelpers::DecodeText(*bytes));
+    }
     // Already decoded text, every line.
     static INIFile ReadText(std::string_view text);
 

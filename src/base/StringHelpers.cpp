@@ -1,6 +1,6 @@
-#include "shell/StringHelpers.h"
+#include "base/StringHelpers.h"
 
-#include "runtime/services/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 namespace {
 
@@ -155,7 +155,7 @@ std::string StringHelpers::DecodeUtf8(std::span<const std::uint8_t> b) {
 }
 
 bool StringHelpers::WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
-    return rt::AtomicFile::Write(
+    return base::AtomicFile::Write(
         path,
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
         0644);

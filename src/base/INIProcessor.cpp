@@ -1,4 +1,4 @@
-#include "shell/INIProcessor.h"
+#include "base/INIProcessor.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -10,9 +10,9 @@
 #include <system_error>
 #include <vector>
 
-#include "shell/CSVProcessor.h"
-#include "shell/DebugUtil.h"
-#include "shell/StringHelpers.h"
+#include "base/CSVProcessor.h"
+#include "base/Log.h"
+#include "base/StringHelpers.h"
 
 namespace {
 
@@ -29,8 +29,9 @@ public:
         if (!m_code) {
             PCRE2_UCHAR message[256];
             pcre2_get_error_message(error, message, sizeof message);
-            DebugUtil::Error("INI pattern does not compile at {0}: {1}", static_cast<std::uint64_t>(offset),
-                             reinterpret_cast<const char*>(message));
+            base::Logger(base::Channels::INFO)
+                ->error("INI pattern does not compile at {}: {}", static_cast<std::uint64_t>(offset),
+                        reinterpret_cast<const char*>(message));
             return;
         }
         m_context = pcre2_match_context_create(nullptr);
@@ -54,7 +55,7 @@ public:
                                    data.get(), m_context);
         if (rc < 0) {
             if (rc != PCRE2_ERROR_NOMATCH)
-                DebugUtil::Warning("INI line skipped: pattern match failed ({0})", rc);
+                base::Logger(base::Channels::INFO)->warn("INI line skipped: pattern match failed ({})", rc);
             return std::nullopt;
         }
         const int number = pcre2_substring_number_from_name(m_code, reinterpret_cast<PCRE2_SPTR>(group));
@@ -121,22 +122,15 @@ std::optional<INIFile> INIProcessor::ReadFile(const std::filesystem::path& fileP
     if (!std::filesystem::is_regular_file(filePath, ec)) return std::nullopt;
     std::ifstream in(filePath, std::ios::binary);
     if (!in) {
-        DebugUtil::Error("Cannot open {0}", filePath.string());
+        base::Logger(base::Channels::INFO)->error("Cannot open {}", filePath.string());
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
-        DebugUtil::Error("Cannot read {0}", filePath.string());
+        base::Logger(base::Channels::INFO)->error("Cannot read {}", filePath.string());
         return std::nullopt;
     }
     return ReadText(StringHelpers::DecodeText(bytes));
-}
-
-std::optional<INIFile> INIProcessor::ReadFile(const rt::IResources& resources,
-                                              std::string_view resourcePath) {
-    auto bytes = resources.LoadBytes(resourcePath);
-    if (!bytes) return std::nullopt;
-    return ReadText(StringHelpers::DecodeText(*bytes));
 }
 
 bool INIProcessor::WriteFile(const std::filesystem::path& filePath, const INIFile* file, bool isOverwrite) {
@@ -151,18 +145,18 @@ bool INIProcessor::WriteFile(const std::filesystem::path& filePath, const INIFil
         bool broken = breaks(name);
         for (const auto& [key, value] : section.keyValues()) broken = broken || breaks(key) || breaks(value);
         if (broken) {
-            DebugUtil::Error("INI not written to {0}: section \"{1}\" holds a line break", filePath.string(),
-                             name);
+            base::Logger(base::Channels::INFO)
+                ->error("INI not written to {}: section \"{}\" holds a line break", filePath.string(), name);
             return false;
         }
     }
 
     std::string text;
     for (const auto& [name, section] : file->Sections()) {
-        text += StringUtil::Format("[{0}]", name);
+        text += "[" + name + "]";
         text += '\n';
         for (const auto& [key, value] : section.keyValues()) {
-            text += StringUtil::Format("{0}={1}", key, value);
+            text += key + "=" + value;
             text += '\n';
         }
         text += '\n';

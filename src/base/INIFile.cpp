@@ -1,4 +1,4 @@
-#include "shell/INIFile.h"
+#include "base/INIFile.h"
 
 std::optional<std::string> INIFile::Section::Get(std::string_view key) const {
     if (auto it = m_index.find(std::string(key)); it != m_index.end()) return m_keyValues[it->second].second;

@@ -1,6 +1,6 @@
-#include "shell/CSVFile.h"
+#include "base/CSVFile.h"
 
-#include "shell/DebugUtil.h"
+#include "base/Log.h"
 
 namespace {
 const std::string kEmpty;
@@ -45,7 +45,7 @@ void CSVFile::AddCategory(int fieldIndex) {
     if (name.empty()) return;
     if (auto it = m_Category.find(name); it != m_Category.end()) {
         m_Category.erase(it);
-        DebugUtil::Warning("Duplicate Category(" + name + ")!!!");
+        base::Logger(base::Channels::INFO)->warn("Duplicate Category({})!!!", name);
     }
     m_Category.emplace(name, fieldIndex);
 }

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/IResources.h"
-#include "shell/CSVFile.h"
+#include "base/ByteSource.h"
+#include "base/CSVFile.h"
 
 class CSVProcessor {
 public:
@@ -26,7 +26,12 @@ public:
 
     static std::optional<CSVFile> ReadFile(const std::filesystem::path& filePath);
     // A packaged text resource by path ("Table/Table_Define").
-    static std::optional<CSVFile> ReadFile(const rt::IResources& resources, std::string_view resourcePath);
+    template <base::ByteSource Resources>
+    static std::optional<CSVFile> ReadFile(const Resources& resources, std::string_view resourcePath) {
+        auto bytes = resources.LoadBytes(resourcePath);
+        if (!bytes) return std::nullopt;
+        return ReadBytes(*bytes);
+    }
     // The entry the game tables use. An empty array reads as a file without lines.
     static CSVFile ReadBytes(std::span<const std::uint8_t> bytes);
     static CSVFile ReadBytes(std::span<const std::byte> bytes);

@@ -1,4 +1,4 @@
-#include "runtime/services/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 
-namespace rt {
+namespace base {
 namespace {
 
 std::string RandomSuffix() {
@@ -46,20 +46,20 @@ std::optional<std::filesystem::path> AtomicFile::WriteTemporary(const std::files
         int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            Logger("RUNTIME")->error("Cannot create {}: {}", temp.string(), std::strerror(errno));
+            Logger(Channels::RUNTIME)->error("Cannot create {}: {}", temp.string(), std::strerror(errno));
             return std::nullopt;
         }
         bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
         int savedErrno = errno;
         ok = (::close(fd) == 0) && ok;
         if (!ok) {
-            Logger("RUNTIME")->error("Cannot write {}: {}", temp.string(), std::strerror(savedErrno));
+            Logger(Channels::RUNTIME)->error("Cannot write {}: {}", temp.string(), std::strerror(savedErrno));
             ::unlink(temp.c_str());
             return std::nullopt;
         }
         return temp;
     }
-    Logger("RUNTIME")->error("Cannot create a temporary file beside {}", file.string());
+    Logger(Channels::RUNTIME)->error("Cannot create a temporary file beside {}", file.string());
     return std::nullopt;
 }
 
@@ -74,7 +74,7 @@ bool AtomicFile::Write(const std::filesystem::path& file, std::span<const std::u
     auto temp = WriteTemporary(file, bytes, mode);
     if (!temp) return false;
     if (::rename(temp->c_str(), file.c_str()) != 0) {
-        Logger("RUNTIME")->error("Cannot replace {}: {}", file.string(), std::strerror(errno));
+        Logger(Channels::RUNTIME)->error("Cannot replace {}: {}", file.string(), std::strerror(errno));
         ::unlink(temp->c_str());
         return false;
     }
@@ -92,7 +92,7 @@ AtomicFile::CreateResult AtomicFile::Create(const std::filesystem::path& file,
     ::unlink(temp->c_str());
     if (rc != 0) {
         if (savedErrno == EEXIST) return CreateResult::AlreadyExists;
-        Logger("RUNTIME")->error("Cannot create {}: {}", file.string(), std::strerror(savedErrno));
+        Logger(Channels::RUNTIME)->error("Cannot create {}: {}", file.string(), std::strerror(savedErrno));
         return CreateResult::Failed;
     }
     SyncFolder(file.parent_path());
@@ -124,4 +124,4 @@ std::optional<std::vector<std::uint8_t>> AtomicFile::Read(const std::filesystem:
     return bytes;
 }
 
-}  // namespace rt
+}  // namespace base

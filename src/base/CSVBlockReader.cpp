@@ -1,11 +1,11 @@
-#include "shell/CSVBlockReader.h"
+#include "base/CSVBlockReader.h"
 
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
-#include "shell/CSVProcessor.h"
-#include "shell/StringHelpers.h"
+#include "base/CSVProcessor.h"
+#include "base/StringHelpers.h"
 
 namespace {
 const std::string kEmpty;
@@ -44,18 +44,12 @@ bool CSVBlockReader::OpenFile(const std::filesystem::path& filePath) {
     return true;
 }
 
-bool CSVBlockReader::OpenResource(const rt::IResources& resources, std::string_view resourcePath) {
-    auto bytes = resources.LoadBytes(resourcePath);
-    if (!bytes) return false;
-    Load(StringHelpers::DecodeText(*bytes), true);
-    return true;
+void CSVBlockReader::OpenBytes(std::span<const std::uint8_t> bytes, bool stopAtEmptyLine) {
+    Load(StringHelpers::DecodeText(bytes), stopAtEmptyLine);
 }
 
-bool CSVBlockReader::OpenResourceUtf8(const rt::IResources& resources, std::string_view resourcePath) {
-    auto bytes = resources.LoadBytes(resourcePath);
-    if (!bytes) return false;
-    Load(StringHelpers::DecodeUtf8(*bytes), false);
-    return true;
+void CSVBlockReader::OpenBytesUtf8(std::span<const std::uint8_t> bytes) {
+    Load(StringHelpers::DecodeUtf8(bytes), false);
 }
 
 int CSVBlockReader::BlockCount(int line) const {

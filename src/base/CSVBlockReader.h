@@ -8,16 +8,28 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/IResources.h"
+#include "base/ByteSource.h"
 
 class CSVBlockReader {
 public:
     // Every line to the end, empty lines included. False when there is no such file.
     bool OpenFile(const std::filesystem::path& filePath);
     // A text resource, up to its first empty line. False when the resource is missing.
-    bool OpenResource(const rt::IResources& resources, std::string_view resourcePath);
+    template <base::ByteSource Resources>
+    bool OpenResource(const Resources& resources, std::string_view resourcePath) {
+        auto bytes = resources.LoadBytes(resourcePath);
+        if (!bytes) return false;
+        OpenBytes(*bytes, true);
+        return true;
+    }
     // A text resource read as UTF-8 whatever its byte-order mark says, every line.
-    bool OpenResourceUtf8(const rt::IResources& resources, std::string_view resourcePath);
+    template <base::ByteSource Resources>
+    bool OpenResourceUtf8(const Resources& resources, std::string_view resourcePath) {
+        auto bytes = resources.LoadBytes(resourcePath);
+        if (!bytes) return false;
+        OpenBytesUtf8(*bytes);
+        return true;
+    }
 
     int LineCount() const { return static_cast<int>(m_lines.size()); }
     int BlockCount(int line) const;
@@ -28,6 +40,8 @@ public:
     static std::string CleanBlock(std::string_view raw);
 
 private:
+    void OpenBytes(std::span<const std::uint8_t> bytes, bool stopAtEmptyLine);
+    void OpenBytesUtf8(std::span<const std::uint8_t> bytes);
     void Load(std::string_view text, bool stopAtEmptyLine);
     std::vector<std::vector<std::string>> m_lines;
 };

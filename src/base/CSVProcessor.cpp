@@ -1,11 +1,11 @@
-#include "shell/CSVProcessor.h"
+#include "base/CSVProcessor.h"
 
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
-#include "shell/DebugUtil.h"
-#include "shell/StringHelpers.h"
+#include "base/Log.h"
+#include "base/StringHelpers.h"
 
 namespace {
 
@@ -42,12 +42,12 @@ std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::filesystem::pat
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        DebugUtil::Error("Cannot open {0}", path.string());
+        base::Logger(base::Channels::INFO)->error("Cannot open {}", path.string());
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
-        DebugUtil::Error("Cannot read {0}", path.string());
+        base::Logger(base::Channels::INFO)->error("Cannot read {}", path.string());
         return std::nullopt;
     }
     return bytes;
@@ -133,13 +133,6 @@ std::optional<CSVFile> CSVProcessor::ReadFile(const std::filesystem::path& fileP
     return ReadBytes(*bytes);
 }
 
-std::optional<CSVFile> CSVProcessor::ReadFile(const rt::IResources& resources,
-                                              std::string_view resourcePath) {
-    auto bytes = resources.LoadBytes(resourcePath);
-    if (!bytes) return std::nullopt;
-    return ReadBytes(*bytes);
-}
-
 std::string CSVProcessor::GetFormattedLineText(std::span<const std::string> fields) {
     std::string out;
     bool first = true;
@@ -180,8 +173,9 @@ bool CSVProcessor::WriteFile(const std::filesystem::path& filePath, const CSVFil
         for (std::size_t f = 0; f < count && f < line.textFields.size(); ++f) {
             // A record is one physical line: a line break would split it into two on reading.
             if (line.textFields[f].find_first_of("\r\n") != std::string::npos) {
-                DebugUtil::Error("CSV not written to {0}: field {1} of line {2} holds a line break",
-                                 filePath.string(), f, index);
+                base::Logger(base::Channels::INFO)
+                    ->error("CSV not written to {}: field {} of line {} holds a line break",
+                            filePath.string(), f, index);
                 return false;
             }
             fields[f] = line.textFields[f];
