@@ -53,7 +53,7 @@ int SeatCount() {
 
 void IngameUIHandler::Awake() {
     instance = this;
-    IngameManager::Get().AddObserver(this);
+    IngameManager::Get().AddPresenter(this);
 }
 
 void IngameUIHandler::Start() {
@@ -64,7 +64,7 @@ void IngameUIHandler::Start() {
 }
 
 void IngameUIHandler::OnDestroy() {
-    if (IngameManager::Exists()) IngameManager::Get().RemoveObserver(this);
+    if (IngameManager::Exists()) IngameManager::Get().RemovePresenter(this);
     if (m_receiverRegistered)
         if (Channel_Receiver* receiver = Channel_Receiver::Get())
             receiver->RemoveHandler(static_cast<IChannelMatchHandler*>(this));
