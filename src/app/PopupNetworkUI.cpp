@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "lobby/UIHandler_LoadingPopup.h"
-#include "lobby/UIHandler_MsgBox.h"
 #include "network/NetworkHandler.h"
+#include "ui/UIHandler_LoadingPopup.h"
+#include "ui/UIHandler_MsgBox.h"
 
 void PopupNetworkUI::ConfirmBox(const std::string& title, const std::string& message,
                                 std::function<void()> onConfirm) {

@@ -8,9 +8,6 @@
 #include "engine/MarkerCom.h"
 #include "engine/Player.h"
 #include "engine/PlayerController.h"
-#include "lobby/UIHandler_LoadingPopup.h"
-#include "lobby/UIHandler_MsgBox.h"
-#include "lobby/UIPopupHandler.h"
 #include "match_ui/BoardView.h"
 #include "match_ui/CameraController.h"
 #include "match_ui/GameResultUI.h"
@@ -32,6 +29,9 @@
 #include "shell/SoundManager.h"
 #include "shell/StringUtil.h"
 #include "shell/Util.h"
+#include "ui/UIHandler_LoadingPopup.h"
+#include "ui/UIHandler_MsgBox.h"
+#include "ui/UIPopupHandler.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "lobby/PopupLayer.h"
-#include "lobby/UIComMessageBox.h"
-#include "lobby/UIHandler_LoadingPopup.h"
-#include "lobby/UIHandler_MsgBox.h"
 #include "network/Channel_Sender.h"
 #include "network/NetworkHandler.h"
 #include "runtime/Label.h"
 #include "runtime/Runtime.h"
 #include "runtime/services/ServiceFactory.h"
+#include "ui/PopupLayer.h"
+#include "ui/UIComMessageBox.h"
+#include "ui/UIHandler_LoadingPopup.h"
+#include "ui/UIHandler_MsgBox.h"
 
 namespace {
 
