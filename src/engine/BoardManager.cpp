@@ -89,11 +89,9 @@ void BoardManager::Init() {
 void BoardManager::SetColor() {
     if (!playerController || playerController->playerList.empty()) return;
     const int areas = static_cast<int>(areaList.size());
-    int c = playerController->playerList.front()->colorIndex;
-    for (BoardArea& area : areaList) {
-        area.colorSetIndex = c;
-        c = (c + 1) % areas;
-    }
+    const int first = playerController->playerList.front()->colorIndex;
+    for (std::size_t k = 0; k < areaList.size(); ++k)
+        areaList[k].colorSetIndex = BoardTopology::AreaColourSet(first, static_cast<int>(k) + 1, areas);
 }
 
 rt::Color BoardManager::GetColor(int colorSetIndex, std::string_view name) {
