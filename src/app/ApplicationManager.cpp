@@ -65,5 +65,7 @@ void ApplicationManager::StageGotoLobby() {
 void ApplicationManager::RemovePopUp() {
     UIPopupHandler* popups = UIPopupHandler::Get();
     if (popups && popups->CloseLastPopup()) return;
+    // A popup that waits for its own answer keeps the screen: no exit question beneath it.
+    if (popups && !popups->OpenPopups().empty()) return;
     RequestExitPopup();
 }

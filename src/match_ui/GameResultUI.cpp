@@ -5,6 +5,7 @@
 #include "engine/Player.h"
 #include "engine/PlayerController.h"
 #include "match_ui/IngameUIHandler.h"
+#include "match_ui/MatchPopup.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "shell/SoundManager.h"
 #include "shell/StringUtil.h"
@@ -55,12 +56,12 @@ void GameResultUI::SetData() {
 
 void GameResultUI::Show() {
     SetData();
-    Util::SetActiveObject(&GetGameObject(), true);
+    MatchPopup::Open(*this);
     if (SoundManager* sound = SoundManager::Get()) sound->PlayEffectSound(EFFECTSOUND_TYPE::CONGRATULATION);
 }
 
 void GameResultUI::Hide() {
-    Util::SetActiveObject(&GetGameObject(), false);
+    MatchPopup::Close(*this);
 }
 
 void GameResultUI::OnClick_OK() {

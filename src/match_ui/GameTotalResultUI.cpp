@@ -6,6 +6,7 @@
 #include "engine/Player.h"
 #include "engine/PlayerController.h"
 #include "match_ui/IngameUIHandler.h"
+#include "match_ui/MatchPopup.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "shell/SoundManager.h"
 #include "shell/StringUtil.h"
@@ -97,13 +98,13 @@ void GameTotalResultUI::Show() {
     SetData();
     if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->CloseAllPopup();
     if (IngameUIHandler* screen = IngameUIHandler::instance) screen->HidePersonalResult();
-    Util::SetActiveObject(&GetGameObject(), true);
+    MatchPopup::Open(*this);
     ActiveScrollview();
     if (SoundManager* sound = SoundManager::Get()) sound->PlayEffectSound(EFFECTSOUND_TYPE::CONGRATULATION);
 }
 
 void GameTotalResultUI::Hide() {
-    Util::SetActiveObject(&GetGameObject(), false);
+    MatchPopup::Close(*this);
 }
 
 void GameTotalResultUI::OnClick_OK() {

@@ -2,6 +2,7 @@
 
 #include "engine/SaveManager.h"
 #include "match_ui/IngameUIHandler.h"
+#include "match_ui/MatchPopup.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "shell/DebugUtil.h"
 #include "shell/Util.h"
@@ -25,11 +26,11 @@ void SaveGamePopup::Build() {
 
 void SaveGamePopup::Show() {
     nameField->SetText(SaveManager::Get().CurrentDateText());
-    Util::SetActiveObject(&GetGameObject(), true);
+    MatchPopup::Open(*this);
 }
 
 void SaveGamePopup::Hide() {
-    Util::SetActiveObject(&GetGameObject(), false);
+    MatchPopup::Close(*this);
 }
 
 void SaveGamePopup::OnClick_Yes() {
