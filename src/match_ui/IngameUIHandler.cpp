@@ -172,7 +172,27 @@ std::optional<rt::Vec3> IngameUIHandler::DicePosition(int area) {
     return panels[std::size_t(area - 1)]->dicePos->WorldPosition();
 }
 
+void IngameUIHandler::ShowTurnNotice(const Player& player, TurnNotice notice) {
+    std::string text;
+    switch (notice) {
+        case TurnNotice::NoMove:
+            text = ui::Txt("Ingame_NoMove", "No token can move.");
+            break;
+        case TurnNotice::ThreeSixes:
+            text = ui::Txt("Ingame_ThreeSixes", "Three sixes! Your turn is over.");
+            break;
+        case TurnNotice::ExtraRoll:
+            text = ui::Txt("Ingame_ExtraRoll", "Roll again!");
+            break;
+    }
+    // Several seats share the screen: say whose roll it was.
+    m_notice = ui::SeatName(player) + ": " + text;
+    m_noticeTime = NoticeSeconds;
+}
+
 std::string IngameUIHandler::HintText() const {
+    if (m_matchOver) return "";
+    if (m_noticeTime > 0) return m_notice;
     if (!IngameManager::Exists()) return "";
     const IngameManager& im = IngameManager::Get();
     const Player* turn = im.TurnPlayer();
@@ -189,6 +209,7 @@ std::string IngameUIHandler::HintText() const {
 }
 
 void IngameUIHandler::Update() {
+    if (m_noticeTime > 0) m_noticeTime -= GetRuntime().DeltaTime();
     if (!hintLabel) return;
     std::string text = HintText();
     if (text != hintLabel->Text()) hintLabel->SetText(std::move(text));
@@ -196,7 +217,14 @@ void IngameUIHandler::Update() {
 
 // --- popups ---------------------------------------------------------------------------------
 
+void IngameUIHandler::EndTurnDisplay() {
+    m_matchOver = true;
+    if (turnUI) turnUI->SetActiveTurnObj(false);
+    turnUI = nullptr;
+}
+
 void IngameUIHandler::ShowResultPopup() {
+    EndTurnDisplay();
     if (CurrentType() == GameType::AI) {
         if (personalResultPopup) personalResultPopup->Show();
     } else if (totalResultPopup) {
@@ -258,6 +286,7 @@ void IngameUIHandler::SetSeatResult(const Player& player, SeatResult result) {
 }
 
 void IngameUIHandler::SendAIResultToServer() {
+    EndTurnDisplay();
     const Player* me = PlayerController::Exists() ? PlayerController::Get().Me() : nullptr;
     const int count = SeatCount();
     const int rank = me ? me->rank : 0;
