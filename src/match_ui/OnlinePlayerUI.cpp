@@ -101,10 +101,13 @@ void OnlinePlayerUI::SetProgress(float value) {
 }
 
 void OnlinePlayerUI::ChangeChancePrice(int price) {
+    // -1: no chance this turn; a later turn's price brings the button back in the mode that has it.
     if (price == -1) {
         Util::SetActiveObject(chanceBtn, false);
+        if (chancePopup) chancePopup->Close();
         return;
     }
+    Util::SetActiveObject(chanceBtn, RoomManager::Get().m_gameMode == MULTI_GAMEMODE::POPULAR);
     if (chancePriceLabel) chancePriceLabel->SetText(StringUtil::Format("x{0}", price));
     if (chancePopup) chancePopup->SetPrice(price);
 }

@@ -119,7 +119,17 @@ TEST_F(MatchScreen, MovableTokensAreHighlightedAndChosenByTapping) {
         if (ring && m->State() == MarkerCom::MarkerState::Wait) lit = m;
     }
     ASSERT_TRUE(lit);
-    ASSERT_TRUE(rt::Test::Click(*runtime, &lit->GetGameObject()));
+    // A tap on the ring, outside the token itself, reaches the token.
+    rt::GameObject* ring = lit->GetGameObject().Find("Select");
+    ASSERT_TRUE(ring);
+    const rt::Rect token = lit->GetGameObject().ScreenRect();
+    const rt::Rect halo = ring->ScreenRect();
+    EXPECT_GT(halo.w, token.w * 1.3f);
+    rt::PointerHandler* hit =
+        runtime->GetInput().HitTest(token.x + token.w + (halo.w - token.w) * 0.2f, token.y + token.h / 2);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->GetGameObject(), ring);
+    ASSERT_TRUE(rt::Test::Click(*runtime, ring));
     EXPECT_TRUE(lit->isMoving() || lit->State() == MarkerCom::MarkerState::Idle);
 }
 
