@@ -42,6 +42,7 @@ void PrepareWindowedMatch(rt::Runtime& runtime, const WindowedMatchOptions& opti
     const USER_INFO_RECORD& me = RoomManager::Get().m_myInfo;
     if (options.gameType == IngameVariables::GameType::AI) {
         RoomManager::Get().m_maxPlayer = static_cast<std::uint8_t>(options.seats);
+        RoomManager::Get().m_playerColor = options.colour;
         OfflineMatch::StartAI(options.seats, me, options.autoplay);
         return;
     }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/IngameVariables.h"
+#include "match_ui/RoomManager.h"
 #include "runtime/Runtime.h"
 #include "runtime/services/DataDirectory.h"
 #include "runtime/services/ServiceFactory.h"
@@ -28,7 +29,8 @@ struct WindowedMatchOptions {
     std::optional<std::uint64_t> seed;
     int frames = 0;
     std::string screenshot;
-    std::filesystem::path dataDir;  // empty: the user's data folder
+    std::filesystem::path dataDir;             // empty: the user's data folder
+    PLAYER_COLOR colour = PLAYER_COLOR::BLUE;  // the user's colour against the computer
 };
 
 // The empty text when the options can be played, else why not.
