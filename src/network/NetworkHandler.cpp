@@ -2,14 +2,13 @@
 
 #include "network/Channel_Receiver.h"
 #include "protocol/PacketAssembler.h"
-#include "runtime/TaggedCache.h"
+#include "runtime/Shared.h"
 #include "shell/ConfigManager.h"
 #include "shell/DebugUtil.h"
 #include "shell/SW_TAG.h"
 
 NetworkHandler* NetworkHandler::Get() {
-    static rt::TaggedCache<NetworkHandler> em(SW_TAG::MANAGER_NETWORK);
-    return em.Get();
+    return rt::TaggedComponent<NetworkHandler>(SW_TAG::MANAGER_NETWORK);
 }
 
 ServerInfo NetworkHandler::DefaultServerInfo() {

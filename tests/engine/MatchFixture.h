@@ -20,7 +20,6 @@
 #include "runtime/services/MemoryPreferences.h"
 #include "runtime/services/SequenceRandom.h"
 #include "runtime/services/ServiceFactory.h"
-#include "shell/Singleton.h"
 #include "shell/TableLoaderManager.h"
 
 inline constexpr float Dt = 1.f / 60.f;
@@ -59,13 +58,11 @@ public:
     ~MatchFixture() override {
         if (IngameManager::Exists()) IngameManager::Get().RemoveObserver(&observer);
         runtime.reset();
-        SingletonRegistry::DeleteAll();
     }
 
     void MakeRuntime() {
         if (IngameManager::Exists()) IngameManager::Get().RemoveObserver(&observer);
         runtime.reset();
-        SingletonRegistry::DeleteAll();
         rt::Services services = rt::MakeTestServices(&doubles);
         if (!keptPreferences.empty()) {
             for (const auto& [k, v] : keptPreferences) services.preferences->SetString(k, v);
