@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+
+#include "runtime/Log.h"
 
 namespace rt {
 
@@ -10,7 +13,13 @@ std::size_t detail::NextSlotId() {
     return next++;
 }
 
+void detail::RemadeInTeardown() {
+    Logger("RUNTIME")->critical("shared instances reach each other from their destructors in a cycle");
+    std::abort();
+}
+
 void SharedSlots::Clear() {
+    m_clearing = true;
     // One at a time, newest first: a destructor may reach (and so re-create) another instance.
     for (;;) {
         auto newest = std::max_element(m_owned.begin(), m_owned.end(), [](const auto& a, const auto& b) {
@@ -22,6 +31,8 @@ void SharedSlots::Clear() {
         going.reset();
     }
     m_components.clear();
+    m_remade.clear();
+    m_clearing = false;
 }
 
 }  // namespace rt

@@ -2,7 +2,9 @@
 // The shared state of one Runtime: one slot per type, of two kinds.
 //   - An owned slot holds the one instance of a plain shared class (the game's Singleton
 //     classes, MatchServer, settings of the run). The runtime destroys them with itself, after
-//     its objects, newest first; one made while they go is destroyed too.
+//     its objects, newest first; one made again while they go (a destructor reaching an instance
+//     already gone) is destroyed too. Made again a second time means destructors reach each
+//     other in a cycle, which would never end: that is logged as fatal and stops the process.
 //   - A component slot holds a weak handle to a component of this runtime: the one found by tag,
 //     or the one that announced itself. It reads null once the component is deleted.
 // Game code does not use this class directly but the Get() accessors built on it (Shared.h).
@@ -19,6 +21,7 @@ namespace rt {
 
 namespace detail {
 std::size_t NextSlotId();
+[[noreturn]] void RemadeInTeardown();
 }  // namespace detail
 
 // The slot index of T, the same in every runtime; fixed the first time it is asked for.
@@ -53,6 +56,11 @@ public:
         if (value) {
             const std::size_t id = SlotId<T>();
             if (id >= m_owned.size()) m_owned.resize(id + 1);
+            if (m_clearing) {
+                if (m_remade.size() <= id) m_remade.resize(id + 1);
+                if (m_remade[id]) detail::RemadeInTeardown();
+                m_remade[id] = true;
+            }
             m_owned[id] = std::make_unique<Holder<T>>(std::move(value), m_nextBirth++);
         }
         old.reset();
@@ -107,6 +115,8 @@ private:
     std::vector<std::unique_ptr<HolderBase>> m_owned;  // by SlotId
     std::vector<WeakRef<rt::Component>> m_components;  // by SlotId
     std::size_t m_nextBirth = 0;
+    bool m_clearing = false;
+    std::vector<bool> m_remade;  // by SlotId, while clearing
 };
 
 }  // namespace rt
