@@ -1,0 +1,43 @@
+#pragma once
+// Whole-file writes that a crash can never leave half done: the bytes go to a temporary file in
+// the same folder, which is flushed to disk and then renamed over (or linked to) the real name.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace base {
+
+class AtomicFile {
+public:
+    enum class CreateResult { Created, AlreadyExists, Failed };
+
+    // Replaces the file's whole content. False, with a logged error, when it could not.
+    static bool Write(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                      mode_t mode = 0600);
+    // Like Write but never replaces a file that is already there (another run may have just
+    // made it): the new file appears with its whole content or not at all.
+    static CreateResult Create(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                               mode_t mode = 0600);
+    // The whole file; nullopt when it is missing, unreadable or larger than maxBytes.
+    static std::optional<std::vector<std::uint8_t>> Read(const std::filesystem::path& file,
+                                                         std::size_t maxBytes = 64u << 20);
+
+    static std::span<const std::uint8_t> Bytes(const std::string& text) {
+        return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+    }
+
+private:
+    // Writes and flushes a new temporary file beside `file`; its path, or nullopt.
+    static std::optional<std::filesystem::path> WriteTemporary(const std::filesystem::path& file,
+                                                               std::span<const std::uint8_t> bytes,
+                                                               mode_t mode);
+    static void SyncFolder(const std::filesystem::path& folder);
+};
+
+}  // namespace base
