@@ -49,7 +49,7 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     static Runtime* Current();
-    // Unique per runtime of the process; caches compare it to notice a new runtime.
+    // Unique per runtime of the process.
     std::uint64_t Serial() const { return m_serial; }
     // Runtimes alive in the process, on any thread.
     static std::size_t LiveCount();
