@@ -20,6 +20,7 @@
 #include "runtime/services/DataDirectory.h"
 #include "runtime/services/ServiceFactory.h"
 #include "runtime/services/StdRandom.h"
+#include "shell/BuildPlatform.h"
 
 struct WindowedMatchOptions {
     std::string scene;  // empty: the scene for the seat count
@@ -29,8 +30,9 @@ struct WindowedMatchOptions {
     std::optional<std::uint64_t> seed;
     int frames = 0;
     std::string screenshot;
-    std::filesystem::path dataDir;             // empty: the user's data folder
-    PLAYER_COLOR colour = PLAYER_COLOR::BLUE;  // the user's colour against the computer
+    std::filesystem::path dataDir;                    // empty: the user's data folder
+    BuildPlatform platform = BuildPlatform::Desktop;  // the kind of build the run behaves as
+    PLAYER_COLOR colour = PLAYER_COLOR::BLUE;         // the user's colour against the computer
 };
 
 // The empty text when the options can be played, else why not.

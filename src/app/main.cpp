@@ -49,7 +49,6 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     rt::SetLogLevel(logLevel);
-    Util::SetBuildPlatform(EnumUtil::Parse<BuildPlatform>(platform).value_or(BuildPlatform::Desktop));
     const auto type = gameType == "AI" ? IngameVariables::GameType::AI : IngameVariables::GameType::Local;
 
     if (headless) {
@@ -74,6 +73,8 @@ int main(int argc, char** argv) {
     options.screenshot = screenshot;
     options.dataDir = dataDir;
     options.colour = EnumUtil::Parse<PLAYER_COLOR>(colour).value_or(PLAYER_COLOR::BLUE);
+    // Phone behaviour only shows in a window (the screen and the store links).
+    options.platform = EnumUtil::Parse<BuildPlatform>(platform).value_or(BuildPlatform::Desktop);
     if (!screenshot.empty() && frames == 0) options.frames = 1;
     return RunWindowedMatch(options);
 }

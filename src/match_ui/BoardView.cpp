@@ -66,7 +66,7 @@ void BoardView::Init(BoardManager& board) {
 
 void BoardView::UpdateTurnYard(float dt) {
     const Player* turn = IngameManager::Exists() ? IngameManager::Get().TurnPlayer() : nullptr;
-    if (IngameUIHandler::instance && IngameUIHandler::instance->MatchOver()) turn = nullptr;
+    if (const IngameUIHandler* screen = IngameUIHandler::Get(); screen && screen->MatchOver()) turn = nullptr;
     rt::GameObject& yard = m_turnYard->GetGameObject();
     if (!turn) {
         yard.SetActive(false);
