@@ -9,7 +9,6 @@
 #include "match_ui/IngameUIHandler.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "match_ui/RoomManager.h"
-#include "runtime/InputField.h"
 #include "shell/LocalizeManager.h"
 #include "shell/StringUtil.h"
 #include "shell/Table_Country.h"
@@ -82,9 +81,7 @@ void OnlinePlayerUI::InitUI() {
 
 void OnlinePlayerUI::UpdateUI() {
     if (!targetPlayer) return;
-    const std::string name = ui::SeatName(*targetPlayer);
-    nameLabel->SetFontSize(rt::InputField::CharacterCount(name) > 8 ? ui::text::Small : ui::text::Body);
-    nameLabel->SetText(name);
+    ui::SetFittedName(nameLabel, ui::SeatName(*targetPlayer), ui::text::Body, ui::text::Small);
     coinLabel->SetText(ui::Money(targetPlayer->gameMoney));
     levelLabel->SetText(StringUtil::Format(ui::Txt("Common_Level", "Lv. {0}"), targetPlayer->level));
 }

@@ -317,6 +317,15 @@ void SdlRenderer::Blit(CachedTexture& base, const std::string& key, const SDL_Re
         SDL_RenderCopy(m_renderer, texture, nullptr, &dst);
 }
 
+float SdlRenderer::TextWidth(const std::string& text, int fontSize) {
+    // Measured at the design size itself, so the answer does not depend on the window.
+    TTF_Font* font = Font(std::max(4, fontSize));
+    if (!font) return -1;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return -1;
+    return float(w);
+}
+
 void SdlRenderer::DrawText(const DrawCommand& c) {
     if (c.name.empty() || c.tint.a <= 0.f) return;
     const Rect dst = m_viewport.ToWindow(c.rect);

@@ -40,6 +40,7 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void Draw(const std::vector<DrawCommand>& commands) override;
+    float TextWidth(const std::string& text, int fontSize) override;
 
     // The seat colours of the board and tokens; cached drawings that use them are redrawn.
     void SetPalette(const Palette& palette);

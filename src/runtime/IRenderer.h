@@ -38,6 +38,13 @@ class IRenderer {
 public:
     virtual ~IRenderer() = default;
     virtual void Draw(const std::vector<DrawCommand>& commands) = 0;
+    // The width of one line of text in design units at a design font size; below 0 when this
+    // renderer cannot tell (then an estimate is used).
+    virtual float TextWidth(const std::string& text, int fontSize) {
+        (void)text;
+        (void)fontSize;
+        return -1;
+    }
 };
 
 }  // namespace rt

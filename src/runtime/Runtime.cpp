@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 
+#include "runtime/InputField.h"
 #include "runtime/Log.h"
 #include "runtime/WidgetDrawer.h"
 
@@ -324,6 +325,15 @@ const std::vector<DrawCommand>& Runtime::BuildDrawList() {
     m_drawList.clear();
     WidgetDrawer::Build(*this, m_drawList);
     return m_drawList;
+}
+
+float Runtime::MeasureText(const std::string& text, int fontSize) const {
+    if (m_textMeasure) return m_textMeasure(text, fontSize);
+    if (IRenderer* renderer = Renderer()) {
+        const float width = renderer->TextWidth(text, fontSize);
+        if (width >= 0) return width;
+    }
+    return 0.72f * float(fontSize) * float(InputField::CharacterCount(text));
 }
 
 }  // namespace rt

@@ -89,6 +89,7 @@ TEST_F(Leaving, ExitBeforeTheEndAsksFirst) {
     ASSERT_TRUE(Click("TopPanel/Bar/BtnExit"));
     EXPECT_TRUE(Shown("UIPopup_ExitGameAD"));
     EXPECT_TRUE(server.sent.empty());
+    EXPECT_EQ(Label("UIPopup_ExitGameAD/Card/Title"), "Leave Match");  // it asks to leave, not to quit
     ASSERT_TRUE(Click("UIPopup_ExitGameAD/Card/BtnCancel"));
     EXPECT_FALSE(Shown("UIPopup_ExitGameAD"));
     ASSERT_TRUE(Click("TopPanel/Bar/BtnExit"));
