@@ -30,7 +30,8 @@ UILoadGameCom* UILoadGameCom::Make(rt::GameObject* parent, const std::string& na
 void UILoadGameCom::SetData(UIPopup_LoadGame_Local* owner, const SaveDataFormat& entry) {
     panel = owner;
     data = entry;
-    nameLabel->SetText(data.saveName);
+    ui::SetFittedName(nameLabel, data.saveName, ui::text::Body, ui::text::Small);
+    dateLabel->SetEllipsis(true);
     dateLabel->SetText(data.saveDate);
     playerCountLabel->SetText(StringUtil::Format(PlayerCountFormat, data.PlayedSeatCount()));
 }
@@ -46,6 +47,14 @@ void UILoadGameCom::OnClick_Load() {
 }
 
 void UILoadGameCom::OnClick_Delete() {
-    SaveManager::Get().DeleteSaveData(data);
-    if (panel) panel->Refresh();
+    // A deleted save cannot come back, so the user confirms first.
+    UIHandler_MsgBox* box = UIHandler_MsgBox::Get();
+    if (!box) return;
+    const std::string question =
+        StringUtil::Format(ui::Txt("Save_DeleteQuestion", "Delete the saved game \"{0}\"?"), data.saveName);
+    box->SetMessageBox(ui::Txt("Save_DeleteTitle", "Delete Saved Game"), question,
+                       [entry = data, owner = panel] {
+                           SaveManager::Get().DeleteSaveData(entry);
+                           if (owner) owner->Refresh();
+                       });
 }

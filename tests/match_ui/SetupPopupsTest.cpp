@@ -95,10 +95,34 @@ TEST_F(Setup, LoadListAfterADeleteHidesTheSpareEntry) {
     EXPECT_EQ(Label(grid + "Slot_4/Name"), "two");
     EXPECT_EQ(Label(grid + "Slot_4/PlayerCount"), "2 Players");  // three seat records, two played
     ASSERT_TRUE(Click(grid + "Slot_1/BtnDelete"));
+    ASSERT_TRUE(Click("MessageBox/Box/Card/BtnOk"));
     EXPECT_EQ(SaveManager::Get().LoadSaveDataList().size(), 3u);
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(Shown(grid + "Slot_" + std::to_string(k)), k <= 3);
     EXPECT_EQ(Label(grid + "Slot_1/Name"), "four");
     EXPECT_FALSE(Shown("UIPopup_LoadGame_Local/Card/Empty"));
+}
+
+TEST_F(Setup, DeletingASaveAsksFirstAndCancelKeepsIt) {
+    SaveLocalGame(3, "three");
+    Open(POPUP_TYPE::LOADGAME_LOCAL);
+    ASSERT_TRUE(Click("UIPopup_LoadGame_Local/Card/ScrollView/Grid/Slot_1/BtnDelete"));
+    EXPECT_EQ(SaveManager::Get().LoadSaveDataList().size(), 1u);
+    EXPECT_TRUE(Shown("MessageBox/Box"));
+    EXPECT_EQ(Label("MessageBox/Box/Card/Title"), "Delete Saved Game");
+    EXPECT_NE(Label("MessageBox/Box/Card/Message").find("three"), std::string::npos);
+    ASSERT_TRUE(Click("MessageBox/Box/Card/BtnCancel"));
+    EXPECT_EQ(SaveManager::Get().LoadSaveDataList().size(), 1u);
+    EXPECT_TRUE(Shown("UIPopup_LoadGame_Local/Card/ScrollView/Grid/Slot_1"));
+}
+
+TEST_F(Setup, AContinuedTwoPlayerSaveNamesTheSecondPersonPlayerTwo) {
+    SaveLocalGame(2, "two");
+    Open(POPUP_TYPE::LOADGAME_LOCAL);
+    ASSERT_TRUE(Click("UIPopup_LoadGame_Local/Card/ScrollView/Grid/Slot_1/BtnLoad"));
+    Step(3);
+    ASSERT_EQ(PlayerController::Get().PlayedCount(), 2);
+    EXPECT_EQ(Label("IngameUI/LocalPlayers/Player_1/Panel/Name"), "Player 1");
+    EXPECT_EQ(Label("IngameUI/LocalPlayers/Player_3/Panel/Name"), "Player 2");
 }
 
 TEST_F(Setup, LoadContinuesTheSavedMatch) {
