@@ -122,6 +122,9 @@ TEST_F(MatchScreen, MovableTokensAreHighlightedAndChosenByTapping) {
     // A tap on the ring, outside the token itself, reaches the token.
     rt::GameObject* ring = lit->GetGameObject().Find("Select");
     ASSERT_TRUE(ring);
+    // Drawn untinted in its own two tones, which are no seat's colour (SpriteArtTest).
+    EXPECT_EQ(ring->GetComponent<rt::Sprite>()->SpriteName(), MarkerView::RingSprite);
+    EXPECT_EQ(ring->GetComponent<rt::Sprite>()->GetColor(), (rt::Color{1, 1, 1, 1}));
     const rt::Rect token = lit->GetGameObject().ScreenRect();
     const rt::Rect halo = ring->ScreenRect();
     EXPECT_GT(halo.w, token.w * 1.3f);

@@ -84,6 +84,28 @@ TEST_F(Leaving, ExitAfterTheUserFinishedAgainstTheComputerSendsTheResultAgain) {
     EXPECT_FALSE(Shown("UIPopup_ExitGameAD"));
 }
 
+TEST_F(Leaving, HidingTheTopBarFlipsItsTabAndKeepsTheExitButtonInPlace) {
+    StartAI(4);
+    rt::GameObject* exit = runtime->Find("TopPanel/Bar/BtnExit");
+    rt::GameObject* arrow = runtime->Find("TopPanel/BtnPanel/Icon");
+    ASSERT_TRUE(exit && arrow);
+    const rt::Vec3 before = exit->WorldPosition();
+    const float barBefore = runtime->Find("TopPanel/Bar")->WorldPosition().y;
+    ASSERT_TRUE(Click("TopPanel/BtnPanel"));
+    Step(30);
+    EXPECT_LT(runtime->Find("TopPanel/Bar")->WorldPosition().y, barBefore - 90);
+    EXPECT_NEAR(exit->WorldPosition().y, before.y, 0.5f);
+    EXPECT_NEAR(arrow->LocalRotation(), 180.f, 0.5f);
+    ASSERT_TRUE(Click("TopPanel/Bar/BtnExit"));
+    EXPECT_TRUE(Shown("UIPopup_ExitGameAD"));
+    ASSERT_TRUE(Click("UIPopup_ExitGameAD/Card/BtnCancel"));
+    ASSERT_TRUE(Click("TopPanel/BtnPanel"));
+    Step(30);
+    EXPECT_NEAR(runtime->Find("TopPanel/Bar")->WorldPosition().y, barBefore, 0.5f);
+    EXPECT_NEAR(exit->WorldPosition().y, before.y, 0.5f);
+    EXPECT_NEAR(arrow->LocalRotation(), 0.f, 0.5f);
+}
+
 TEST_F(Leaving, ExitBeforeTheEndAsksFirst) {
     StartAI(4);
     ASSERT_TRUE(Click("TopPanel/Bar/BtnExit"));
