@@ -37,6 +37,15 @@ int BoardTopology::AreaColourSet(int firstColourSet, int area, int areaCount) {
     return (firstColourSet + area - 1) % areaCount;
 }
 
+float BoardTopology::YardRadius(int area) const {
+    const double half = std::numbers::pi / m_areaCount;
+    const double apothem = 1.5 / std::tan(half);
+    const float most = float(std::min(2.35, 0.92 * ((apothem + 4.5) * std::sin(half) - 1.5))) * m_cellSize;
+    const float toEdge =
+        BoardSize * 0.5f - std::max(std::fabs(YardCentreX(area)), std::fabs(YardCentreY(area)));
+    return std::min(most, toEdge - m_cellSize * 0.12f);
+}
+
 void BoardTopology::BuildCells() {
     m_cells.resize(static_cast<std::size_t>(m_areaCount * CellsPerArea));
     for (int area = 1; area <= m_areaCount; ++area) {

@@ -75,6 +75,9 @@ public:
     float CellSize() const { return m_cellSize; }
     float YardCentreX(int area) const { return m_yardCentre[static_cast<std::size_t>(area - 1)][0]; }
     float YardCentreY(int area) const { return m_yardCentre[static_cast<std::size_t>(area - 1)][1]; }
+    // Radius of the painted yard disc: as large as the gap between the arms allows, and kept on
+    // the board's card (on five and six areas the yards sit close to its edges).
+    float YardRadius(int area) const;
 
 private:
     void BuildCells();

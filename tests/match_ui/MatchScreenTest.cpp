@@ -1,6 +1,9 @@
 // The match screen: panels, the auto button, the turn hint, tokens chosen by tapping, the zoom.
 #include "MatchUIFixture.h"
 
+#include <algorithm>
+
+#include "board/BoardTopology.h"
 #include "engine/BoardManager.h"
 #include "engine/DiceCom.h"
 #include "match_ui/CameraController.h"
@@ -217,5 +220,26 @@ TEST_F(MatchScreen, TurnHighlightAndHintGoOutWhenTheMatchEnds) {
     for (int k = 1; k <= 4; ++k) EXPECT_FALSE(Shown(Panel(k) + "/TurnAlert")) << "panel " << k;
     EXPECT_FALSE(Shown("Board/TurnYard"));
 }
+
+class TurnGlow : public MatchUIFixture, public testing::WithParamInterface<int> {};
+
+TEST_P(TurnGlow, StaysInsideTheTurnSeatsYard) {
+    StartLocal(GetParam());
+    rt::GameObject* board = runtime->Find("BoardLayer/Board");
+    rt::GameObject* glow = runtime->Find("BoardLayer/Board/TurnYard");
+    ASSERT_TRUE(board && glow);
+    const BoardTopology& topology = board->GetComponent<BoardManager>()->Topology();
+    const int area = IngameManager::Get().TurnPlayer()->ownArea;
+    float widest = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        Step();
+        ASSERT_TRUE(glow->ActiveInHierarchy());
+        widest = std::max(widest, glow->Width() * glow->LocalScale().x);
+    }
+    EXPECT_LE(widest / 2, topology.YardRadius(area) + 0.01f);
+    EXPECT_GT(widest / 2, topology.YardRadius(area) * 0.9f);  // still round the whole yard
+}
+
+INSTANTIATE_TEST_SUITE_P(Seats, TurnGlow, testing::Values(4, 5, 6));
 
 }  // namespace
