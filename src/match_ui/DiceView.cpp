@@ -51,10 +51,10 @@ void DiceView::LateUpdate() {
             m_face->SetSpriteName(StringUtil::Format(DiceCom::DiceSpriteNameFormat, m_tumbleFace));
         }
         GetGameObject().SetLocalRotation(std::sin(m_time * 30) * 18);
-        GetGameObject().SetLocalScale(1.1f);
+        GetGameObject().SetLocalScale(1.1f * restScale);
     } else {
         GetGameObject().SetLocalRotation(0);
-        GetGameObject().SetLocalScale(1.f);
+        GetGameObject().SetLocalScale(restScale);
         if (!m_dice->FaceSpriteName().empty() && m_face->SpriteName() != m_dice->FaceSpriteName())
             m_face->SetSpriteName(m_dice->FaceSpriteName());
     }

@@ -9,6 +9,8 @@ class DiceCom;
 class DiceView : public rt::Component {
 public:
     static constexpr float Size = 92;
+    // The die's scale at rest (it grows a little while it tumbles).
+    float restScale = 1;
 
     bool TapInvited() const;
     rt::Sprite* FaceSprite() const { return m_face; }

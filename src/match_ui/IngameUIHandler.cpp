@@ -217,7 +217,15 @@ void IngameUIHandler::Update() {
     if (m_noticeTime > 0) m_noticeTime -= GetRuntime().DeltaTime();
     if (!hintLabel) return;
     std::string text = HintText();
-    if (text != hintLabel->Text()) hintLabel->SetText(std::move(text));
+    if (text == hintLabel->Text()) return;
+    hintLabel->SetText(std::move(text));
+    if (!hintPlate) return;
+    const std::string& shown = hintLabel->Text();
+    rt::GameObject& plate = hintPlate->GetGameObject();
+    Util::SetActiveObject(&plate, !shown.empty());
+    const float room = hintLabel->GetGameObject().Width();
+    const float width = std::min(room, GetRuntime().MeasureText(shown, hintLabel->FontSize()) + 36.f);
+    plate.SetSize(width, plate.Height());
 }
 
 // --- popups ---------------------------------------------------------------------------------

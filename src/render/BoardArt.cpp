@@ -59,7 +59,7 @@ void BoardArt::Board(Canvas& c, int areas, int firstColourSet, const Palette& pa
     const float half = Pi / float(n);
     const float apothem = 1.5f / std::tan(half);
     const auto local = [&](int area, Vec2 p) {  // an arm's local cell units to pixels
-        const Vec2 r = Rotate(p, Pi + float(area - 1) * 2.f * Pi / float(n));
+        const Vec2 r = Rotate(p, float(board.AreaAngle(area)));
         return px(centre.x + r.x * board.CellSize(), centre.y + r.y * board.CellSize());
     };
 

@@ -242,4 +242,83 @@ TEST_P(TurnGlow, StaysInsideTheTurnSeatsYard) {
 
 INSTANTIATE_TEST_SUITE_P(Seats, TurnGlow, testing::Values(4, 5, 6));
 
+bool Overlap(const rt::Rect& a, const rt::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+rt::Rect Grown(rt::Rect r, float by) {
+    return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+}
+
+class PanelPlaces : public MatchUIFixture, public testing::WithParamInterface<int> {
+public:
+    rt::GameObject* Panel(int area) {
+        return runtime->Find("IngameUI/LocalPlayers/Player_" + std::to_string(area) + "/Panel");
+    }
+};
+
+// Every panel is nearer its own yard than any other panel is, so a player finds their panel
+// beside their corner of the board.
+TEST_P(PanelPlaces, EachPanelIsBesideItsOwnYard) {
+    const int areas = GetParam();
+    StartLocal(areas);
+    const BoardTopology& topology =
+        runtime->Find("BoardLayer/Board")->GetComponent<BoardManager>()->Topology();
+    rt::GameObject* board = runtime->Find("BoardLayer/Board");
+    const auto yard = [&](int area) {
+        const rt::Vec3 at = board->WorldPosition();
+        const float s = board->WorldScale().x;
+        return std::pair{at.x + topology.YardCentreX(area) * s, at.y + topology.YardCentreY(area) * s};
+    };
+    for (int area = 1; area <= areas; ++area) {
+        ASSERT_TRUE(Panel(area));
+        const auto [yx, yy] = yard(area);
+        const rt::Vec3 own = Panel(area)->WorldPosition();
+        const float ownDistance = std::hypot(own.x - yx, own.y - yy);
+        for (int other = 1; other <= areas; ++other) {
+            if (other == area) continue;
+            const rt::Vec3 p = Panel(other)->WorldPosition();
+            EXPECT_LT(ownDistance, std::hypot(p.x - yx, p.y - yy))
+                << areas << " areas: panel " << other << " is nearer yard " << area;
+        }
+        // Same side of the board, and on the yard's side left to right.
+        EXPECT_EQ(own.y < board->WorldPosition().y, yy < board->WorldPosition().y) << "area " << area;
+        if (std::fabs(yx - board->WorldPosition().x) > 60) {
+            EXPECT_EQ(own.x < 0, yx < board->WorldPosition().x) << "area " << area;
+        }
+    }
+}
+
+// On five and six seats the die stands in the bottom strip: its glow, at the top of its pulse,
+// touches no panel or panel highlight, and the hint beside it sits on its plate.
+class DieStrip : public PanelPlaces {};
+
+TEST_P(DieStrip, TheDieGlowAndTheHintKeepClearOfThePanels) {
+    const int areas = GetParam();
+    StartLocal(areas);
+    rt::GameObject* glow = runtime->Find("Dice/Glow");
+    rt::GameObject* plate = runtime->Find("IngameUI/HintPlate");
+    ASSERT_TRUE(glow && plate);
+    bool glowed = false;
+    for (int frame = 0; frame < 80; ++frame) {
+        Step();
+        if (glow->ActiveInHierarchy()) {
+            glowed = true;
+            for (int area = 1; area <= areas; ++area) {
+                if (!Panel(area)->ActiveInHierarchy()) continue;
+                EXPECT_FALSE(Overlap(glow->ScreenRect(), Grown(Panel(area)->ScreenRect(), 9)))
+                    << "die glow on panel " << area;
+            }
+        }
+    }
+    EXPECT_TRUE(glowed);
+    EXPECT_TRUE(plate->ActiveInHierarchy());
+    EXPECT_FALSE(Overlap(plate->ScreenRect(), runtime->Find("Dice")->ScreenRect()));
+    for (int area = 1; area <= areas; ++area)
+        EXPECT_FALSE(Overlap(plate->ScreenRect(), Panel(area)->ScreenRect())) << "panel " << area;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seats, PanelPlaces, testing::Values(4, 5, 6));
+INSTANTIATE_TEST_SUITE_P(Seats, DieStrip, testing::Values(5, 6));
+
 }  // namespace
