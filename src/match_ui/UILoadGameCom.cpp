@@ -14,10 +14,10 @@ UILoadGameCom* UILoadGameCom::Make(rt::GameObject* parent, const std::string& na
     auto* entry = node->AddComponent<UILoadGameCom>();
     ui::Box(node, "BG", "Panel", 0, 0, Width, Height - 12, rt::Color{0.9f, 0.86f, 0.77f, 1});
     entry->nameLabel =
-        ui::Text(node, "Name", "", -90, -28, 380, 40, ui::text::Body, ui::color::Navy, rt::TextAlign::Left);
-    entry->dateLabel = ui::Text(node, "Date", "", -90, 6, 380, 30, ui::text::Small, ui::color::NavyLight,
+        ui::Text(node, "Name", "", -90, -30, 380, 36, ui::text::Body, ui::color::Navy, rt::TextAlign::Left);
+    entry->dateLabel = ui::Text(node, "Date", "", -90, 4, 380, 28, ui::text::Small, ui::color::NavyLight,
                                 rt::TextAlign::Left);
-    entry->playerCountLabel = ui::Text(node, "PlayerCount", "", -90, 36, 380, 30, ui::text::Small,
+    entry->playerCountLabel = ui::Text(node, "PlayerCount", "", -90, 34, 380, 28, ui::text::Small,
                                        ui::color::NavyLight, rt::TextAlign::Left);
     ui::MakeButton(node, "BtnLoad", ui::Txt("Save_Continue", "Continue"), 200, -26, 150, 50,
                    [entry] { entry->OnClick_Load(); });

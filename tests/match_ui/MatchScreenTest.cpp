@@ -321,4 +321,45 @@ TEST_P(DieStrip, TheDieGlowAndTheHintKeepClearOfThePanels) {
 INSTANTIATE_TEST_SUITE_P(Seats, PanelPlaces, testing::Values(4, 5, 6));
 INSTANTIATE_TEST_SUITE_P(Seats, DieStrip, testing::Values(5, 6));
 
+// The longest name a player can have, in the widest letter, on every panel of every board.
+class LongestNames : public MatchUIFixture, public testing::WithParamInterface<int> {};
+
+TEST_P(LongestNames, AreCutOnOneLineInsideTheirPanels) {
+    runtime->SetTextMeasure([](const std::string& text, int size) {
+        return 0.95f * float(size) * float(rt::InputField::CharacterCount(text));
+    });
+    const int seats = GetParam();
+    std::vector<USER_INFO_RECORD> players;
+    for (int k = 0; k < seats; ++k) {
+        USER_INFO_RECORD r;
+        r.iUid = k;
+        r.szNickname = std::string(23, 'W') + std::to_string(k + 1);
+        players.push_back(r);
+    }
+    OfflineMatch::StartLocal(players);
+    Step(3);
+    int checked = 0;
+    for (int area = 1; area <= 6; ++area) {
+        const std::string panel = "IngameUI/LocalPlayers/Player_" + std::to_string(area) + "/Panel";
+        rt::GameObject* node = runtime->Find(panel);
+        if (!node || !node->ActiveInHierarchy()) continue;
+        ++checked;
+        rt::GameObject* name = runtime->Find(panel + "/Name");
+        const rt::Label& label = *name->GetComponent<rt::Label>();
+        const std::string shown = label.ShownText(name->Width());
+        EXPECT_NE(shown, label.Text());
+        EXPECT_LE(runtime->MeasureText(shown, label.FontSize()), name->Width());
+        const rt::Rect rect = name->ScreenRect();
+        const rt::Rect box = node->ScreenRect();
+        EXPECT_TRUE(rect.x >= box.x && rect.x + rect.w <= box.x + box.w) << "panel " << area;
+        for (const std::string other : {"/Token", "/AutoPlay/BtnAuto", "/DicePos"})
+            if (rt::GameObject* o = runtime->Find(panel + other)) {
+                EXPECT_FALSE(Overlap(rect, o->ScreenRect())) << "panel " << area << ": name on " << other;
+            }
+    }
+    EXPECT_EQ(checked, seats);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seats, LongestNames, testing::Values(2, 3, 4, 5, 6));
+
 }  // namespace

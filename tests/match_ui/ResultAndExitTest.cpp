@@ -208,6 +208,63 @@ TEST_F(OnlinePanels, ChanceButtonOnlyInThePopularModeAndHiddenByPriceMinusOne) {
     EXPECT_EQ(Label(OnlinePanel(0) + "/BtnChance/Label"), "x6");
 }
 
+bool Overlap(const rt::Rect& a, const rt::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool Inside(const rt::Rect& inner, const rt::Rect& outer) {
+    return inner.x >= outer.x - 0.01f && inner.y >= outer.y - 0.01f &&
+           inner.x + inner.w <= outer.x + outer.w + 0.01f && inner.y + inner.h <= outer.y + outer.h + 0.01f;
+}
+
+// The longest name a player can have, in the widest letter.
+const std::string LongestName(24, 'W');
+
+TEST_F(OnlinePanels, APopularPanelKeepsNameChanceButtonAndMarksApartAtTheLongestName) {
+    runtime->SetTextMeasure([](const std::string& text, int size) {
+        return 0.95f * float(size) * float(rt::InputField::CharacterCount(text));  // 'W' is this wide
+    });
+    StartOnline(MULTI_GAMEMODE::POPULAR);
+    for (int k = 0; k < 4; ++k) {
+        Online(k).TargetPlayer()->name = LongestName;
+        Online(k).UpdateUI();
+        const std::string panel = OnlinePanel(k);
+        rt::GameObject* name = runtime->Find(panel + "/Name");
+        const rt::Rect nameRect = name->ScreenRect();
+        const rt::Label& label = *name->GetComponent<rt::Label>();
+        const std::string shown = label.ShownText(nameRect.w);
+        EXPECT_NE(shown, LongestName);
+        EXPECT_LE(runtime->MeasureText(shown, label.FontSize()), nameRect.w);
+        EXPECT_TRUE(Inside(nameRect, runtime->Find(panel)->ScreenRect()));
+        for (const std::string other : {"/BtnChance", "/Coins", "/AutoPlay/BtnAuto", "/DicePos", "/Profile",
+                                        "/Caution0", "/Caution4", "/TimeBar"}) {
+            rt::GameObject* o = runtime->Find(panel + other);
+            ASSERT_TRUE(o) << other;
+            EXPECT_FALSE(Overlap(nameRect, o->ScreenRect())) << "panel " << k << ": name on " << other;
+        }
+        for (int i = 0; i < 5; ++i)
+            EXPECT_FALSE(Overlap(runtime->Find(panel + "/Caution" + std::to_string(i))->ScreenRect(),
+                                 runtime->Find(panel + "/BtnChance")->ScreenRect()));
+        EXPECT_FALSE(Overlap(runtime->Find(panel + "/AutoPlay/BtnAuto")->ScreenRect(),
+                             runtime->Find(panel + "/TimeBar")->ScreenRect()));
+    }
+}
+
+TEST_F(OnlinePanels, TheChancePopupKeepsCancelOffTheFaces) {
+    StartOnline(MULTI_GAMEMODE::POPULAR);
+    Online(0).chancePopup->Show();
+    Step();
+    rt::GameObject& card = *Online(0).chancePopup->GetGameObject().FindDeep("Card");
+    const rt::Rect cancel = card.Find("BtnCancel")->ScreenRect();
+    EXPECT_TRUE(Inside(cancel, card.ScreenRect()));
+    EXPECT_FALSE(Overlap(card.Find("Question")->ScreenRect(), card.Find("Btn_1")->ScreenRect()));
+    for (int face = 1; face <= 6; ++face) {
+        const rt::Rect r = card.Find("Btn_" + std::to_string(face))->ScreenRect();
+        EXPECT_FALSE(Overlap(cancel, r)) << "face " << face;
+        EXPECT_TRUE(Inside(r, card.ScreenRect())) << "face " << face;
+    }
+}
+
 TEST_F(OnlinePanels, ChanceNeverShowsInTheClassicModeWhateverThePrice) {
     StartOnline(MULTI_GAMEMODE::CLASSIC);
     Online(0).ChangeChancePrice(-1);
