@@ -9,6 +9,10 @@ namespace {
 
 using Results = MatchUIFixture;
 
+bool Overlap(const rt::Rect& a, const rt::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 std::string Slot(int k) {
     return "GameTotalResultUI/Frame/Card/ScrollView/Grid/Slot_" + std::to_string(k);
 }
@@ -31,6 +35,36 @@ TEST_F(Results, RankingListsRankedSeatsFirstAndTheUnrankedLastWithoutBadge) {
     EXPECT_FALSE(Shown(Slot(4)));
     // No coins in a match on this device.
     EXPECT_FALSE(Shown(Slot(0) + "/Coin"));
+}
+
+// Cut to their place and clear of the badge, picture and coins, whatever the name's length.
+TEST_F(Results, LongestNamesStayInTheirPlaceOnTheRankingAndThePersonalResult) {
+    runtime->SetTextMeasure([](const std::string& text, int size) {
+        return 0.95f * float(size) * float(rt::InputField::CharacterCount(text));
+    });
+    const std::string longest(24, 'W');
+    const auto check = [&](const std::string& path, const std::vector<std::string>& others) {
+        rt::GameObject* name = runtime->Find(path + "/Name");
+        if (!name) name = runtime->Find(path + "/Nick");
+        ASSERT_TRUE(name) << path;
+        const rt::Label& label = *name->GetComponent<rt::Label>();
+        EXPECT_EQ(label.Text(), longest);
+        EXPECT_LE(runtime->MeasureText(label.ShownText(name->Width()), label.FontSize()), name->Width());
+        for (const std::string& other : others)
+            EXPECT_FALSE(Overlap(name->ScreenRect(), runtime->Find(path + other)->ScreenRect()))
+                << path << other;
+    };
+    StartLocal(4);
+    for (int k = 0; k < 4; ++k) Seat(k).name = longest;
+    Screen().ShowResultPopup();
+    Step();
+    for (int k = 0; k < 4; ++k) check(Slot(k), {"/RankBG", "/Profile", "/Coin/Icon", "/Coin/Label"});
+    GoToLobby();
+    StartAI(4);
+    PlayerController::Get().Me()->name = longest;
+    Screen().SendAIResultToServer();
+    Step();
+    check("GameResultUI/Frame/Card", {"/Profile", "/RankBG", "/Gold", "/CoinIcon"});
 }
 
 struct PersonalCase {
@@ -206,10 +240,6 @@ TEST_F(OnlinePanels, ChanceButtonOnlyInThePopularModeAndHiddenByPriceMinusOne) {
     Online(0).ChangeChancePrice(6);  // a later turn brings a price again
     EXPECT_TRUE(Shown(OnlinePanel(0) + "/BtnChance"));
     EXPECT_EQ(Label(OnlinePanel(0) + "/BtnChance/Label"), "x6");
-}
-
-bool Overlap(const rt::Rect& a, const rt::Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
 bool Inside(const rt::Rect& inner, const rt::Rect& outer) {
