@@ -204,13 +204,23 @@ std::string IngameUIHandler::HintText() const {
     if (!turn) return "";
     const bool mine = CurrentType() != GameType::Local && turn->userId == im.MyUserId() && !turn->isAI;
     std::string text = mine ? ui::Txt("Ingame_YourTurn", "Your turn!")
-                            : StringUtil::Format(ui::Txt("Ingame_TurnOf", "{0}'s turn"), ui::SeatName(*turn));
+                            : StringUtil::Format(ui::Txt("Ingame_TurnOf", "{0}'s turn"), HintName(*turn));
     if (turn->isAI) return text;
     if (turn->isRollable())
         text += "  " + ui::Txt("Ingame_Roll", "Tap the die to roll.");
     else if (turn->isMovable())
         text += "  " + ui::Txt("Ingame_ChooseToken", "Choose a token to move.");
     return text;
+}
+
+std::string IngameUIHandler::HintName(const Player& player) const {
+    // A long name leaves the rest of the hint its room on the line.
+    const std::string name = ui::SeatName(player);
+    if (!hintLabel) return name;
+    const int size = hintLabel->FontSize();
+    const rt::Runtime& runtime = GetRuntime();
+    return rt::Ellipsize(name, hintLabel->GetGameObject().Width() * 0.4f,
+                         [&](const std::string& s) { return runtime.MeasureText(s, size); });
 }
 
 void IngameUIHandler::Update() {

@@ -105,6 +105,7 @@ public:
 
     // The turn hint under the board, as it reads now.
     std::string HintText() const;
+    std::string HintName(const Player& player) const;
     // The result is shown or on its way: no seat has the turn any more.
     bool MatchOver() const { return m_matchOver; }
 

@@ -318,12 +318,13 @@ void SdlRenderer::Blit(CachedTexture& base, const std::string& key, const SDL_Re
 }
 
 float SdlRenderer::TextWidth(const std::string& text, int fontSize) {
-    // Measured at the design size itself, so the answer does not depend on the window.
-    TTF_Font* font = Font(std::max(4, fontSize));
+    // Measured at the pixel size it is drawn at: hinted glyphs do not scale exactly.
+    const float scale = m_viewport.Scale() > 0 ? m_viewport.Scale() : 1.f;
+    TTF_Font* font = Font(std::max(4, int(std::lround(float(fontSize) * scale))));
     if (!font) return -1;
     int w = 0, h = 0;
     if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return -1;
-    return float(w);
+    return float(w) / scale;
 }
 
 void SdlRenderer::DrawText(const DrawCommand& c) {
@@ -335,7 +336,8 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
     int textW = 0, textH = 0;
     TTF_SizeUTF8(font, c.name.c_str(), &textW, &textH);
     // Text wider than its label, or with line breaks, wraps at the label's width.
-    const bool wrap = c.name.find('\n') != std::string::npos || (dst.w >= 8.f && float(textW) > dst.w + 1.f);
+    const bool wrap =
+        c.wrap && (c.name.find('\n') != std::string::npos || (dst.w >= 8.f && float(textW) > dst.w + 1.f));
     const int wrapWidth = wrap ? std::max(8, int(dst.w)) : 0;
     const int align = int(c.align);
     auto key = TextKey{c.name, px, wrapWidth, wrap ? align : 0};

@@ -31,6 +31,7 @@ struct DrawCommand {
     std::string name;  // sprite name, or the text
     int fontSize = 28;
     TextAlign align = TextAlign::Center;
+    bool wrap = true;                  // Text: wraps at the rect's width; else one line, as given
     const Picture* picture = nullptr;  // Texture: owned by the widget, valid for this frame
 };
 

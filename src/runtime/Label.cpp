@@ -47,6 +47,7 @@ void Label::Draw(const WidgetPlacement& at, std::vector<DrawCommand>& out) const
     c.rotation = at.world.RotationDegrees();
     c.tint = PlacedColor(at, GetColor());
     c.name = m_ellipsis ? ShownText(c.rect.w) : m_text;
+    c.wrap = !m_ellipsis;
     c.fontSize = m_fontSize;
     c.align = m_align;
     out.push_back(std::move(c));

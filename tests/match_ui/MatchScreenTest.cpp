@@ -358,6 +358,8 @@ TEST_P(LongestNames, AreCutOnOneLineInsideTheirPanels) {
             }
     }
     EXPECT_EQ(checked, seats);
+    // The hint names the turn seat too, cut so the rest of the hint keeps its room.
+    EXPECT_NE(Label("IngameUI/Hint").find("\u2026's turn"), std::string::npos) << Label("IngameUI/Hint");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seats, LongestNames, testing::Values(2, 3, 4, 5, 6));
