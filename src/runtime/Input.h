@@ -51,6 +51,7 @@ public:
     // The topmost pointer target at a screen point, or null.
     PointerHandler* HitTest(float x, float y) const;
 
+    bool HasQueued() const { return !m_queue.empty(); }
     // Runtime: routes the queued events; once per frame.
     void ProcessFrame();
 
