@@ -63,7 +63,9 @@ UIPopup_GameRule* UIPopup_GameRule::Create(PopupLayer& layer) {
     ui::MakeButton(
         frame.card, "BtnPrev", "<", -220, 360, 120, 80, [popup] { popup->OnClick_Prev(); },
         ui::ButtonStyle::Secondary);
-    ui::MakeButton(frame.card, "BtnNext", ">", 220, 360, 120, 80, [popup] { popup->OnClick_Next(); });
+    ui::MakeButton(frame.card, "BtnNext", ">", 220, 360, 120, 80, [popup] {
+        popup->OnClick_Next();
+    })->SetDefault(true);
     frame.root->SetActive(false);
     layer.popups->AddPopup(popup);
     return popup;
