@@ -54,11 +54,11 @@ void KeyboardPlay::FocusOn(MarkerCom* marker) {
     m_ring.Reset();
     m_focused = marker;
     if (!marker) return;
-    // Its own element over the token, white and wider than the gold pulse, so both read at once.
+    // Its own element over the token, dark on the light board and wider than the gold pulse, so
+    // both read at once.
     rt::GameObject& node = marker->GetGameObject();
     const float w = node.Width() > 0 ? node.Width() : 40.f;
-    rt::Sprite* ring =
-        ui::Box(&node, "FocusRing", "Ring", 0, 0, w * 2.1f, w * 2.1f, rt::Color{1, 1, 1, 0.95f});
+    rt::Sprite* ring = ui::Box(&node, "FocusRing", "Ring", 0, 0, w * 2.1f, w * 2.1f, ui::color::Navy);
     ring->SetDepth(1000);
     m_ring = ring;
 }

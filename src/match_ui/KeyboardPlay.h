@@ -1,8 +1,8 @@
 #pragma once
 // Playing the match from the keyboard: Space or Enter rolls the die when a tap on it would; the
 // digits 1 to 4 choose that token of the turn seat when it may move; Tab, Shift+Tab and the arrows
-// move a focus ring over the movable tokens and Enter chooses the one in focus. Keys do nothing
-// while a popup covers the board (a tap would not reach the die or the token either).
+// move a focus ring (dark, wider than the gold pulse) over the movable tokens and Enter chooses the one in
+// focus. Keys do nothing while a popup covers the board (a tap would not reach the die or the token either).
 #include "engine/MarkerCom.h"
 #include "runtime/Component.h"
 #include "runtime/GameObject.h"
