@@ -41,7 +41,10 @@ constexpr std::array<std::pair<const char*, const char*>, UIPopup_GameRule::Page
      "Play against the computer, pass one device round for up to six people, or play online. A match on this "
      "device "
      "can be saved when you leave it and continued later from the saved games."},
-    {"Keyboard", "Space or Enter rolls the die when it is your roll. The keys 1 to 4 choose that token when it may move; or press Tab or the arrow keys to put the dark ring on a movable token and Enter to move it. Enter answers the main button of a window, Escape goes back, and F11 switches full screen on and off."},
+    {"Keyboard",
+     "Space or Enter rolls the die when it is your roll. The keys 1 to 4 choose that token when it may move; "
+     "or press Tab or the arrow keys to put the dark ring on a movable token and Enter to move it. Enter "
+     "answers the main button of a window, Escape goes back, and F11 switches full screen on and off."},
 }};
 
 // A picture over each page's text.
