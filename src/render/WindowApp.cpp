@@ -202,7 +202,8 @@ int WindowApp::Run(Runtime& runtime) {
         // Sleep until the next frame is due: at once while things move, else at the runtime's next
         // wake-up, waking early for any event.
         double wait = runtime.NextWake(IdlePollSeconds);
-        if (m_drawer->Changed()) wait = std::min(wait, ChangedFollowSeconds);
+        // A change nobody announced may be motion by code that never asks: look again soon.
+        if (m_drawer->Changed() && wait >= IdlePollSeconds) wait = ChangedFollowSeconds;
         wait = std::max(wait, frameSeconds) - seconds(now, SDL_GetPerformanceCounter());
         if (wait <= 0) continue;
         planned = wait;
