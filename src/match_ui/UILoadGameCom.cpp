@@ -5,6 +5,7 @@
 #include "lobby/UIHandler_MsgBox.h"
 #include "lobby/UIPopupHandler.h"
 #include "match_ui/MatchUIBuilder.h"
+#include "match_ui/RoomManager.h"
 #include "match_ui/UIPopup_LoadGame_Local.h"
 #include "shell/StringUtil.h"
 
@@ -36,6 +37,8 @@ void UILoadGameCom::SetData(UIPopup_LoadGame_Local* owner, const SaveDataFormat&
 }
 
 void UILoadGameCom::OnClick_Load() {
+    // The seats take their colours from the one last chosen for the user's seat, as a new match does.
+    IngameManager::Get().SetPlayerColor(static_cast<int>(RoomManager::Get().m_playerColor));
     if (!IngameManager::Get().LoadGame(data.saveDate)) {
         if (UIHandler_MsgBox* box = UIHandler_MsgBox::Get())
             box->SetMessageBox(ui::Txt("Error", "Error"),
