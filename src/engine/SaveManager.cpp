@@ -134,6 +134,9 @@ std::optional<GameDataFormat> SaveManager::MakeGameData() {
     const CellCom* moverLanding = mover ? mover->MoveEndCell() : nullptr;
     const bool moverCaptures =
         moverLanding && im.isLocalPlay() && moverLanding->HasBackHomeMarker(mover->OwnArea());
+    // Nor has a token moving into its goal been counted: its seat is saved with the count (and,
+    // for its last token, the rank) that the move will give it.
+    const bool moverReachesGoal = moverLanding && moverLanding->IsGoal();
 
     for (const auto& p : pc.playerList) {
         PlayerData seat;
@@ -145,6 +148,13 @@ std::optional<GameDataFormat> SaveManager::MakeGameData() {
         seat.isAI = p->isAI;
         seat.ownArea = p->ownArea;
         seat.state = static_cast<int>(p->State());
+        if (moverReachesGoal && p.get() == turn) {
+            ++seat.goalInMarkerCount;
+            if (seat.goalInMarkerCount == IngameVariables::PlayerMarkerCount && seat.rank == 0) {
+                seat.rank = static_cast<int>(pc.endPlayerList.size()) + 1;
+                seat.state = static_cast<int>(IngameVariables::PlayerState::PlayEnd);
+            }
+        }
         for (const MarkerCom* m : p->markerList) {
             MarkerData token;
             token.state = static_cast<int>(m->State());
@@ -158,6 +168,7 @@ std::optional<GameDataFormat> SaveManager::MakeGameData() {
                 token.onCellIndex = cell->CellIndex();
             }
             if (captured) token.state = static_cast<int>(MarkerCom::MarkerState::Wait);
+            if (m == mover && moverReachesGoal) token.state = static_cast<int>(MarkerCom::MarkerState::Goal);
             seat.markerList.push_back(token);
         }
         game.playerList.push_back(std::move(seat));

@@ -165,6 +165,42 @@ TEST_F(SavedGames, ACaptureInMidMoveIsSavedAsDone) {
     EXPECT_EQ(Im().TurnPlayer(), &Seat(0));  // the capture earned another roll
 }
 
+struct GoalInMoveCase {
+    const char* what;
+    int tokensAlreadyHome;
+    int wantCount;
+    int wantRank;
+    int wantTurnSeat;  // a goal earns another roll unless it finishes the seat
+};
+class SaveIntoGoal : public SavedGames, public testing::WithParamInterface<GoalInMoveCase> {};
+
+TEST_P(SaveIntoGoal, CountsTheTokenTheMoveBringsHome) {
+    StartLocal(4);
+    for (int t = 2; t <= 1 + GetParam().tokensAlreadyHome; ++t) Place(0, t, 1, 19);
+    Seat(0).goalInMarkerCount = GetParam().tokensAlreadyHome;
+    Place(0, 1, 1, 17);
+    ScriptDice({2});
+    Dice().RollDice(false);
+    ASSERT_TRUE(StepUntil([&] { return Token(0, 1).isMoving() && Token(0, 1).OnCell() == Cell(1, 18); }));
+    ASSERT_TRUE(SaveManager::Get().SaveGame("into the goal"));
+    const std::string key = List()[0].saveDate;
+    Restart();
+    ASSERT_TRUE(ContinueSave(key));
+    EXPECT_EQ(Token(0, 1).OnCell(), Cell(1, 19));
+    EXPECT_EQ(Token(0, 1).State(), MarkerState::Goal);
+    EXPECT_EQ(Seat(0).goalInMarkerCount, GetParam().wantCount);
+    EXPECT_EQ(Seat(0).rank, GetParam().wantRank);
+    EXPECT_EQ(Seat(0).isPlayEnd(), GetParam().wantRank > 0);
+    EXPECT_EQ(Seats().endPlayerList.size(), GetParam().wantRank > 0 ? 1u : 0u);
+    ASSERT_NE(Im().TurnPlayer(), nullptr);
+    EXPECT_EQ(Im().TurnPlayer()->listIndex, GetParam().wantTurnSeat);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, SaveIntoGoal,
+                         testing::Values(GoalInMoveCase{"FirstToken", 0, 1, 0, 0},
+                                         GoalInMoveCase{"LastToken", 3, 4, 1, 1}),
+                         [](const testing::TestParamInfo<GoalInMoveCase>& info) { return info.param.what; });
+
 TEST_F(SavedGames, FinishedSeatsKeepTheirRanksAndTheNextFinisherGetsTheFollowingOne) {
     StartLocal(3);
     for (int t = 1; t <= 4; ++t) Place(1, t, 2, 19);
