@@ -1,4 +1,7 @@
 #include "MatchFixture.h"
+
+#include <functional>
+
 #include "engine/SaveJson.h"
 
 namespace {
@@ -273,6 +276,45 @@ TEST_F(SavedGames, RecordsAreReadInAnyMemberOrder) {
     EXPECT_EQ(Im().TurnPlayer(), &Seat(1));
 }
 
+// A record of a four-seat local game as it could have been saved, changed by `change`.
+std::string FourSeatRecord(const std::function<void(GameDataFormat&)>& change = {}) {
+    GameDataFormat game;
+    game.roomInfo.type = 1;
+    game.roomInfo.playerCount = 4;
+    game.ownTurnUserId = 1;
+    for (int k = 0; k < 4; ++k) {
+        PlayerData seat;
+        seat.userId = k + 1;
+        seat.listIndex = k;
+        seat.colorIndex = k;
+        seat.ownArea = k + 1;
+        seat.state = k == 0 ? 1 : 0;
+        for (int t = 1; t <= 4; ++t) seat.markerList.push_back({0, t, k + 1, 0});
+        game.playerList.push_back(seat);
+    }
+    if (change) change(game);
+    return game.ToJson().dump();
+}
+
+TEST_F(SavedGames, AWellFormedRecordOfThisBoardContinues) {
+    const std::string key = "Fri, 08 Mar 2019 12:00:00";
+    doubles.preferences->SetString(
+        "SavedRoomInfoData", "[{\"saveName\":\"fine\",\"saveDate\":\"" + key + "\",\"playerList\":[]}]");
+    doubles.preferences->SetString(
+        SaveManager::GameDataKey(key), FourSeatRecord([](GameDataFormat& g) {
+            g.playerList[0].markerList[0] = {1, 1, 3, 6};   // on the track elsewhere
+            g.playerList[1].markerList[0] = {1, 1, 2, 15};  // in its own home column
+            g.playerList[2].rank = 1;
+            g.playerList[2].state = 7;
+            g.playerList[2].goalInMarkerCount = 4;
+            for (auto& m : g.playerList[2].markerList) m = {3, m.markerIndex, 3, 19};
+        }));
+    ASSERT_TRUE(ContinueSave(key));
+    EXPECT_EQ(Token(0, 1).OnCell(), Cell(3, 6));
+    EXPECT_EQ(Token(1, 1).OnCell(), Cell(2, 15));
+    EXPECT_TRUE(Seat(2).isPlayEnd());
+}
+
 struct BrokenRecordCase {
     const char* what;
     std::optional<std::string> record;
@@ -304,7 +346,32 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenRecordCase{
             "a token off the board",
             "{\"roomInfo\":{\"type\":1,\"playerCount\":4},\"playerList\":[{\"userId\":1,\"markerList\":"
-            "[{\"state\":1,\"markerIndex\":1,\"onCellArea\":9,\"onCellIndex\":40}]}]}"}));
+            "[{\"state\":1,\"markerIndex\":1,\"onCellArea\":9,\"onCellIndex\":40}]}]}"},
+        BrokenRecordCase{"a game against the computer",
+                         FourSeatRecord([](GameDataFormat& g) { g.roomInfo.type = 0; })},
+        BrokenRecordCase{"an area outside a four-area board", FourSeatRecord([](GameDataFormat& g) {
+                             g.playerList[0].markerList[0] = {1, 1, 5, 3};
+                         })},
+        BrokenRecordCase{"more seat records than positions", FourSeatRecord([](GameDataFormat& g) {
+                             g.playerList.push_back(g.playerList[3]);
+                             g.playerList[4].listIndex = 4;
+                             g.playerList[4].ownArea = 5;
+                             for (auto& m : g.playerList[4].markerList) m.onCellArea = 5;
+                         })},
+        BrokenRecordCase{"a list index of another position",
+                         FourSeatRecord([](GameDataFormat& g) { g.playerList[2].listIndex = 0; })},
+        BrokenRecordCase{"an own area of another position", FourSeatRecord([](GameDataFormat& g) {
+                             g.playerList[1].ownArea = 1;
+                             for (auto& m : g.playerList[1].markerList) m.onCellArea = 1;
+                         })},
+        BrokenRecordCase{"a rank on a seat still playing",
+                         FourSeatRecord([](GameDataFormat& g) { g.playerList[1].rank = 1; })},
+        BrokenRecordCase{"a token in another seat's home column", FourSeatRecord([](GameDataFormat& g) {
+                             g.playerList[0].markerList[0] = {1, 1, 2, 15};
+                         })},
+        BrokenRecordCase{"a token in another seat's yard", FourSeatRecord([](GameDataFormat& g) {
+                             g.playerList[0].markerList[0] = {0, 1, 3, 0};
+                         })}));
 
 TEST_F(SavedGames, AnUnreadableListIsKeptAsideAndNewSavesStillWork) {
     doubles.preferences->SetString("SavedRoomInfoData", "not a list");
