@@ -51,10 +51,9 @@ const std::vector<SaveDataFormat>& SaveManager::LoadSaveDataList() {
         return *saveList;
     }
     for (const auto& entry : *json) {
-        if (auto save = SaveDataFormat::FromJson(entry))
-            saveList->push_back(std::move(*save));
-        else
-            DebugUtil::Error("A saved game entry is unreadable and was skipped");
+        saveList->push_back(SaveDataFormat::FromJsonOrKeep(entry));
+        if (saveList->back().unreadable)
+            DebugUtil::Error("A saved game entry is unreadable; it is kept as it is");
     }
     return *saveList;
 }
@@ -88,12 +87,14 @@ void SaveManager::DeleteSaveData(const SaveDataFormat& data) {
     SaveRoomData();
 }
 
-void SaveManager::SaveRoomData() {
+bool SaveManager::SaveRoomData() {
     rt::IPreferences* prefs = Preferences();
-    if (!prefs || !saveList) return;
+    if (!prefs || !saveList) return false;
     SaveJson::Json list = SaveJson::Json::array();
     for (const auto& s : *saveList) list.push_back(s.ToJson());
-    prefs->SetString(SavedRoomInfoDataKey, list.dump());
+    if (prefs->SetString(SavedRoomInfoDataKey, SaveJson::Dump(list))) return true;
+    DebugUtil::Error("The list of saved games could not be written");
+    return false;
 }
 
 std::string SaveManager::UniqueSaveDate(const std::string& date) const {
@@ -184,15 +185,25 @@ bool SaveManager::SaveGame(std::string_view saveName) {
         return false;
     }
     LoadSaveDataList();
-    // Two saves within one second would share a record key; the later one gets its own.
-    const std::string date = UniqueSaveDate(CurrentDateText());
+    // Two saves within one second would share a record key; the later one gets its own. The
+    // date comes from the device's culture and may not be UTF-8: made valid before it is a key.
+    const std::string date = UniqueSaveDate(SaveJson::ValidUtf8(CurrentDateText()));
     SaveDataFormat entry;
-    entry.saveName = std::string(saveName);
+    entry.saveName = SaveJson::ValidUtf8(saveName);
     entry.saveDate = date;
     for (const auto& p : game->playerList) entry.playerList.push_back({p.userId, "", p.colorIndex});
     // The record goes first: an interrupted save then leaves no entry without its record.
-    prefs->SetString(GameDataKey(date), game->ToJson().dump());
+    const std::string recordKey = GameDataKey(date);
+    if (!prefs->SetString(recordKey, SaveJson::Dump(game->ToJson()))) {
+        DebugUtil::Error("Saved game record {0} could not be written", recordKey);
+        return false;
+    }
     saveList->insert(saveList->begin(), entry);
-    SaveRoomData();
+    if (!SaveRoomData()) {
+        // No record may stay behind without its entry.
+        saveList->erase(saveList->begin());
+        prefs->DeleteKey(recordKey);
+        return false;
+    }
     return true;
 }

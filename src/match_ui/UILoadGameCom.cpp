@@ -33,7 +33,9 @@ void UILoadGameCom::SetData(UIPopup_LoadGame_Local* owner, const SaveDataFormat&
     data = entry;
     nameLabel->SetText(data.saveName);
     dateLabel->SetText(data.saveDate);
-    playerCountLabel->SetText(StringUtil::Format(PlayerCountFormat, data.PlayedSeatCount()));
+    playerCountLabel->SetText(data.unreadable
+                                  ? ui::Txt("Save_Unreadable", "This saved game cannot be read.")
+                                  : StringUtil::Format(PlayerCountFormat, data.PlayedSeatCount()));
 }
 
 void UILoadGameCom::OnClick_Load() {

@@ -383,6 +383,70 @@ TEST_F(SavedGames, AnUnreadableListIsKeptAsideAndNewSavesStillWork) {
     EXPECT_EQ(Stored("SavedRoomInfoData_Unreadable"), "not a list");
 }
 
+TEST_F(SavedGames, ANameThatIsNotUtf8IsStoredWithReplacementCharacters) {
+    StartLocal(4);
+    EXPECT_TRUE(SaveManager::Get().SaveGame("Ev\xE9ning \xFF"));
+    FixClock(now + 60);
+    EXPECT_TRUE(SaveManager::Get().SaveGame("next"));
+    Restart();
+    const auto list = List();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].saveName, "Ev\xEF\xBF\xBDning \xEF\xBF\xBD");
+    for (const auto& entry : list) EXPECT_TRUE(SaveManager::Get().LoadGameData(entry.saveDate));
+    SaveManager::Get().DeleteSaveData(list[1]);
+    Restart();
+    ASSERT_EQ(List().size(), 1u);
+    EXPECT_EQ(List()[0].saveName, "next");
+}
+
+TEST(SaveJsonText, EveryByteSequenceThatIsNotUtf8BecomesAReplacementCharacter) {
+    EXPECT_EQ(SaveJson::ValidUtf8("Mar 05 \xED\x95\x9C"), "Mar 05 \xED\x95\x9C");  // already valid
+    EXPECT_EQ(SaveJson::ValidUtf8("M\xE4r"), "M\xEF\xBF\xBDr");                    // Latin-1 date text
+    EXPECT_EQ(SaveJson::ValidUtf8("\xC3"), "\xEF\xBF\xBD");                        // cut short
+    EXPECT_EQ(SaveJson::ValidUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
+}
+
+// A store whose list key cannot be written, as a full disk or a lock would leave it.
+class ListWriteFails : public rt::MemoryPreferences {
+public:
+    bool SetString(std::string_view key, std::string_view value) override {
+        if (key == SaveManager::SavedRoomInfoDataKey) return false;
+        return MemoryPreferences::SetString(key, value);
+    }
+};
+
+TEST_F(SavedGames, ASaveWhoseListCannotBeWrittenLeavesNoRecordBehind) {
+    StartLocal(4);
+    ListWriteFails store;
+    SaveManager::Get().SetPreferences(&store);
+    EXPECT_FALSE(SaveManager::Get().SaveGame("lost"));
+    EXPECT_TRUE(store.Values().empty());
+    EXPECT_TRUE(List().empty());
+    SaveManager::Get().SetPreferences(nullptr);
+}
+
+TEST_F(SavedGames, AnUnreadableEntryIsKeptAndItsRecordStaysDeletable) {
+    const std::string bad = "Sat, 09 Mar 2019 09:00:00";
+    const std::string badEntry = "{\"saveName\":\"bad\",\"saveDate\":\"" + bad + "\",\"playerList\":\"x\"}";
+    doubles.preferences->SetString("SavedRoomInfoData", "[" + badEntry + "]");
+    doubles.preferences->SetString(SaveManager::GameDataKey(bad), FourSeatRecord());
+    ASSERT_EQ(List().size(), 1u);
+    EXPECT_TRUE(List()[0].unreadable);
+    StartLocal(4);
+    ASSERT_TRUE(SaveManager::Get().SaveGame("good"));
+    EXPECT_NE(Stored("SavedRoomInfoData").find(badEntry), std::string::npos) << Stored("SavedRoomInfoData");
+    Restart();
+    auto list = List();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].saveName, "good");
+    ASSERT_TRUE(list[1].unreadable);
+    SaveManager::Get().DeleteSaveData(list[1]);
+    EXPECT_FALSE(doubles.preferences->HasKey(SaveManager::GameDataKey(bad)));
+    Restart();
+    ASSERT_EQ(List().size(), 1u);
+    EXPECT_EQ(List()[0].saveName, "good");
+}
+
 TEST_F(SavedGames, NoSavesAndNoMatch) {
     EXPECT_TRUE(List().empty());
     SaveDataFormat nothing;
