@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <span>
 
+#include "base/CSVBlockReader.h"
+#include "base/CSVProcessor.h"
 #include "runtime/Log.h"
-#include "shell/CSVBlockReader.h"
-#include "shell/CSVProcessor.h"
 #include "shell/Table_BetMoney.h"
 #include "shell/Table_IngameColor.h"
 #include "shell/Table_QuickChat.h"

@@ -4,9 +4,9 @@
 #include <span>
 #include <string>
 
+#include "base/INIProcessor.h"
+#include "base/StringHelpers.h"
 #include "runtime/Log.h"
-#include "shell/INIProcessor.h"
-#include "shell/StringHelpers.h"
 
 // Warnings for odd input (duplicate headers, repeated keys) would only slow the run down.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -1,20 +1,20 @@
 #pragma once
-// Log channels per subsystem ("NET", "SEND", "RECV", "INFO", "RUNTIME", ...), all writing to one sink
-// set so that a run's log reads in order. Levels are switchable at run time.
-#include <memory>
+// The runtime's spelling of the one log (base/Log.h): a channel named by its text.
+// Call sites move to base::Logger with a declared channel.
 #include <string_view>
 
-#include <spdlog/logger.h>
+#include "base/Log.h"
 
 namespace rt {
 
-// The logger of one channel; created on first use with the shared sinks and the current level.
-std::shared_ptr<spdlog::logger> Logger(std::string_view channel);
-
-// Applies to every channel, now and later: "trace", "debug", "info", "warn", "error", "off".
-void SetLogLevel(std::string_view level);
-
-// Adds a file sink (the user's log file) to every channel, now and later.
-void AddLogFile(const std::string& path);
+inline std::shared_ptr<spdlog::logger> Logger(std::string_view channel) {
+    return base::Logger(base::LogChannel{channel});
+}
+inline bool SetLogLevel(std::string_view level) {
+    return base::SetLogLevel(level);
+}
+inline bool AddLogFile(const std::string& path) {
+    return base::AddLogFile(path);
+}
 
 }  // namespace rt

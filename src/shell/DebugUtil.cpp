@@ -1,9 +1,9 @@
 #include "shell/DebugUtil.h"
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 
 void DebugUtil::WriteLine(LogChannel channel, Level level, std::string_view line) {
-    const auto logger = rt::Logger(channel.name);
+    const auto logger = base::Logger(channel);
     const spdlog::string_view_t text(line.data(), line.size());
     switch (level) {
         case Level::Info:

@@ -6,25 +6,24 @@
 //     DebugUtil::Log(DebugUtil::SEND, "CS_LOGIN_REQ uid={0}", uid); // channel named first
 //     DebugUtil::Error(DebugUtil::NET, "Socket error {0}", code);
 //
-// A line goes to the channel given as the first argument, a DebugUtil::LogChannel; without one
-// it goes to "INFO". Channels are rt::Logger channels, so levels and sinks are the runtime's.
+// A line goes to the channel given as the first argument, a base::LogChannel; without one it
+// goes to "INFO". This is the game code's face of the one log (base/Log.h): same channels,
+// levels and sinks.
 // With no arguments after the text, the text is written as it stands (braces included); with
 // arguments it is a StringUtil::Format format.
 #include <string_view>
 
+#include "base/Log.h"
 #include "shell/StringUtil.h"
 
 class DebugUtil {
 public:
-    struct LogChannel {
-        std::string_view name;
-        explicit constexpr operator std::string_view() const { return name; }
-    };
+    using LogChannel = base::LogChannel;
 
-    static constexpr LogChannel NET{"NET"};
-    static constexpr LogChannel SEND{"SEND"};
-    static constexpr LogChannel RECV{"RECV"};
-    static constexpr LogChannel INFO{"INFO"};
+    static constexpr LogChannel NET = base::Channels::NET;
+    static constexpr LogChannel SEND = base::Channels::SEND;
+    static constexpr LogChannel RECV = base::Channels::RECV;
+    static constexpr LogChannel INFO = base::Channels::INFO;
 
     enum class Level { Info, Warning, Error };
 

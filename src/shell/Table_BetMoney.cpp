@@ -1,6 +1,6 @@
 #include "shell/Table_BetMoney.h"
 
-#include "shell/CSVProcessor.h"
+#include "base/CSVProcessor.h"
 
 void Table_BetMoney::LoadTableData(std::span<const std::uint8_t> bytes) {
     CSVFile file = CSVProcessor::ReadBytes(bytes);

@@ -1,6 +1,6 @@
 #include "shell/Table_Define.h"
 
-#include "shell/CSVProcessor.h"
+#include "base/CSVProcessor.h"
 #include "shell/DebugUtil.h"
 
 void Table_Define::LoadTableData(std::span<const std::uint8_t> bytes) {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "shell/CSVProcessor.h"
+#include "base/CSVProcessor.h"
 #include "shell/Util.h"
 
 namespace {

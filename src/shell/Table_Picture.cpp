@@ -1,6 +1,6 @@
 #include "shell/Table_Picture.h"
 
-#include "shell/CSVProcessor.h"
+#include "base/CSVProcessor.h"
 #include "shell/StringConst.h"
 #include "shell/StringUtil.h"
 

@@ -1,6 +1,6 @@
 #include "shell/Table_QuickChat.h"
 
-#include "shell/CSVProcessor.h"
+#include "base/CSVProcessor.h"
 #include "shell/DebugUtil.h"
 
 namespace {

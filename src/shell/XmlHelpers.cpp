@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "shell/StringHelpers.h"
+#include "base/StringHelpers.h"
 
 namespace XmlDetail {
 namespace {

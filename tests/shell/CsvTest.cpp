@@ -9,9 +9,9 @@
 
 #include "runtime/Log.h"
 
+#include "base/CSVBlockReader.h"
+#include "base/CSVProcessor.h"
 #include "runtime/services/MemoryResources.h"
-#include "shell/CSVBlockReader.h"
-#include "shell/CSVProcessor.h"
 
 namespace {
 

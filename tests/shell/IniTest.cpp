@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/INIProcessor.h"
 #include "runtime/services/MemoryResources.h"
-#include "shell/INIProcessor.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/StringHelpers.h"
+#include "base/StringHelpers.h"
 
 namespace {
 
