@@ -24,6 +24,7 @@
 #include "match_ui/UIPopup_LevelUp.h"
 #include "network/Channel_Receiver.h"
 #include "runtime/Runtime.h"
+#include "runtime/Shared.h"
 #include "shell/DebugUtil.h"
 #include "shell/SceneControlManager.h"
 #include "shell/SoundManager.h"
@@ -51,8 +52,12 @@ int SeatCount() {
 
 }  // namespace
 
+IngameUIHandler* IngameUIHandler::Get() {
+    return rt::Announced<IngameUIHandler>();
+}
+
 void IngameUIHandler::Awake() {
-    instance = this;
+    rt::Announce(this);
     IngameManager::Get().AddPresenter(this);
 }
 
@@ -68,7 +73,7 @@ void IngameUIHandler::OnDestroy() {
     if (m_receiverRegistered)
         if (Channel_Receiver* receiver = Channel_Receiver::Get())
             receiver->RemoveHandler(static_cast<IChannelMatchHandler*>(this));
-    if (instance == this) instance = nullptr;
+    rt::Withdraw(this);
 }
 
 // --- set-up and the match -------------------------------------------------------------------

@@ -9,7 +9,6 @@
 #include "runtime/services/SilentAudio.h"
 #include "shell/ConfigManager.h"
 #include "shell/OptionManager.h"
-#include "shell/Singleton.h"
 #include "shell/SoundManager.h"
 
 namespace {
@@ -22,10 +21,6 @@ struct StoredSwitches {
 
 class WindowedStart : public testing::TestWithParam<StoredSwitches> {
 protected:
-    ~WindowedStart() override {
-        runtime.reset();
-        SingletonRegistry::DeleteAll();
-    }
     rt::TestServiceDoubles doubles;
     std::unique_ptr<rt::Runtime> runtime;
 };
