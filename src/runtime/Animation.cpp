@@ -73,6 +73,8 @@ void Animation::Pose(const AnimationClip& clip, float normalizedTime) {
     } catch (const std::exception& e) {
         Logger("RUNTIME")->error("clip \"{}\" on \"{}\" threw: {}", clip.name, GetGameObject().Path(),
                                  e.what());
+    } catch (...) {
+        Logger("RUNTIME")->error("clip \"{}\" on \"{}\" threw", clip.name, GetGameObject().Path());
     }
 }
 
@@ -107,6 +109,8 @@ void Animation::Update() {
                 m_onFinished(name);
             } catch (const std::exception& e) {
                 Logger("RUNTIME")->error("clip end on \"{}\" threw: {}", GetGameObject().Path(), e.what());
+            } catch (...) {
+                Logger("RUNTIME")->error("clip end on \"{}\" threw", GetGameObject().Path());
             }
         }
     }

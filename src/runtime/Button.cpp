@@ -39,6 +39,8 @@ void Button::OnClick() {
             callback();
         } catch (const std::exception& e) {
             Logger("RUNTIME")->error("click on \"{}\" threw: {}", GetGameObject().Path(), e.what());
+        } catch (...) {
+            Logger("RUNTIME")->error("click on \"{}\" threw", GetGameObject().Path());
         }
     }
 }

@@ -107,6 +107,8 @@ void Input::ProcessFrame() {
             }
         } catch (const std::exception& ex) {
             Logger("RUNTIME")->error("input handler threw: {}", ex.what());
+        } catch (...) {
+            Logger("RUNTIME")->error("input handler threw");
         }
     }
 }

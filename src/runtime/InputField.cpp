@@ -81,6 +81,8 @@ void InputField::Submit() {
         m_onSubmit(m_text);
     } catch (const std::exception& e) {
         Logger("RUNTIME")->error("submit on \"{}\" threw: {}", GetGameObject().Path(), e.what());
+    } catch (...) {
+        Logger("RUNTIME")->error("submit on \"{}\" threw", GetGameObject().Path());
     }
 }
 
@@ -90,6 +92,8 @@ void InputField::Changed() {
         m_onChange(m_text);
     } catch (const std::exception& e) {
         Logger("RUNTIME")->error("change on \"{}\" threw: {}", GetGameObject().Path(), e.what());
+    } catch (...) {
+        Logger("RUNTIME")->error("change on \"{}\" threw", GetGameObject().Path());
     }
 }
 

@@ -144,6 +144,9 @@ void RoutineScheduler::ResumeFrame() {
                 } catch (const std::exception& e) {
                     Logger("RUNTIME")->error("routine wait condition failed: {}", e.what());
                     s.failed = true;
+                } catch (...) {
+                    Logger("RUNTIME")->error("routine wait condition failed");
+                    s.failed = true;
                 }
                 break;
             case RoutineWait::Http:

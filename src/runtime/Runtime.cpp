@@ -271,6 +271,8 @@ void Runtime::LoadPendingScene() {
         builder(*this);
     } catch (const std::exception& e) {
         Logger("RUNTIME")->error("scene \"{}\" builder threw: {}", name, e.what());
+    } catch (...) {
+        Logger("RUNTIME")->error("scene \"{}\" builder threw something that is not an exception", name);
     }
     FlushDestroyed();
 }
@@ -295,6 +297,8 @@ void Runtime::Step(float dt) {
             http->Poll();
         } catch (const std::exception& e) {
             Logger("RUNTIME")->error("HTTP poll failed: {}", e.what());
+        } catch (...) {
+            Logger("RUNTIME")->error("HTTP poll failed: something that is not an exception was thrown");
         }
     }
     m_input.ProcessFrame();
@@ -310,6 +314,8 @@ void Runtime::Step(float dt) {
             callback();
         } catch (const std::exception& e) {
             Logger("RUNTIME")->error("end-of-frame callback threw: {}", e.what());
+        } catch (...) {
+            Logger("RUNTIME")->error("end-of-frame callback threw something that is not an exception");
         }
     }
     m_inEndOfFrame = false;
