@@ -4,7 +4,7 @@
 #include <atomic>
 #include <exception>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "runtime/WidgetDrawer.h"
 
 namespace rt {
@@ -54,9 +54,11 @@ void Runtime::Invoke(Component& component, void (Component::*callback)()) {
     try {
         (component.*callback)();
     } catch (const std::exception& e) {
-        Logger("RUNTIME")->error("component on \"{}\" threw: {}", component.GetGameObject().Path(), e.what());
+        base::Logger(base::Channels::RUNTIME)
+            ->error("component on \"{}\" threw: {}", component.GetGameObject().Path(), e.what());
     } catch (...) {
-        Logger("RUNTIME")->error("component on \"{}\" threw", component.GetGameObject().Path());
+        base::Logger(base::Channels::RUNTIME)
+            ->error("component on \"{}\" threw", component.GetGameObject().Path());
     }
 }
 
@@ -151,7 +153,7 @@ bool Runtime::HasScene(std::string_view name) const {
 
 bool Runtime::LoadScene(std::string_view name) {
     if (!HasScene(name)) {
-        Logger("RUNTIME")->error("no scene named \"{}\"", name);
+        base::Logger(base::Channels::RUNTIME)->error("no scene named \"{}\"", name);
         return false;
     }
     m_pendingScene = std::string(name);
@@ -265,21 +267,22 @@ void Runtime::LoadPendingScene() {
     }
     FlushDestroyed();
     m_sceneName = name;
-    Logger("RUNTIME")->debug("scene \"{}\" loaded", name);
+    base::Logger(base::Channels::RUNTIME)->debug("scene \"{}\" loaded", name);
     const SceneBuilder builder = it->second;  // a builder may register scenes
     try {
         builder(*this);
     } catch (const std::exception& e) {
-        Logger("RUNTIME")->error("scene \"{}\" builder threw: {}", name, e.what());
+        base::Logger(base::Channels::RUNTIME)->error("scene \"{}\" builder threw: {}", name, e.what());
     } catch (...) {
-        Logger("RUNTIME")->error("scene \"{}\" builder threw something that is not an exception", name);
+        base::Logger(base::Channels::RUNTIME)
+            ->error("scene \"{}\" builder threw something that is not an exception", name);
     }
     FlushDestroyed();
 }
 
 void Runtime::Step(float dt) {
     if (m_inStep) {
-        Logger("RUNTIME")->error("Step called from inside a frame; ignored");
+        base::Logger(base::Channels::RUNTIME)->error("Step called from inside a frame; ignored");
         return;
     }
     // The runtime that steps is the current one of its thread.
@@ -296,9 +299,10 @@ void Runtime::Step(float dt) {
         try {
             http->Poll();
         } catch (const std::exception& e) {
-            Logger("RUNTIME")->error("HTTP poll failed: {}", e.what());
+            base::Logger(base::Channels::RUNTIME)->error("HTTP poll failed: {}", e.what());
         } catch (...) {
-            Logger("RUNTIME")->error("HTTP poll failed: something that is not an exception was thrown");
+            base::Logger(base::Channels::RUNTIME)
+                ->error("HTTP poll failed: something that is not an exception was thrown");
         }
     }
     m_input.ProcessFrame();
@@ -313,9 +317,10 @@ void Runtime::Step(float dt) {
         try {
             callback();
         } catch (const std::exception& e) {
-            Logger("RUNTIME")->error("end-of-frame callback threw: {}", e.what());
+            base::Logger(base::Channels::RUNTIME)->error("end-of-frame callback threw: {}", e.what());
         } catch (...) {
-            Logger("RUNTIME")->error("end-of-frame callback threw something that is not an exception");
+            base::Logger(base::Channels::RUNTIME)
+                ->error("end-of-frame callback threw something that is not an exception");
         }
     }
     m_inEndOfFrame = false;

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/sinks/base_sink.h>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/services/FakeHttpClient.h"
 #include "runtime/services/FileResources.h"
@@ -299,7 +299,7 @@ protected:
 
 TEST_F(ConfigManagerTest, OutsideTextReachesTheLogAsAShortPrefixOnly) {
     auto sink = std::make_shared<InfoLines>();
-    const auto logger = rt::Logger("INFO");
+    const auto logger = base::Logger(base::Channels::INFO);
     logger->sinks().push_back(sink);
     Start();
     const std::string huge(4u << 20, 'x');

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "runtime/services/DesktopDevice.h"
 #include "runtime/services/EncryptedPreferences.h"
 #include "runtime/services/SqlitePreferences.h"
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s write|check DIR\n", argv[0]);
         return 2;
     }
-    rt::SetLogLevel("warn");  // removals of stale copies and any store error go to stderr
+    base::SetLogLevel("warn");  // removals of stale copies and any store error go to stderr
     const std::string mode = argv[1];
     if (mode == "write") return Write(argv[2]);
     if (mode == "check") return Check(argv[2]);

@@ -8,7 +8,7 @@
 #include <sys/utsname.h>
 #include <sys/wait.h>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "runtime/services/AtomicFile.h"
 #include "runtime/services/OpenableUrl.h"
 #include "runtime/services/SqliteStore.h"
@@ -41,7 +41,7 @@ bool DesktopDevice::IsIdentifier(const std::string& text) {
 
 std::string DesktopDevice::UniqueIdentifier() {
     if (m_identifier) return *m_identifier;
-    auto log = Logger("RUNTIME");
+    auto log = base::Logger(base::Channels::RUNTIME);
     auto makeId = [&log] {
         if (sodium_init() < 0) log->critical("libsodium could not start");
         unsigned char raw[16];
@@ -105,7 +105,7 @@ void DesktopDevice::ReapChildren() {
 }
 
 bool DesktopDevice::OpenURL(const std::string& url) {
-    auto log = Logger("RUNTIME");
+    auto log = base::Logger(base::Channels::RUNTIME);
     ReapChildren();
     if (!OpenableUrl::IsAllowed(url)) {
         log->error("OpenURL refused: \"{}\" (only http, https and mailto addresses open)", url);

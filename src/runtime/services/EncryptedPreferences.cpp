@@ -6,7 +6,7 @@
 #include <sodium.h>
 #include <sys/stat.h>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "runtime/services/AtomicFile.h"
 #include "runtime/services/PreferenceValue.h"
 #include "runtime/services/SqliteStore.h"
@@ -33,7 +33,7 @@ const unsigned char* U8(std::string_view s) {
 
 EncryptedPreferences::EncryptedPreferences(std::filesystem::path storeFile, std::filesystem::path keyFile)
     : m_storeFile(std::move(storeFile)), m_keyFile(std::move(keyFile)) {
-    auto log = Logger("RUNTIME");
+    auto log = base::Logger(base::Channels::RUNTIME);
     if (sodium_init() < 0) log->critical("libsodium could not start");
     std::error_code ec;
     bool storeMustGo = false;
@@ -68,7 +68,7 @@ EncryptedPreferences::~EncryptedPreferences() {
 }
 
 std::optional<EncryptedPreferences::Secret> EncryptedPreferences::LoadOrCreateSecret(bool& storeMustGo) {
-    auto log = Logger("RUNTIME");
+    auto log = base::Logger(base::Channels::RUNTIME);
     std::error_code ec;
     AtomicFile::RemoveStaleTemporaries(m_keyFile);
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -157,8 +157,9 @@ std::optional<std::string> EncryptedPreferences::Open(const std::string& rowKey,
 
 bool EncryptedPreferences::KeptOnDisk() const {
     if (!m_keyOnDisk)
-        Logger("RUNTIME")->error("Preference store {}: change kept in memory only; its key cannot be used",
-                                 m_storeFile.string());
+        base::Logger(base::Channels::RUNTIME)
+            ->error("Preference store {}: change kept in memory only; its key cannot be used",
+                    m_storeFile.string());
     return m_keyOnDisk;
 }
 
@@ -174,9 +175,10 @@ void EncryptedPreferences::SetAside(const std::string& rowKey) const {
     sodium_bin2hex(hex.data(), hex.size(), U8(rowKey), rowKey.size());
     hex.pop_back();
     bool kept = m_store->MoveRowAside(rowKey);
-    Logger("RUNTIME")->error("Preference store {}: the value of row {} does not open with the key; {}",
-                             m_storeFile.string(), hex,
-                             kept ? "set it aside in prefs_aside" : "it could not be set aside");
+    base::Logger(base::Channels::RUNTIME)
+        ->error("Preference store {}: the value of row {} does not open with the key; {}",
+                m_storeFile.string(), hex,
+                kept ? "set it aside in prefs_aside" : "it could not be set aside");
 }
 
 std::optional<std::string> EncryptedPreferences::Read(std::string_view key) const {

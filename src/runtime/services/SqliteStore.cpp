@@ -8,7 +8,7 @@
 
 #include <sqlite3.h>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "runtime/services/DataDirectory.h"
 
 namespace rt {
@@ -62,7 +62,7 @@ void SqliteStore::Close() {
 }
 
 SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& target) {
-    auto log = Logger("RUNTIME");
+    auto log = base::Logger(base::Channels::RUNTIME);
     int rc = sqlite3_open_v2(target.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](std::string_view step) {
         log->error("Preference store {}: {} failed: {}", m_file.string(), step,
@@ -107,7 +107,7 @@ SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& target) {
 }
 
 void SqliteStore::Open() {
-    auto log = Logger("RUNTIME");
+    auto log = base::Logger(base::Channels::RUNTIME);
     if (m_file == ":memory:") {
         if (TryOpen(":memory:") != OpenResult::Ok) log->critical("Preference store: no memory store either");
         return;
@@ -138,7 +138,7 @@ void SqliteStore::Open() {
 }
 
 void SqliteStore::MoveAsideAndRestart(std::string_view reason) {
-    auto log = Logger("RUNTIME");
+    auto log = base::Logger(base::Channels::RUNTIME);
     bool wasOnDisk = m_onDisk;
     Close();
     if (!wasOnDisk) {
@@ -178,7 +178,8 @@ std::filesystem::path SqliteStore::AsideName(const std::filesystem::path& file) 
 std::filesystem::path SqliteStore::MoveAside(const std::filesystem::path& file) {
     std::filesystem::path aside = AsideName(file);
     if (std::rename(file.c_str(), aside.c_str()) != 0) {
-        Logger("RUNTIME")->error("Cannot move {} aside: {}", file.string(), std::strerror(errno));
+        base::Logger(base::Channels::RUNTIME)
+            ->error("Cannot move {} aside: {}", file.string(), std::strerror(errno));
         return {};
     }
     // The log belongs to the damaged file: keep the pair together under the new name.
@@ -194,8 +195,9 @@ std::filesystem::path SqliteStore::MoveAside(const std::filesystem::path& file) 
 
 bool SqliteStore::KeptOnDisk(std::string_view what) const {
     if (m_onDisk || m_file == ":memory:") return true;
-    Logger("RUNTIME")->error("Preference store {}: {} kept in memory only; the file cannot be used",
-                             m_file.string(), what);
+    base::Logger(base::Channels::RUNTIME)
+        ->error("Preference store {}: {} kept in memory only; the file cannot be used", m_file.string(),
+                what);
     return false;
 }
 
@@ -237,8 +239,9 @@ bool SqliteStore::MoveRowAside(std::string_view key) {
 }
 
 bool SqliteStore::HandleError(int rc, std::string_view what) {
-    Logger("RUNTIME")->error("Preference store {}: {} failed: {}", m_file.string(), what,
-                             m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
+    base::Logger(base::Channels::RUNTIME)
+        ->error("Preference store {}: {} failed: {}", m_file.string(), what,
+                m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
     if (!IsDamage(rc)) return false;
     MoveAsideAndRestart("the file is damaged");
     return true;
