@@ -10,7 +10,7 @@
 
 #include "AsOtherUser.h"
 #include "ServicesTempDir.h"
-#include "runtime/services/AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "runtime/services/DataDirectory.h"
 #include "runtime/services/DesktopDevice.h"
 #include "runtime/services/FileResources.h"
@@ -210,16 +210,18 @@ TEST(DataDirectory, FollowsXdgThenHomeAndIsPrivate) {
 TEST(AtomicFile, WriteReplacesCreateNeverDoes) {
     TempDir dir;
     auto file = dir / "f";
-    EXPECT_EQ(AtomicFile::Create(file, AtomicFile::Bytes("one")), AtomicFile::CreateResult::Created);
-    EXPECT_EQ(AtomicFile::Create(file, AtomicFile::Bytes("two")), AtomicFile::CreateResult::AlreadyExists);
+    EXPECT_EQ(base::AtomicFile::Create(file, base::AtomicFile::Bytes("one")),
+              base::AtomicFile::CreateResult::Created);
+    EXPECT_EQ(base::AtomicFile::Create(file, base::AtomicFile::Bytes("two")),
+              base::AtomicFile::CreateResult::AlreadyExists);
     EXPECT_EQ(ReadAll(file), "one");
-    EXPECT_TRUE(AtomicFile::Write(file, AtomicFile::Bytes("three"), 0644));
+    EXPECT_TRUE(base::AtomicFile::Write(file, base::AtomicFile::Bytes("three"), 0644));
     EXPECT_EQ(ReadAll(file), "three");
     EXPECT_EQ(ModeOf(file), 0644u);
-    EXPECT_FALSE(AtomicFile::Write(dir / "missing-folder" / "f", AtomicFile::Bytes("x")));
+    EXPECT_FALSE(base::AtomicFile::Write(dir / "missing-folder" / "f", base::AtomicFile::Bytes("x")));
     EXPECT_EQ(FilesStartingWith(dir.Path(), "f").size(), 1u);  // no temporary left behind
-    EXPECT_EQ(AtomicFile::Read(file, 4), std::nullopt);        // over the size limit
-    EXPECT_EQ(AtomicFile::Read(dir / "nothing"), std::nullopt);
+    EXPECT_EQ(base::AtomicFile::Read(file, 4), std::nullopt);  // over the size limit
+    EXPECT_EQ(base::AtomicFile::Read(dir / "nothing"), std::nullopt);
 }
 
 // ---- the desktop set

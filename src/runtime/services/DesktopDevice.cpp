@@ -8,8 +8,8 @@
 #include <sys/utsname.h>
 #include <sys/wait.h>
 
+#include "base/AtomicFile.h"
 #include "base/Log.h"
-#include "runtime/services/AtomicFile.h"
 #include "runtime/services/OpenableUrl.h"
 #include "runtime/services/SqliteStore.h"
 
@@ -50,18 +50,18 @@ std::string DesktopDevice::UniqueIdentifier() {
         sodium_bin2hex(hex, sizeof hex, raw, sizeof raw);
         return std::string(hex);
     };
-    AtomicFile::RemoveStaleTemporaries(m_idFile);
+    base::AtomicFile::RemoveStaleTemporaries(m_idFile);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        AtomicFile::ReadFailure why{};
-        auto bytes = AtomicFile::Read(m_idFile, 256, &why);
-        if (why == AtomicFile::ReadFailure::Unreadable) {
+        base::AtomicFile::ReadFailure why{};
+        auto bytes = base::AtomicFile::Read(m_idFile, 256, &why);
+        if (why == base::AtomicFile::ReadFailure::Unreadable) {
             // The guest account is found by this identifier alone: never replace one we cannot read.
             log->error("Device identifier file {} cannot be read ({}); running without the guest identity",
                        m_idFile.string(), std::strerror(errno));
             m_identifier = std::string();
             return *m_identifier;
         }
-        if (why != AtomicFile::ReadFailure::Missing) {
+        if (why != base::AtomicFile::ReadFailure::Missing) {
             std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
             while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
             if (IsIdentifier(text)) {
@@ -81,10 +81,10 @@ std::string DesktopDevice::UniqueIdentifier() {
                        m_idFile.string(), aside.string());
         }
         std::string id = makeId();
-        auto result = AtomicFile::Create(m_idFile, AtomicFile::Bytes(id + "\n"), 0600);
-        if (result == AtomicFile::CreateResult::AlreadyExists)
+        auto result = base::AtomicFile::Create(m_idFile, base::AtomicFile::Bytes(id + "\n"), 0600);
+        if (result == base::AtomicFile::CreateResult::AlreadyExists)
             continue;  // another run was quicker: use theirs
-        if (result == AtomicFile::CreateResult::Failed) {
+        if (result == base::AtomicFile::CreateResult::Failed) {
             log->error("Cannot keep the device identifier in {}; it will change next run", m_idFile.string());
         }
         m_identifier = id;

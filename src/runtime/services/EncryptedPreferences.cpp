@@ -6,8 +6,8 @@
 #include <sodium.h>
 #include <sys/stat.h>
 
+#include "base/AtomicFile.h"
 #include "base/Log.h"
-#include "runtime/services/AtomicFile.h"
 #include "runtime/services/PreferenceValue.h"
 #include "runtime/services/SqliteStore.h"
 
@@ -70,11 +70,11 @@ EncryptedPreferences::~EncryptedPreferences() {
 std::optional<EncryptedPreferences::Secret> EncryptedPreferences::LoadOrCreateSecret(bool& storeMustGo) {
     auto log = base::Logger(base::Channels::RUNTIME);
     std::error_code ec;
-    AtomicFile::RemoveStaleTemporaries(m_keyFile);
+    base::AtomicFile::RemoveStaleTemporaries(m_keyFile);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        AtomicFile::ReadFailure why{};
-        auto bytes = AtomicFile::Read(m_keyFile, 1024, &why);
-        if (why == AtomicFile::ReadFailure::Unreadable) {
+        base::AtomicFile::ReadFailure why{};
+        auto bytes = base::AtomicFile::Read(m_keyFile, 1024, &why);
+        if (why == base::AtomicFile::ReadFailure::Unreadable) {
             // Not proof of damage (a root-owned file after a run with sudo, say): keep key and store.
             log->error(
                 "Key file {} cannot be read ({}); the stored preferences are left untouched and "
@@ -82,7 +82,7 @@ std::optional<EncryptedPreferences::Secret> EncryptedPreferences::LoadOrCreateSe
                 m_keyFile.string(), std::strerror(errno));
             return std::nullopt;
         }
-        if (why != AtomicFile::ReadFailure::Missing) {
+        if (why != base::AtomicFile::ReadFailure::Missing) {
             if (bytes && bytes->size() == 32) {
                 struct stat info {};
                 if (::stat(m_keyFile.c_str(), &info) == 0 && (info.st_mode & 077) != 0) {
@@ -107,10 +107,10 @@ std::optional<EncryptedPreferences::Secret> EncryptedPreferences::LoadOrCreateSe
         }
         Secret secret;
         crypto_kdf_keygen(secret.data());
-        auto result = AtomicFile::Create(m_keyFile, secret, 0600);
-        if (result == AtomicFile::CreateResult::Created) return secret;
+        auto result = base::AtomicFile::Create(m_keyFile, secret, 0600);
+        if (result == base::AtomicFile::CreateResult::Created) return secret;
         sodium_memzero(secret.data(), secret.size());
-        if (result == AtomicFile::CreateResult::Failed) {
+        if (result == base::AtomicFile::CreateResult::Failed) {
             log->error("Cannot create key file {}; encrypted preferences are kept in memory for this run",
                        m_keyFile.string());
             return std::nullopt;

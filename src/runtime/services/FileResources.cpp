@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "base/AtomicFile.h"
 #include "base/Log.h"
-#include "runtime/services/AtomicFile.h"
 #include "runtime/services/ResourcePath.h"
 
 namespace rt {
@@ -59,7 +59,7 @@ std::optional<std::filesystem::path> FileResources::Resolve(std::string_view pat
 std::optional<std::vector<std::uint8_t>> FileResources::LoadBytes(std::string_view path) const {
     auto file = Resolve(path, true);
     if (!file) return std::nullopt;
-    auto bytes = AtomicFile::Read(*file, std::size_t(1) << 30);
+    auto bytes = base::AtomicFile::Read(*file, std::size_t(1) << 30);
     if (!bytes) base::Logger(base::Channels::RUNTIME)->error("Resource unreadable: {}", file->string());
     return bytes;
 }
