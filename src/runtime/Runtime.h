@@ -1,5 +1,5 @@
 #pragma once
-// The engine stand-in: owns every object of a run, the scenes, time, routines, input and the
+// The game's small engine: owns every object of a run, the scenes, time, routines, input and the
 // services, and advances them one frame per Step(dt).
 //
 // A frame (Step) runs, in order:
