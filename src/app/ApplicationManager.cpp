@@ -1,15 +1,14 @@
 #include "app/ApplicationManager.h"
 
-#include "lobby/UIPopupHandler.h"
 #include "match_ui/MatchExit.h"
 #include "runtime/Runtime.h"
-#include "runtime/TaggedCache.h"
+#include "runtime/Shared.h"
 #include "shell/SW_TAG.h"
 #include "shell/Util.h"
+#include "ui/UIPopupHandler.h"
 
 ApplicationManager* ApplicationManager::Get() {
-    static rt::TaggedCache<ApplicationManager> em(SW_TAG::MANAGER);
-    return em.Get();
+    return rt::TaggedComponent<ApplicationManager>(SW_TAG::MANAGER);
 }
 
 void ApplicationManager::Awake() {

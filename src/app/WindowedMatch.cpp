@@ -10,6 +10,7 @@
 #include "shell/IBaseScene.h"
 #include "shell/SCENE_TYPE.h"
 #include "shell/SW_TAG.h"
+#include "shell/Util.h"
 
 std::string CheckWindowedMatchOptions(const WindowedMatchOptions& o) {
     using IngameVariables::GameType;
@@ -33,6 +34,7 @@ std::string CheckWindowedMatchOptions(const WindowedMatchOptions& o) {
 }
 
 void PrepareWindowedMatch(rt::Runtime& runtime, const WindowedMatchOptions& options) {
+    Util::SetBuildPlatform(options.platform);
     rt::GameObject* manager = runtime.CreateObject("Manager");
     manager->SetTag(std::string(SW_TAG::MANAGER));
     runtime.DontDestroyOnLoad(manager);

@@ -19,6 +19,7 @@
 #include "runtime/services/DataDirectory.h"
 #include "runtime/services/ServiceFactory.h"
 #include "runtime/services/StdRandom.h"
+#include "shell/BuildPlatform.h"
 
 struct WindowedMatchOptions {
     std::string scene;  // empty: the scene for the seat count
@@ -28,7 +29,8 @@ struct WindowedMatchOptions {
     std::optional<std::uint64_t> seed;
     int frames = 0;
     std::string screenshot;
-    std::filesystem::path dataDir;  // empty: the user's data folder
+    std::filesystem::path dataDir;                    // empty: the user's data folder
+    BuildPlatform platform = BuildPlatform::Desktop;  // the kind of build the run behaves as
 };
 
 // The empty text when the options can be played, else why not.

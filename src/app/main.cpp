@@ -46,7 +46,6 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     rt::SetLogLevel(logLevel);
-    Util::SetBuildPlatform(EnumUtil::Parse<BuildPlatform>(platform).value_or(BuildPlatform::Desktop));
     const auto type = gameType == "AI" ? IngameVariables::GameType::AI : IngameVariables::GameType::Local;
 
     if (headless) {
@@ -70,6 +69,8 @@ int main(int argc, char** argv) {
     options.frames = frames;
     options.screenshot = screenshot;
     options.dataDir = dataDir;
+    // Phone behaviour only shows in a window (the screen and the store links).
+    options.platform = EnumUtil::Parse<BuildPlatform>(platform).value_or(BuildPlatform::Desktop);
     if (!screenshot.empty() && frames == 0) options.frames = 1;
     return RunWindowedMatch(options);
 }

@@ -8,22 +8,23 @@
 #include "engine/Player.h"
 #include "engine/PlayerController.h"
 #include "runtime/Runtime.h"
+#include "runtime/Shared.h"
 #include "shell/DebugUtil.h"
 
 BoardManager::BoardManager(int areaCount) : m_topology(areaCount) {}
 
 BoardManager* BoardManager::Instance() {
-    BoardManager* board = s_instance.Get();
+    BoardManager* board = rt::Announced<BoardManager>();
     return board && !board->IsDestroyed() ? board : nullptr;
 }
 
 void BoardManager::Awake() {
-    s_instance = this;
+    rt::Announce(this);
     BuildCells();
 }
 
 void BoardManager::OnDestroy() {
-    if (s_instance.Is(this)) s_instance.Reset();
+    rt::Withdraw(this);
 }
 
 void BoardManager::BuildCells() {

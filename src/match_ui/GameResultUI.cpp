@@ -31,7 +31,7 @@ void GameResultUI::Build() {
 }
 
 void GameResultUI::SetData() {
-    IngameUIHandler* screen = IngameUIHandler::instance;
+    IngameUIHandler* screen = IngameUIHandler::Get();
     const Player* me = PlayerController::Exists() ? PlayerController::Get().Me() : nullptr;
     if (screen && me) finishData = screen->GetSeatResult(*me);
     profileTex->SetSpriteName("");
@@ -65,5 +65,5 @@ void GameResultUI::Hide() {
 
 void GameResultUI::OnClick_OK() {
     Hide();
-    if (IngameUIHandler* screen = IngameUIHandler::instance) screen->ExcuteGoToLobby();
+    if (IngameUIHandler* screen = IngameUIHandler::Get()) screen->ExcuteGoToLobby();
 }

@@ -5,13 +5,13 @@
 
 #include "engine/Player.h"
 #include "engine/PlayerController.h"
-#include "lobby/UIPopupHandler.h"
 #include "match_ui/IngameUIHandler.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "shell/SoundManager.h"
 #include "shell/StringUtil.h"
 #include "shell/Table_Picture.h"
 #include "shell/Util.h"
+#include "ui/UIPopupHandler.h"
 
 namespace {
 constexpr float SlotHeight = 96;
@@ -72,7 +72,7 @@ void GameTotalResultUI::GameResultSlot::SetData(const Player& player) {
     rankLabel->SetText(player.rank > 0 ? std::to_string(player.rank) : "-");
     nameLabel->SetText(ui::SeatName(player));
     const SeatResult result =
-        IngameUIHandler::instance ? IngameUIHandler::instance->GetSeatResult(player) : SeatResult{};
+        IngameUIHandler::Get() ? IngameUIHandler::Get()->GetSeatResult(player) : SeatResult{};
     Util::SetActiveObject(coinObj, result.iRewardGameMoney != 0);
     coinLabel->SetText(ui::Money(result.iRewardGameMoney));
 }
@@ -96,7 +96,7 @@ void GameTotalResultUI::ActiveScrollview() {
 void GameTotalResultUI::Show() {
     SetData();
     if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->CloseAllPopup();
-    if (IngameUIHandler* screen = IngameUIHandler::instance) screen->HidePersonalResult();
+    if (IngameUIHandler* screen = IngameUIHandler::Get()) screen->HidePersonalResult();
     Util::SetActiveObject(&GetGameObject(), true);
     ActiveScrollview();
     if (SoundManager* sound = SoundManager::Get()) sound->PlayEffectSound(EFFECTSOUND_TYPE::CONGRATULATION);
@@ -108,5 +108,5 @@ void GameTotalResultUI::Hide() {
 
 void GameTotalResultUI::OnClick_OK() {
     Hide();
-    if (IngameUIHandler* screen = IngameUIHandler::instance) screen->ExcuteGoToLobby();
+    if (IngameUIHandler* screen = IngameUIHandler::Get()) screen->ExcuteGoToLobby();
 }

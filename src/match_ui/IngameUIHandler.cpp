@@ -8,9 +8,6 @@
 #include "engine/MarkerCom.h"
 #include "engine/Player.h"
 #include "engine/PlayerController.h"
-#include "lobby/UIHandler_LoadingPopup.h"
-#include "lobby/UIHandler_MsgBox.h"
-#include "lobby/UIPopupHandler.h"
 #include "match_ui/BoardView.h"
 #include "match_ui/CameraController.h"
 #include "match_ui/GameResultUI.h"
@@ -27,11 +24,15 @@
 #include "match_ui/UIPopup_LevelUp.h"
 #include "network/Channel_Receiver.h"
 #include "runtime/Runtime.h"
+#include "runtime/Shared.h"
 #include "shell/DebugUtil.h"
 #include "shell/SceneControlManager.h"
 #include "shell/SoundManager.h"
 #include "shell/StringUtil.h"
 #include "shell/Util.h"
+#include "ui/UIHandler_LoadingPopup.h"
+#include "ui/UIHandler_MsgBox.h"
+#include "ui/UIPopupHandler.h"
 
 namespace {
 
@@ -51,8 +52,12 @@ int SeatCount() {
 
 }  // namespace
 
+IngameUIHandler* IngameUIHandler::Get() {
+    return rt::Announced<IngameUIHandler>();
+}
+
 void IngameUIHandler::Awake() {
-    instance = this;
+    rt::Announce(this);
     IngameManager::Get().AddPresenter(this);
 }
 
@@ -68,7 +73,7 @@ void IngameUIHandler::OnDestroy() {
     if (m_receiverRegistered)
         if (Channel_Receiver* receiver = Channel_Receiver::Get())
             receiver->RemoveHandler(static_cast<IChannelMatchHandler*>(this));
-    if (instance == this) instance = nullptr;
+    rt::Withdraw(this);
 }
 
 // --- set-up and the match -------------------------------------------------------------------

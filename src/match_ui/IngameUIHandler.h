@@ -28,7 +28,8 @@ class DiceCom;
 
 class IngameUIHandler : public rt::Component, public IIngamePresenter, public IChannelMatchHandler {
 public:
-    static inline IngameUIHandler* instance = nullptr;
+    // The match screen of the current runtime, from its Awake to its OnDestroy; null otherwise.
+    static IngameUIHandler* Get();
 
     TopPanelUI* topPanelUI = nullptr;
     std::vector<LocalPlayerUI*> localUiList;

@@ -3,6 +3,8 @@
 #include "network/Channel_Sender.h"
 #include "network/NetworkHandler.h"
 #include "protocol/RoomMessages.h"
+#include "runtime/Shared.h"
+#include "shell/DebugUtil.h"
 
 namespace {
 
@@ -30,19 +32,17 @@ public:
     }
 };
 
-std::unique_ptr<MatchServer>& Shared() {
-    static std::unique_ptr<MatchServer> server;
-    return server;
-}
-
 }  // namespace
 
 MatchServer& MatchServer::Get() {
-    std::unique_ptr<MatchServer>& server = Shared();
-    if (!server) server = std::make_unique<ChannelMatchServer>();
-    return *server;
+    return rt::SharedInstance<MatchServer>(
+        []() -> std::unique_ptr<MatchServer> { return std::make_unique<ChannelMatchServer>(); });
 }
 
 void MatchServer::Set(std::unique_ptr<MatchServer> server) {
-    Shared() = std::move(server);
+    if (rt::Runtime* runtime = rt::Runtime::Current()) {
+        runtime->Shared().Put(std::move(server));
+        return;
+    }
+    DebugUtil::Error("MatchServer::Set needs a runtime; the server given is dropped");
 }

@@ -124,7 +124,7 @@ void OnlinePlayerUI::Update() {
 }
 
 void OnlinePlayerUI::OnClick_ChatBtn() {
-    if (IngameUIHandler* screen = IngameUIHandler::instance) screen->ShowQuickChatUI();
+    if (IngameUIHandler* screen = IngameUIHandler::Get()) screen->ShowQuickChatUI();
 }
 
 void OnlinePlayerUI::OnClick_Chance() {
@@ -133,10 +133,10 @@ void OnlinePlayerUI::OnClick_Chance() {
 
 void OnlinePlayerUI::OnClick_Profile() {
     if (!targetPlayer || targetPlayer == PlayerController::Get().Me()) return;
-    if (IngameUIHandler* screen = IngameUIHandler::instance) screen->ShowProfilePopup(targetPlayer);
+    if (IngameUIHandler* screen = IngameUIHandler::Get()) screen->ShowProfilePopup(targetPlayer);
 }
 
 void OnlinePlayerUI::OnClick_EmotionPopup() {
     if (!targetPlayer) return;
-    if (IngameUIHandler* screen = IngameUIHandler::instance) screen->ShowEmotionPopup(targetPlayer->userId);
+    if (IngameUIHandler* screen = IngameUIHandler::Get()) screen->ShowEmotionPopup(targetPlayer->userId);
 }

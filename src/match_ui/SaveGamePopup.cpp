@@ -35,10 +35,10 @@ void SaveGamePopup::Hide() {
 void SaveGamePopup::OnClick_Yes() {
     if (!SaveManager::Get().SaveGame(nameField->Text())) DebugUtil::Warning("The match could not be saved");
     Hide();
-    if (IngameUIHandler* screen = IngameUIHandler::instance) screen->LoadLobby();
+    if (IngameUIHandler* screen = IngameUIHandler::Get()) screen->LoadLobby();
 }
 
 void SaveGamePopup::OnClick_No() {
     Hide();
-    if (IngameUIHandler* screen = IngameUIHandler::instance) screen->LoadLobby();
+    if (IngameUIHandler* screen = IngameUIHandler::Get()) screen->LoadLobby();
 }

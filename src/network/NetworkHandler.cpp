@@ -1,15 +1,41 @@
 #include "network/NetworkHandler.h"
 
 #include "network/Channel_Receiver.h"
+#include "network/Channel_Sender.h"
+#include "network/SilentNetworkUI.h"
 #include "protocol/PacketAssembler.h"
-#include "runtime/TaggedCache.h"
+#include "runtime/Runtime.h"
+#include "runtime/Shared.h"
 #include "shell/ConfigManager.h"
 #include "shell/DebugUtil.h"
 #include "shell/SW_TAG.h"
 
 NetworkHandler* NetworkHandler::Get() {
-    static rt::TaggedCache<NetworkHandler> em(SW_TAG::MANAGER_NETWORK);
-    return em.Get();
+    return rt::TaggedComponent<NetworkHandler>(SW_TAG::MANAGER_NETWORK);
+}
+
+rt::GameObject* NetworkHandler::CreateNetworkObject(rt::Runtime& runtime, std::unique_ptr<INetworkUI> ui) {
+    rt::GameObject* object = runtime.CreateObject("NetworkManager");
+    object->SetTag(std::string(SW_TAG::MANAGER_NETWORK));
+    runtime.DontDestroyOnLoad(object);
+    NetworkHandler* owner = object->AddComponent<NetworkHandler>();
+    owner->SetNetworkUI(std::move(ui));
+    object->AddComponent<Channel_Sender>();
+    object->AddComponent<Channel_Receiver>();
+    return object;
+}
+
+NetworkHandler::NetworkHandler() : m_ui(std::make_unique<SilentNetworkUI>()) {}
+NetworkHandler::~NetworkHandler() = default;
+
+void NetworkHandler::SetNetworkUI(std::unique_ptr<INetworkUI> ui) {
+    if (!ui) ui = std::make_unique<SilentNetworkUI>();
+    // Connections retired inside the running poll may still report before they go.
+    if (m_channelSocket) m_channelSocket->SetNetworkUI(ui.get());
+    for (const auto& retired : m_retired) retired->SetNetworkUI(ui.get());
+    m_retiredUIs.push_back(std::move(m_ui));
+    m_ui = std::move(ui);
+    if (!m_polling) m_retiredUIs.clear();
 }
 
 ServerInfo NetworkHandler::DefaultServerInfo() {
@@ -26,6 +52,7 @@ ServerInfo NetworkHandler::DefaultServerInfo() {
 void NetworkHandler::Initialize() {
     auto socket = std::make_unique<ChannelSocket>();
     socket->net_process = Channel_Receiver::Get();
+    socket->SetNetworkUI(m_ui.get());
     Retire(std::move(m_channelSocket));
     m_channelSocket = std::move(socket);
 }
@@ -78,6 +105,7 @@ void NetworkHandler::Update() {
     m_channelSocket->Poll();
     m_polling = false;
     m_retired.clear();
+    m_retiredUIs.clear();
 }
 
 void NetworkHandler::OnDestroy() {

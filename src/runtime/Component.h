@@ -1,7 +1,7 @@
 #pragma once
 // The base of everything that lives on a GameObject: game components, widgets, tweens.
 //
-// Lifecycle, in the order the engines this code is shaped after use:
+// Lifecycle, in the order the runtime calls it:
 // - Awake: once, when added to an object that is active in the hierarchy, otherwise when the
 //   object first becomes active. Awake runs even for a disabled component.
 // - OnEnable / OnDisable: whenever the component becomes (in)active and enabled: after Awake,
@@ -50,7 +50,7 @@ public:
     void StopAllRoutines();
     bool IsRoutineRunning(RoutineHandle handle) const;
 
-    // Expires when this component is deleted; WeakRef and TaggedCache hold it instead of trusting a
+    // Expires when this component is deleted; WeakRef and the shared slots hold it instead of trusting a
     // raw pointer.
     std::weak_ptr<const void> LivenessToken() const { return m_token; }
 

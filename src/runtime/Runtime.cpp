@@ -12,15 +12,23 @@ namespace {
 
 thread_local std::vector<Runtime*> t_runtimes;
 std::atomic<std::uint64_t> g_nextSerial{1};
+std::atomic<std::size_t> g_live{0};
 
 }  // namespace
 
 Runtime::Runtime(Services services)
     : m_services(std::move(services)), m_serial(g_nextSerial++), m_routines(*this), m_input(*this) {
     t_runtimes.push_back(this);
+    ++g_live;
 }
 
 Runtime::~Runtime() {
+    // Current while it goes, so that OnDestroy and the shared instances' destructors reach this
+    // runtime's slots (and an instance re-created meanwhile goes too).
+    if (t_runtimes.empty() || t_runtimes.back() != this) {
+        std::erase(t_runtimes, this);
+        t_runtimes.push_back(this);
+    }
     m_tearingDown = true;
     // Routines first: their frames may point at components about to go.
     m_routines.StopEverything();
@@ -29,11 +37,17 @@ Runtime::~Runtime() {
     FlushDestroyed();
     m_routines.StopEverything();  // any started by OnDestroy
     m_objects.clear();
+    m_shared.Clear();
     std::erase(t_runtimes, this);
+    --g_live;
 }
 
 Runtime* Runtime::Current() {
     return t_runtimes.empty() ? nullptr : t_runtimes.back();
+}
+
+std::size_t Runtime::LiveCount() {
+    return g_live.load();
 }
 
 void Runtime::Invoke(Component& component, void (Component::*callback)()) {

@@ -5,14 +5,13 @@
 #include "runtime/IHttpClient.h"
 #include "runtime/IResources.h"
 #include "runtime/Runtime.h"
-#include "runtime/TaggedCache.h"
+#include "runtime/Shared.h"
 #include "shell/DebugUtil.h"
 #include "shell/SW_TAG.h"
 #include "shell/StringUtil.h"
 
 ConfigManager* ConfigManager::Get() {
-    static rt::TaggedCache<ConfigManager> em(SW_TAG::MANAGER);
-    return em.Get();
+    return rt::TaggedComponent<ConfigManager>(SW_TAG::MANAGER);
 }
 
 void ConfigManager::Awake() {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/ApplicationManager.h"
-#include "lobby/PopupLayer.h"
-#include "lobby/UIPopupHandler.h"
 #include "runtime/IScreen.h"
 #include "runtime/services/ServiceFactory.h"
 #include "shell/IBaseScene.h"
 #include "shell/SW_TAG.h"
 #include "shell/Util.h"
+#include "ui/PopupLayer.h"
+#include "ui/UIPopupHandler.h"
 
 namespace {
 
@@ -40,14 +40,11 @@ struct PhoneCase {
     int wantWidth;
 };
 
-class PhoneScreen : public testing::TestWithParam<PhoneCase> {
-protected:
-    void TearDown() override { Util::SetBuildPlatform(BuildPlatform::Desktop); }
-};
+class PhoneScreen : public testing::TestWithParam<PhoneCase> {};
 
 TEST_P(PhoneScreen, RendersAPhone1280HighKeepingTheFirstFramesAspect) {
-    Util::SetBuildPlatform(BuildPlatform::Android);
     rt::Runtime runtime{ServicesWithScreen(GetParam().width, GetParam().height)};
+    Util::SetBuildPlatform(BuildPlatform::Android);
     auto* app = runtime.CreateObject("Manager")->AddComponent<ApplicationManager>();
     for (int i = 0; i < 5; ++i) runtime.Step(Dt);
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/Runtime.h"
-#include "runtime/TaggedCache.h"
+#include "runtime/Shared.h"
 
 namespace {
 
@@ -12,10 +12,7 @@ constexpr float Dt = 1.f / 60.f;
 
 class Manager : public rt::Component {
 public:
-    static Manager* Get() {
-        static rt::TaggedCache<Manager> em("Manager");
-        return em.Get();
-    }
+    static Manager* Get() { return rt::TaggedComponent<Manager>("Manager"); }
     int value = 0;
 };
 
@@ -115,7 +112,7 @@ TEST_F(Scenes, CachedGetFindsTheNewObjectAfterTheOldOneWasDestroyed) {
     EXPECT_EQ(Manager::Get()->value, 9);
 }
 
-TEST(TaggedCache, LooksAgainInANewRuntime) {
+TEST(TaggedGet, LooksAgainInANewRuntime) {
     int seen = 0;
     for (int value : {1, 2}) {
         rt::Runtime runtime;
@@ -129,7 +126,7 @@ TEST(TaggedCache, LooksAgainInANewRuntime) {
     EXPECT_EQ(Manager::Get(), nullptr);  // no runtime left
 }
 
-TEST(TaggedCache, ReturnsNullWithoutTheComponent) {
+TEST(TaggedGet, ReturnsNullWithoutTheComponent) {
     rt::Runtime runtime;
     runtime.CreateObject("Manager")->SetTag("Manager");
     EXPECT_EQ(Manager::Get(), nullptr);

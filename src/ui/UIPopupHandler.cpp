@@ -1,13 +1,12 @@
-#include "lobby/UIPopupHandler.h"
+#include "ui/UIPopupHandler.h"
 
-#include "runtime/TaggedCache.h"
+#include "runtime/Shared.h"
 #include "shell/DebugUtil.h"
 #include "shell/SW_TAG.h"
 #include "shell/Util.h"
 
 UIPopupHandler* UIPopupHandler::Get() {
-    static rt::TaggedCache<UIPopupHandler> em(SW_TAG::UIROOT_POPUP);
-    return em.Get();
+    return rt::TaggedComponent<UIPopupHandler>(SW_TAG::UIROOT_POPUP);
 }
 
 void UIPopupHandler::AddPopup(IUIPopup* popup) {
