@@ -22,7 +22,6 @@
 #include "runtime/services/FileResources.h"
 #include "runtime/services/ServiceFactory.h"
 #include "runtime/services/StdRandom.h"
-#include "shell/Singleton.h"
 
 namespace {
 
@@ -61,7 +60,6 @@ double FullScreenCopySeconds(SDL_Renderer* sdl) {
 }
 
 void RunMatchFrames(benchmark::State& state, SDL_Renderer* sdl, SDL_Window* window) {
-    SingletonRegistry::DeleteAll();
     {
         rt::Services services = rt::MakeTestServices();
         services.resources = std::make_unique<rt::FileResources>();
@@ -101,7 +99,6 @@ void RunMatchFrames(benchmark::State& state, SDL_Renderer* sdl, SDL_Window* wind
         state.counters["commands"] = double(runtime.BuildDrawList().size());
         runtime.SetRenderer(nullptr);
     }
-    SingletonRegistry::DeleteAll();
 }
 
 void BM_MatchFrameSixSeats(benchmark::State& state) {

@@ -25,12 +25,15 @@ bool Reachable(rt::GameObject& object, const rt::Button* button) {
     return object.GetRuntime().GetInput().HitTest(r.x + r.w * 0.5f, r.y + r.h * 0.5f) == button;
 }
 
-// Tokens stacked on one cell hide each other's centres; any token's button there will do.
+// Tokens stacked on one cell hide each other's centres; any token's tap target there will do.
 bool TokenReachable(MarkerCom& marker) {
     rt::GameObject& node = marker.GetGameObject();
     const rt::Rect r = node.ScreenRect();
     rt::PointerHandler* hit = node.GetRuntime().GetInput().HitTest(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
-    return hit && hit->GetGameObject().GetComponent<MarkerView>() != nullptr;
+    // The token's own button or one of its parts' (the ring takes taps too).
+    for (rt::GameObject* o = hit ? &hit->GetGameObject() : nullptr; o; o = o->Parent())
+        if (o->GetComponent<MarkerView>()) return true;
+    return false;
 }
 
 bool KeyDown(const rt::Input& input, Key key) {
@@ -84,7 +87,7 @@ void KeyboardPlay::Update() {
     }
 
     // The die.
-    IngameUIHandler* screen = IngameUIHandler::instance;
+    IngameUIHandler* screen = IngameUIHandler::Get();
     DiceCom* dice = screen ? screen->diceUI : nullptr;
     const DiceView* view = dice ? dice->GetComponent<DiceView>() : nullptr;
     const bool rollKey = KeyDown(input, Key::Space) || (KeyDown(input, Key::Enter) && !focused);

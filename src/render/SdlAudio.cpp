@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 
 #if __has_include(<unistd.h>)
 #include <fcntl.h>
@@ -60,7 +60,7 @@ SdlAudio::SdlAudio() {
         }
     }
     if (!failure.empty()) {
-        Logger("AUDIO")->warn("{}; playing on without sound", failure);
+        base::Logger(base::Channels::AUDIO)->warn("{}; playing on without sound", failure);
         return;
     }
     int frequency = 0, channels = 0;
@@ -123,7 +123,7 @@ void SdlAudio::Play(AudioSourceId source, std::shared_ptr<const AudioClip> clip,
     if (!chunk) return;
     Mix_Volume(ch, int(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
     if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0)
-        Logger("AUDIO")->warn("{} did not play: {}", clip->name, Mix_GetError());
+        base::Logger(base::Channels::AUDIO)->warn("{} did not play: {}", clip->name, Mix_GetError());
 }
 
 void SdlAudio::Stop(AudioSourceId source) {
