@@ -6,8 +6,10 @@
 #include "engine/IngameManager.h"
 #include "match_ui/OfflineMatch.h"
 #include "match_ui/RoomManager.h"
+#include "shell/ConfigManager.h"
 #include "shell/EnumUtil.h"
 #include "shell/IBaseScene.h"
+#include "shell/OptionManager.h"
 #include "shell/SCENE_TYPE.h"
 #include "shell/SW_TAG.h"
 #include "shell/Util.h"
@@ -39,7 +41,10 @@ void PrepareWindowedMatch(rt::Runtime& runtime, const WindowedMatchOptions& opti
     manager->SetTag(std::string(SW_TAG::MANAGER));
     runtime.DontDestroyOnLoad(manager);
     manager->AddComponent<ApplicationManager>();
+    manager->AddComponent<ConfigManager>();
     OfflineMatch::CreateMatchObjects(runtime);
+    // After the sound object, which asks the options whether effects may play.
+    manager->AddComponent<OptionManager>()->Initialize();
 
     const USER_INFO_RECORD& me = RoomManager::Get().m_myInfo;
     if (options.gameType == IngameVariables::GameType::AI) {

@@ -40,8 +40,9 @@ struct WindowedMatchOptions {
 
 // The empty text when the options can be played, else why not.
 std::string CheckWindowedMatchOptions(const WindowedMatchOptions& options);
-// The persistent objects of the run (application, tables, texts, sound), the local user and the
-// match scenes with their screen; then the match is set up and its scene asked for.
+// The persistent objects of the run (application, status configuration, options, tables, texts,
+// sound, with the stored sound options applied), the local user and the match scenes with their
+// screen; then the match is set up and its scene asked for.
 void PrepareWindowedMatch(rt::Runtime& runtime, const WindowedMatchOptions& options);
 
 #if __has_include(<SDL.h>)

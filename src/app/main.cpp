@@ -13,8 +13,8 @@
 
 #include "app/HeadlessMatchRunner.h"
 #include "app/WindowedMatch.h"
+#include "base/Log.h"
 #include "runtime/InputField.h"
-#include "runtime/Log.h"
 #include "shell/EnumUtil.h"
 #include "shell/Util.h"
 
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     cli.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off");
     CLI11_PARSE(cli, argc, argv);
 
-    rt::SetLogLevel(logLevel);
+    base::SetLogLevel(logLevel);
     const auto type = gameType == "AI" ? IngameVariables::GameType::AI : IngameVariables::GameType::Local;
 
     if (headless) {

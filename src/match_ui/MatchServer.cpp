@@ -24,8 +24,7 @@ public:
         if (Channel_Sender* sender = Channel_Sender::Get()) sender->GAME_DICE_ROLL(diceGauge);
     }
     void RoomExit() override {
-        if (NetworkHandler* network = NetworkHandler::Get())
-            network->SendPacket_byChannelSocket(C2S::CS_ROOM_EXIT_REQ, CS_ROOM_EXIT_REQ{});
+        if (Channel_Sender* sender = Channel_Sender::Get()) sender->Send(CS_ROOM_EXIT_REQ{});
     }
     void BuddyRequest(int targetUid) override {
         if (Channel_Sender* sender = Channel_Sender::Get()) sender->BUDDIES_REGIST_REQ(targetUid);

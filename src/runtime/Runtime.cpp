@@ -4,8 +4,8 @@
 #include <atomic>
 #include <exception>
 
+#include "base/Log.h"
 #include "runtime/InputField.h"
-#include "runtime/Log.h"
 #include "runtime/WidgetDrawer.h"
 
 namespace rt {
@@ -55,9 +55,11 @@ void Runtime::Invoke(Component& component, void (Component::*callback)()) {
     try {
         (component.*callback)();
     } catch (const std::exception& e) {
-        Logger("RUNTIME")->error("component on \"{}\" threw: {}", component.GetGameObject().Path(), e.what());
+        base::Logger(base::Channels::RUNTIME)
+            ->error("component on \"{}\" threw: {}", component.GetGameObject().Path(), e.what());
     } catch (...) {
-        Logger("RUNTIME")->error("component on \"{}\" threw", component.GetGameObject().Path());
+        base::Logger(base::Channels::RUNTIME)
+            ->error("component on \"{}\" threw", component.GetGameObject().Path());
     }
 }
 
@@ -80,6 +82,7 @@ GameObject* Runtime::CreateObject(std::string name, GameObject* parent) {
 void Runtime::Register(Component* component) {
     m_components.push_back(component);
     m_toStart.push_back(component);
+    WakeIn(0);  // its Start is due next frame
 }
 
 void Runtime::Destroy(GameObject* object) {
@@ -152,7 +155,7 @@ bool Runtime::HasScene(std::string_view name) const {
 
 bool Runtime::LoadScene(std::string_view name) {
     if (!HasScene(name)) {
-        Logger("RUNTIME")->error("no scene named \"{}\"", name);
+        base::Logger(base::Channels::RUNTIME)->error("no scene named \"{}\"", name);
         return false;
     }
     m_pendingScene = std::string(name);
@@ -266,19 +269,22 @@ void Runtime::LoadPendingScene() {
     }
     FlushDestroyed();
     m_sceneName = name;
-    Logger("RUNTIME")->debug("scene \"{}\" loaded", name);
+    base::Logger(base::Channels::RUNTIME)->debug("scene \"{}\" loaded", name);
     const SceneBuilder builder = it->second;  // a builder may register scenes
     try {
         builder(*this);
     } catch (const std::exception& e) {
-        Logger("RUNTIME")->error("scene \"{}\" builder threw: {}", name, e.what());
+        base::Logger(base::Channels::RUNTIME)->error("scene \"{}\" builder threw: {}", name, e.what());
+    } catch (...) {
+        base::Logger(base::Channels::RUNTIME)
+            ->error("scene \"{}\" builder threw something that is not an exception", name);
     }
     FlushDestroyed();
 }
 
 void Runtime::Step(float dt) {
     if (m_inStep) {
-        Logger("RUNTIME")->error("Step called from inside a frame; ignored");
+        base::Logger(base::Channels::RUNTIME)->error("Step called from inside a frame; ignored");
         return;
     }
     // The runtime that steps is the current one of its thread.
@@ -290,12 +296,16 @@ void Runtime::Step(float dt) {
     ++m_frame;
     m_deltaTime = dt > 0 ? dt : 0;
     m_time += m_deltaTime;
+    if (m_wakeAt >= 0 && m_wakeAt <= m_time) m_wakeAt = -1;  // served by this frame
 
     if (IHttpClient* http = Http()) {
         try {
             http->Poll();
         } catch (const std::exception& e) {
-            Logger("RUNTIME")->error("HTTP poll failed: {}", e.what());
+            base::Logger(base::Channels::RUNTIME)->error("HTTP poll failed: {}", e.what());
+        } catch (...) {
+            base::Logger(base::Channels::RUNTIME)
+                ->error("HTTP poll failed: something that is not an exception was thrown");
         }
     }
     m_input.ProcessFrame();
@@ -310,7 +320,10 @@ void Runtime::Step(float dt) {
         try {
             callback();
         } catch (const std::exception& e) {
-            Logger("RUNTIME")->error("end-of-frame callback threw: {}", e.what());
+            base::Logger(base::Channels::RUNTIME)->error("end-of-frame callback threw: {}", e.what());
+        } catch (...) {
+            base::Logger(base::Channels::RUNTIME)
+                ->error("end-of-frame callback threw something that is not an exception");
         }
     }
     m_inEndOfFrame = false;
@@ -319,6 +332,19 @@ void Runtime::Step(float dt) {
     if (!m_pendingScene.empty()) LoadPendingScene();
     if (IRenderer* renderer = Renderer()) renderer->Draw(BuildDrawList());
     m_inStep = false;
+}
+
+void Runtime::WakeIn(double seconds) {
+    const double at = m_time + std::max(0.0, seconds);
+    if (m_wakeAt < 0 || at < m_wakeAt) m_wakeAt = at;
+}
+
+double Runtime::NextWake(double none) const {
+    if (!m_pendingScene.empty() || m_input.HasQueued() || !m_endOfFrame.empty()) return 0;
+    if (m_services.http && m_services.http->InFlight()) none = std::min(none, 1.0 / 30.0);
+    double wake = m_routines.NextWake(none);
+    if (m_wakeAt >= 0) wake = std::min(wake, std::max(0.0, m_wakeAt - m_time));
+    return wake;
 }
 
 const std::vector<DrawCommand>& Runtime::BuildDrawList() {

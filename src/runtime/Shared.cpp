@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 
 namespace rt {
 namespace {
@@ -22,14 +22,15 @@ std::string NameOf(const std::type_info& type) {
 Runtime* SlotOwner(const std::type_info& type) {
     if (Runtime* runtime = Runtime::Current()) return runtime;
     if (Runtime::LiveCount() > 0) {
-        Logger("RUNTIME")->error("{}::Get() called on a thread without a runtime; returns nothing",
-                                 NameOf(type));
+        base::Logger(base::Channels::RUNTIME)
+            ->error("{}::Get() called on a thread without a runtime; returns nothing", NameOf(type));
     }
     return nullptr;
 }
 
 void NoRuntimeForInstance(const std::type_info& type) {
-    Logger("RUNTIME")->critical("{}::Get() needs a runtime on this thread and there is none", NameOf(type));
+    base::Logger(base::Channels::RUNTIME)
+        ->critical("{}::Get() needs a runtime on this thread and there is none", NameOf(type));
     std::abort();
 }
 

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 
 namespace rt {
 
@@ -14,7 +14,8 @@ std::size_t detail::NextSlotId() {
 }
 
 void detail::RemadeInTeardown() {
-    Logger("RUNTIME")->critical("shared instances reach each other from their destructors in a cycle");
+    base::Logger(base::Channels::RUNTIME)
+        ->critical("shared instances reach each other from their destructors in a cycle");
     std::abort();
 }
 

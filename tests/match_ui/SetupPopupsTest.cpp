@@ -1,6 +1,8 @@
 // The lobby's popups that start matches on this device.
 #include "MatchUIFixture.h"
 
+#include "engine/BoardArea.h"
+#include "engine/BoardManager.h"
 #include "match_ui/UIPopup_AiStep.h"
 #include "match_ui/UIPopup_SetPlayer_Local.h"
 #include "runtime/InputField.h"
@@ -166,14 +168,28 @@ TEST_F(Setup, LoadContinuesTheSavedMatch) {
     EXPECT_EQ(PlayerController::Get().PlayedCount(), 3);
 }
 
+TEST_F(Setup, LoadColoursTheSeatsFromTheColourLastChosen) {
+    SaveLocalGame(4, "four");
+    RoomManager::Get().m_playerColor = PLAYER_COLOR::GREEN;
+    Open(POPUP_TYPE::LOADGAME_LOCAL);
+    ASSERT_TRUE(Click("UIPopup_LoadGame_Local/Card/ScrollView/Grid/Slot_1/BtnLoad"));
+    Step(3);
+    ASSERT_EQ(runtime->CurrentSceneName(), "Scene_Stage_4player");
+    BoardManager* board = runtime->FindObjectOfType<BoardManager>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->Area(1)->colorSetIndex, 2);
+    EXPECT_EQ(board->Area(2)->colorSetIndex, 3);
+    EXPECT_EQ(board->Area(3)->colorSetIndex, 0);
+}
+
 TEST_F(Setup, RulePagesTurnAndStopAtTheEnds) {
     Open(POPUP_TYPE::GAMERULE);
-    EXPECT_EQ(Label("UIPopup_GameRule/Card/PageNumber"), "1 / 7");
+    EXPECT_EQ(Label("UIPopup_GameRule/Card/PageNumber"), "1 / 8");
     EXPECT_FALSE(Label("UIPopup_GameRule/Card/PageText").empty());
     ASSERT_TRUE(Click("UIPopup_GameRule/Card/BtnPrev"));
-    EXPECT_EQ(Label("UIPopup_GameRule/Card/PageNumber"), "1 / 7");
-    for (int i = 0; i < 8; ++i) ASSERT_TRUE(Click("UIPopup_GameRule/Card/BtnNext"));
-    EXPECT_EQ(Label("UIPopup_GameRule/Card/PageNumber"), "7 / 7");
+    EXPECT_EQ(Label("UIPopup_GameRule/Card/PageNumber"), "1 / 8");
+    for (int i = 0; i < 9; ++i) ASSERT_TRUE(Click("UIPopup_GameRule/Card/BtnNext"));
+    EXPECT_EQ(Label("UIPopup_GameRule/Card/PageNumber"), "8 / 8");
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <spdlog/sinks/base_sink.h>
 
+#include "base/Log.h"
 #include "network/MainMessageHandler.h"
-#include "runtime/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/services/ServiceFactory.h"
 
@@ -128,11 +128,11 @@ protected:
 
 TEST_F(Poster, GetOnAWorkerThreadIsLoggedAndGivesNull) {
     auto sink = std::make_shared<Capture>();
-    rt::Logger("RUNTIME")->sinks().push_back(sink);
+    base::Logger(base::Channels::RUNTIME)->sinks().push_back(sink);
     MainMessageHandler* fromWorker = queue;
     std::thread worker([&] { fromWorker = MainMessageHandler::Get(); });
     worker.join();
-    rt::Logger("RUNTIME")->sinks().pop_back();
+    base::Logger(base::Channels::RUNTIME)->sinks().pop_back();
     EXPECT_EQ(fromWorker, nullptr);
     ASSERT_EQ(sink->lines.size(), 1u);
     EXPECT_EQ(sink->lines[0],

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/sinks/base_sink.h>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shared.h"
 
@@ -180,7 +180,7 @@ TEST_F(SharedSlots, AWorkerThreadGetsNothingAndTheCallIsLogged) {
     AddManager(runtime, 1);
     rt::SharedInstance<Counter>();
     auto sink = std::make_shared<Capture>();
-    rt::Logger("RUNTIME")->sinks().push_back(sink);
+    base::Logger(base::Channels::RUNTIME)->sinks().push_back(sink);
     Manager* seen = reinterpret_cast<Manager*>(1);
     Counter* counter = reinterpret_cast<Counter*>(1);
     std::thread worker([&] {
@@ -188,7 +188,7 @@ TEST_F(SharedSlots, AWorkerThreadGetsNothingAndTheCallIsLogged) {
         counter = rt::FindSharedInstance<Counter>();
     });
     worker.join();
-    rt::Logger("RUNTIME")->sinks().pop_back();
+    base::Logger(base::Channels::RUNTIME)->sinks().pop_back();
     EXPECT_EQ(seen, nullptr);
     EXPECT_EQ(counter, nullptr);
     ASSERT_EQ(sink->lines.size(), 1u);
