@@ -335,6 +335,23 @@ TEST_F(OnlinePanels, ProfileOpensForOthersOnlyAndAddsABuddy) {
     EXPECT_FALSE(Shown("IngameProfileUI"));
 }
 
+TEST_F(OnlinePanels, TheProfileCutsTheLongestNameClearOfThePictureAndCoins) {
+    runtime->SetTextMeasure([](const std::string& text, int size) {
+        return 0.95f * float(size) * float(rt::InputField::CharacterCount(text));
+    });
+    StartOnline(MULTI_GAMEMODE::CLASSIC);
+    Online(2).TargetPlayer()->name = LongestName;
+    Online(2).OnClick_Profile();
+    ASSERT_TRUE(Shown("IngameProfileUI"));
+    const std::string card = "IngameProfileUI/Frame/Card";
+    rt::GameObject* name = runtime->Find(card + "/Name");
+    const rt::Label& label = *name->GetComponent<rt::Label>();
+    EXPECT_LE(runtime->MeasureText(label.ShownText(name->Width()), label.FontSize()), name->Width());
+    EXPECT_TRUE(Inside(name->ScreenRect(), runtime->Find(card)->ScreenRect()));
+    for (const std::string other : {"/Profile", "/Flag", "/CoinIcon", "/Coins", "/BtnClose", "/TitleBar"})
+        EXPECT_FALSE(Overlap(name->ScreenRect(), runtime->Find(card + other)->ScreenRect())) << other;
+}
+
 TEST_F(OnlinePanels, TimeOutMarksColourTheUsedOnes) {
     StartOnline(MULTI_GAMEMODE::CLASSIC);
     OnlinePlayerUI& panel = Online(0);
