@@ -39,7 +39,7 @@ HttpService::HttpService(const ServerSettings& settings, std::uint16_t channelPo
                       const std::string name = req.matches[1];
                       std::ifstream in;
                       if (SafeFileName(name)) in.open(statusDir / name, std::ios::binary);
-                      if (!in) {
+                      if (!in.is_open()) {
                           log->info("status file \"{}\" not found", base::Excerpt(name));
                           res.status = 404;
                           res.set_content("not found\n", "text/plain");
