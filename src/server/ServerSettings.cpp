@@ -130,17 +130,17 @@ std::vector<std::string> ServerSettings::Apply(const INIFile& ini,
         }
         merged.SetValue(o.substr(0, dot), o.substr(dot + 1, eq - dot - 1), o.substr(eq + 1));
     }
-    int known = 0;
     ForEach([&](std::string_view section, std::string_view key, auto& field) {
         const auto value = merged.GetValue(section, key);
         if (!value) return;
-        ++known;
         if (!ParseValue(*value, field))
             problems.push_back(std::string(section) + "." + std::string(key) + ": bad value \"" + *value +
                                "\"");
     });
-    for (const auto& [section, keys] : merged.Sections()) {
-        for (const auto& [key, value] : keys.keyValues()) {
+    for (const auto& sectionEntry : merged.Sections()) {
+        const std::string& section = sectionEntry.first;
+        for (const auto& keyEntry : sectionEntry.second.keyValues()) {
+            const std::string& key = keyEntry.first;
             bool found = false;
             ForEach([&](std::string_view s, std::string_view k, auto&) {
                 found = found || (s == section && k == key);
