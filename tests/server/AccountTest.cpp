@@ -1,4 +1,6 @@
 // Key exchange, sign-in, registration, profile edits and account linking against a real server.
+#include <fstream>
+
 #include "ServerFixture.h"
 
 namespace servertest {
@@ -264,6 +266,31 @@ TEST_F(Accounts, ARestartKeepsAccountsCoinsAndCounts) {
     EXPECT_EQ(after.game.iExp, 20);
     auto d = Keyed();
     EXPECT_EQ(d->Register(GUEST, "x", "KEEPER").code, 1);  // the nickname is still taken
+}
+
+}  // namespace
+}  // namespace servertest
+
+namespace servertest {
+namespace {
+
+TEST(ServerProgram, ReadsTheSettingsFileInItsDataFolder) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path / "data");
+    std::ofstream(dir.path / "data" / "server.ini") << "[Economy]\nStartCoins=77\n";
+    ServerProcess srv(dir.path / "data");
+    ASSERT_TRUE(srv.Running()) << srv.Log();
+    TestClient c(srv.channelPort);
+    ASSERT_TRUE(c.KeyExchange());
+    EXPECT_EQ(c.Register(GUEST, "ini", "FromIni").money.iGameMoney, 77);
+}
+
+TEST(ServerProgram, AnUnknownSettingStopsTheStartWithAMessage) {
+    TempDir dir;
+    ServerProcess srv(dir.path / "data", {"Economy.StartCoin=1"});
+    EXPECT_FALSE(srv.Running());
+    EXPECT_EQ(srv.Stop(), 2);
+    EXPECT_NE(srv.Log().find("unknown setting Economy.StartCoin"), std::string::npos) << srv.Log();
 }
 
 }  // namespace
