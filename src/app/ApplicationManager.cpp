@@ -1,11 +1,11 @@
 #include "app/ApplicationManager.h"
 
-#include "lobby/UIPopupHandler.h"
 #include "match_ui/MatchExit.h"
 #include "runtime/Runtime.h"
 #include "runtime/TaggedCache.h"
 #include "shell/SW_TAG.h"
 #include "shell/Util.h"
+#include "ui/UIPopupHandler.h"
 
 ApplicationManager* ApplicationManager::Get() {
     static rt::TaggedCache<ApplicationManager> em(SW_TAG::MANAGER);

@@ -2,15 +2,19 @@
 
 namespace BoardRules {
 
+LandingTest TestLanding(CellType type, int othersOnCell) {
+    if (!IsCaptureCell(type)) return {true, 0};
+    if (othersOnCell >= CellShieldMarkerCount) return {false, 0};
+    return {true, othersOnCell};
+}
+
 LandingTest TestLanding(const BoardPosition& position, int cell, int moverArea) {
     const BoardTopology& board = position.Board();
     if (!board.IsValid(cell)) return {};
-    if (!IsCaptureCell(board.Cell(cell).type)) return {true, 0};
     int others = 0;
     for (const TokenRef& t : position.TokensOn(cell))
         if (t.area != moverArea) ++others;
-    if (others >= CellShieldMarkerCount) return {false, 0};
-    return {true, others};
+    return TestLanding(board.Cell(cell).type, others);
 }
 
 bool IsStartable(const BoardPosition& position, int area, int token, int die) {

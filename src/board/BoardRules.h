@@ -8,6 +8,7 @@
 
 namespace BoardRules {
 
+// Tokens of one other seat on a capture cell that make a blockade.
 inline constexpr int CellShieldMarkerCount = 2;
 
 struct LandingTest {
@@ -15,8 +16,11 @@ struct LandingTest {
     int backHomeCount = 0;  // tokens the move would send home
 };
 
-// Whether a token of moverArea may end its move on the cell. Two or more tokens of other seats on
-// a capture cell block it (count 0); one is captured (count 1); safe cells take anybody.
+// Whether a token may end its move on a cell of that type where othersOnCell tokens of other seats
+// stand. Two or more of them on a capture cell block it (count 0); one is captured (count 1); safe
+// cells take anybody.
+LandingTest TestLanding(CellType type, int othersOnCell);
+// The same for a token of moverArea on a cell of the position.
 LandingTest TestLanding(const BoardPosition& position, int cell, int moverArea);
 
 // In the yard and the die shows a six.

@@ -134,16 +134,10 @@ void BoardManager::SetAreaMapping() {
 CellCom* BoardManager::GetMoveOnCell(CellCom* onCell, const Player& player) const {
     if (!onCell) return nullptr;
     const int die = IngameManager::Get().DiceValue();
-    if (onCell->Type() == CellType::Spawn) {
-        const BoardArea* area = Area(player.ownArea);
-        return die == IngameVariables::StartableDiceValue && area ? area->startCell : nullptr;
-    }
-    CellCom* cell = onCell;
-    for (int step = 0; step < die; ++step) {
-        cell = cell->GetNextCell(player);
-        if (!cell) return nullptr;
-    }
-    return cell;
+    // Any yard cell stands for the mover's own yard: a six takes it to its own start cell.
+    const int from =
+        onCell->Type() == CellType::Spawn ? m_topology.YardCell(player.ownArea, 0) : onCell->boardCellId;
+    return CellById(m_topology.LandingCell(from, player.ownArea, die));
 }
 
 CellCom* BoardManager::GetCell(int area, int cellIndex, const MarkerCom* marker) const {

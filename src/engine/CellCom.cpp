@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/BoardRules.h"
 #include "engine/MarkerCom.h"
 #include "engine/Player.h"
 
@@ -54,14 +55,12 @@ void CellCom::LeaveCell(MarkerCom* marker) {
 }
 
 bool CellCom::CanOnCell(const Player& checkPlayer, int& canBackHomeCount) const {
-    canBackHomeCount = 0;
-    if (!IsCaptureCell(type)) return true;
     int others = 0;
     for (const MarkerCom* m : enterMarkerList)
         if (m->OwnPlayer() != &checkPlayer) ++others;
-    if (others >= IngameVariables::CellShieldMarkerCount) return false;
-    canBackHomeCount = others;
-    return true;
+    const BoardRules::LandingTest test = BoardRules::TestLanding(type, others);
+    canBackHomeCount = test.backHomeCount;
+    return test.canLand;
 }
 
 void CellCom::SetMarkerTransform() {

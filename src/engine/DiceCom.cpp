@@ -17,7 +17,7 @@ void DiceCom::SetDiceValue(int value) {
     faceShown = false;
     aniShown = true;
     aniRemaining = rollAniLength;
-    IngameManager::Get().Notify([](IIngameObserver& o) { o.PlayEffectSound(EFFECTSOUND_TYPE::DICE); });
+    IngameManager::Get().Present([](IIngamePresenter& o) { o.PlayEffectSound(EFFECTSOUND_TYPE::DICE); });
 }
 
 void DiceCom::Update() {
@@ -45,7 +45,7 @@ void DiceCom::ChangePosition() {
     const Player* turn = im.TurnPlayer();
     if (!turn) return;
     std::optional<rt::Vec3> anchor;
-    im.Notify([&](IIngameObserver& o) {
+    im.Present([&](IIngamePresenter& o) {
         if (!anchor) anchor = o.DicePosition(turn->ownArea);
     });
     if (anchor) GetGameObject().SetWorldPosition(*anchor);

@@ -48,8 +48,7 @@ public:
         if (move.goal) m_out << " goal";
         m_out << '\n';
     }
-    void ShowResultPopup() override { m_over = true; }
-    void SendAIResultToServer() override { m_over = true; }
+    void OnMatchOver() override { m_over = true; }
 
 private:
     std::ostream& m_out;

@@ -1,5 +1,7 @@
 #include "engine/IngameManager.h"
 
+#include "board/IDieRandom.h"
+#include "board/TurnRules.h"
 #include "engine/BoardManager.h"
 #include "engine/CellCom.h"
 #include "engine/DiceCom.h"
@@ -13,6 +15,23 @@
 
 using IngameVariables::GameType;
 using PlayerState = IngameVariables::PlayerState;
+
+namespace {
+
+// The runtime's generator as the die's random source.
+class RuntimeDieRandom : public IDieRandom {
+public:
+    explicit RuntimeDieRandom(rt::IRandom& random) : m_random(random) {}
+    int Range(int minInclusive, int maxExclusive) override {
+        return m_random.Range(minInclusive, maxExclusive);
+    }
+    float Value() override { return m_random.Value(); }
+
+private:
+    rt::IRandom& m_random;
+};
+
+}  // namespace
 
 void IngameManager::SetRoomInfo(GameType gameType, int playerCount) {
     roomInfo = RoomInfo(gameType, playerCount);
@@ -115,7 +134,7 @@ void IngameManager::RollingDice(bool force) {
     }
     if (!ownTurnPlayer || !ownTurnPlayer->isRollable()) return;
     diceValue = GetDiceValue();
-    if (diceValue == IngameVariables::DiceMaxValue) ++diceMaxCount;
+    diceMaxCount = TurnRules::CountSix(diceMaxCount, diceValue);
     ownTurnPlayer->ChangeState(PlayerState::RollDice);
     Player& roller = *ownTurnPlayer;
     const int value = diceValue;
@@ -132,19 +151,11 @@ int IngameManager::GetDiceValue() {
     rt::IRandom* random = runtime ? runtime->Random() : nullptr;
     if (!random || !ownTurnPlayer) return 1;
     Player& p = *ownTurnPlayer;
-    if (p.GetStartableMarkerCount() < IngameVariables::PlayerMarkerCount) return random->Range(1, 7);
-    const float r = random->Value();
-    const float ratio =
-        defaultDiceRatio + (increaseStartRatioPercent * static_cast<float>(p.DiceWeight()) / -5.f) / 100.f;
-    int value = 6;
-    for (int v = 1; v <= 5; ++v) {
-        if (r < static_cast<float>(v) * ratio) {
-            value = v;
-            break;
-        }
-    }
-    if (value < 6) p.IncreaseDiceWeight();
-    return value;
+    RuntimeDieRandom source(*random);
+    const TurnRules::DieDraw draw = TurnRules::DrawDie(p.GetStartableMarkerCount(), p.DiceWeight(), source,
+                                                       {defaultDiceRatio, increaseStartRatioPercent});
+    if (draw.weightGrows) p.IncreaseDiceWeight();
+    return draw.value;
 }
 
 void IngameManager::RollingEnd() {
@@ -155,11 +166,10 @@ void IngameManager::RollingEnd() {
     }
     if (!ownTurnPlayer) return;
     ownTurnPlayer->ChangeState(PlayerState::RollEnd);
-    if (diceMaxCount <= IngameVariables::DiceMaxValueLimit) {
+    if (!TurnRules::IsThirdSix(diceMaxCount)) {
         CheckMarker();
         return;
     }
-    // The third six of a run ends it unplayed.
     ownTurnPlayer->ChangeState(PlayerState::MoveEnd);
     TurnOver();
     NotifyChangeTurn();
@@ -168,26 +178,24 @@ void IngameManager::RollingEnd() {
 void IngameManager::CheckMarker() {
     Player* p = ownTurnPlayer;
     if (!p) return;
-    MarkerCom* movable = nullptr;
-    const int m = p->GetMovableMarkerCount(movable);
-    const bool six = diceValue == IngameVariables::StartableDiceValue;
-    if (six && m == 0 && p->HasStartableMarker()) {
-        p->ChangeState(PlayerState::Movable);
-        MoveMarker(p->GetStarterbleMarker());
-        return;
+    std::vector<int> movable;
+    int firstYard = -1;
+    for (std::size_t k = 0; k < p->markerList.size(); ++k) {
+        const MarkerCom* m = p->markerList[k];
+        if (m->isMovable()) movable.push_back(static_cast<int>(k));
+        if (firstYard < 0 && m->isStartable()) firstYard = static_cast<int>(k);
     }
-    if (six && m > 0 && p->HasStartableMarker()) {
-        p->ChangeState(PlayerState::Movable);
-        return;
-    }
-    if (m == 1) {
-        p->ChangeState(PlayerState::Movable);
-        MoveMarker(movable);
-        return;
-    }
-    if (m > 1) {
-        p->ChangeState(PlayerState::Movable);
-        return;
+    const TurnRules::RollDecision decision = TurnRules::DecideRoll(movable, firstYard, diceValue);
+    switch (decision.action) {
+        case TurnRules::RollAction::AutoMove:
+            p->ChangeState(PlayerState::Movable);
+            MoveMarker(p->markerList[static_cast<std::size_t>(decision.token)]);
+            return;
+        case TurnRules::RollAction::Choose:
+            p->ChangeState(PlayerState::Movable);
+            return;
+        case TurnRules::RollAction::Pass:
+            break;
     }
     p->ChangeState(PlayerState::MoveEnd);
     TurnOver();
@@ -214,11 +222,8 @@ void IngameManager::PlayerMoveEnd(Player& player, bool isGoalIn, bool opponentBa
 }
 
 bool IngameManager::ExtraTurnEarned(const Player& player, bool isGoalIn, bool opponentBackHome) const {
-    const bool finished = player.isPlayEnd();
-    if (isGoalIn && (opponentBackHome || player.goalInMarkerCount < IngameVariables::PlayerMarkerCount))
-        return true;
-    if (opponentBackHome) return true;
-    return diceValue == IngameVariables::StartableDiceValue && !finished;
+    return TurnRules::ExtraRollFor(isGoalIn, opponentBackHome, diceValue, player.isPlayEnd()) !=
+           TurnRules::ExtraRoll::None;
 }
 
 void IngameManager::SetNextPlayer(Player& player, bool isGoalIn, bool opponentBackHome) {
@@ -249,7 +254,7 @@ void IngameManager::ChangeTurn_Local() {
     if (roomInfo && roomInfo->type == GameType::AI && ownTurnPlayer && ownTurnPlayer == pc.Me() &&
         ownTurnPlayer->isPlayEnd()) {
         // The user has finished: the result goes to the server now and the computers stop.
-        Notify([](IIngameObserver& o) { o.SendAIResultToServer(); });
+        MatchOver(true);
         return;
     }
     ChangeTurn();
@@ -269,13 +274,18 @@ void IngameManager::ChangeTurn() {
             if (!board || board->Topology().AreaCount() <= 4) diceCom->ChangePosition();
         }
         const int area = turn.ownArea;
-        Notify([area](IIngameObserver& o) { o.Notify_TurnArea(area); });
+        Present([area](IIngamePresenter& o) { o.Notify_TurnArea(area); });
         return;
     }
-    if (roomInfo && roomInfo->type == GameType::AI)
-        Notify([](IIngameObserver& o) { o.SendAIResultToServer(); });
+    MatchOver(roomInfo && roomInfo->type == GameType::AI);
+}
+
+void IngameManager::MatchOver(bool reportToServer) {
+    Notify([](IIngameObserver& o) { o.OnMatchOver(); });
+    if (reportToServer)
+        Present([](IIngamePresenter& o) { o.SendAIResultToServer(); });
     else
-        Notify([](IIngameObserver& o) { o.ShowResultPopup(); });
+        Present([](IIngamePresenter& o) { o.ShowResultPopup(); });
 }
 
 Player* IngameManager::PredictNextTurnPlayer() const {
@@ -288,13 +298,12 @@ Player* IngameManager::PredictNextTurnPlayer() const {
     if (!landing) return nextTurnPlayer;
     const bool goal = landing->IsGoal();
     const bool capture = isLocalPlay() && landing->HasBackHomeMarker(turn->ownArea);
-    const bool finishes = goal && turn->goalInMarkerCount + 1 == IngameVariables::PlayerMarkerCount;
-    const bool again =
-        (goal && !finishes) || capture || (diceValue == IngameVariables::StartableDiceValue && !finishes);
-    if (again) return turn;
+    const bool finishes = goal && TurnRules::FinishesSeat(turn->goalInMarkerCount + 1);
+    if (TurnRules::ExtraRollFor(goal, capture, diceValue, finishes) != TurnRules::ExtraRoll::None)
+        return turn;
     const PlayerController& pc = PlayerController::Get();
     const int finishedAfter = static_cast<int>(pc.endPlayerList.size()) + (finishes ? 1 : 0);
-    if (finishedAfter + 1 == pc.roomInfo.playerCount) return nullptr;
+    if (TurnRules::MatchOver(finishedAfter, pc.roomInfo.playerCount)) return nullptr;
     return pc.GetNextTurnPlayer(turn);
 }
 
@@ -335,12 +344,12 @@ void IngameManager::SetDiceValue_ToServer(int value) {
 void IngameManager::SetWaitSec(float waitSec) {
     totalWaitSec_server = waitSec;
     waitSec_server = waitSec;
-    if (Player* turn = ownTurnPlayer) Notify([turn](IIngameObserver& o) { o.SetTimeProgress(*turn, 1.f); });
+    if (Player* turn = ownTurnPlayer) Present([turn](IIngamePresenter& o) { o.SetTimeProgress(*turn, 1.f); });
 }
 
 void IngameManager::SetTurnPlayer_ToServer(int orderId) {
     nextTurnPlayer = PlayerController::Get().GetPlayer(orderId);
-    if (Player* turn = ownTurnPlayer) Notify([turn](IIngameObserver& o) { o.SetTimeProgress(*turn, 1.f); });
+    if (Player* turn = ownTurnPlayer) Present([turn](IIngamePresenter& o) { o.SetTimeProgress(*turn, 1.f); });
     ChangeTurn();
 }
 
@@ -361,7 +370,7 @@ void IngameManager::UpdateTimer(float deltaTime) {
     if (Player* turn = ownTurnPlayer) {
         const float value =
             totalWaitSec_server > 0 ? std::max(0.f, waitSec_server) / totalWaitSec_server : 0.f;
-        Notify([turn, value](IIngameObserver& o) { o.SetTimeProgress(*turn, value); });
+        Present([turn, value](IIngamePresenter& o) { o.SetTimeProgress(*turn, value); });
     }
 }
 
@@ -372,6 +381,15 @@ void IngameManager::AddObserver(IIngameObserver* observer) {
 
 void IngameManager::RemoveObserver(IIngameObserver* observer) {
     std::erase(m_observers, observer);
+}
+
+void IngameManager::AddPresenter(IIngamePresenter* presenter) {
+    if (presenter && std::find(m_presenters.begin(), m_presenters.end(), presenter) == m_presenters.end())
+        m_presenters.push_back(presenter);
+}
+
+void IngameManager::RemovePresenter(IIngamePresenter* presenter) {
+    std::erase(m_presenters, presenter);
 }
 
 void IngameManager::ReadMarkerTimes(MarkerCom& marker) {

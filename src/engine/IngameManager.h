@@ -10,6 +10,7 @@
 
 #include "engine/GameDataFormat.h"
 #include "engine/IIngameObserver.h"
+#include "engine/IIngamePresenter.h"
 #include "engine/IIngameServerLink.h"
 #include "engine/Player.h"
 #include "engine/RoomInfo.h"
@@ -107,14 +108,20 @@ public:
     // of time it rolls (gauge 0) or takes the first offered token (number 0) through the link.
     void UpdateTimer(float deltaTime);
 
-    // --- observers ------------------------------------------------------------------------
+    // --- observers and presenters ----------------------------------------------------------
     void AddObserver(IIngameObserver* observer);
     void RemoveObserver(IIngameObserver* observer);
+    void AddPresenter(IIngamePresenter* presenter);
+    void RemovePresenter(IIngamePresenter* presenter);
+    // Tells every observer what happened.
     template <class F>
     void Notify(F&& f) {
-        const std::vector<IIngameObserver*> observers = m_observers;  // an observer may leave
-        for (IIngameObserver* o : observers)
-            if (std::find(m_observers.begin(), m_observers.end(), o) != m_observers.end()) f(*o);
+        CallEach(m_observers, f);
+    }
+    // Asks every presenter to show or do something.
+    template <class F>
+    void Present(F&& f) {
+        CallEach(m_presenters, f);
     }
 
     // --- tables ---------------------------------------------------------------------------
@@ -124,8 +131,18 @@ public:
 
 private:
     bool ExtraTurnEarned(const Player& player, bool isGoalIn, bool opponentBackHome) const;
+    // The match is over for the user: observers hear it, then the presenters show or report it.
+    void MatchOver(bool reportToServer);
+
+    template <class T, class F>
+    static void CallEach(const std::vector<T*>& list, F& f) {
+        const std::vector<T*> copy = list;  // a listener may leave while being called
+        for (T* o : copy)
+            if (std::find(list.begin(), list.end(), o) != list.end()) f(*o);
+    }
 
     std::vector<IIngameObserver*> m_observers;
+    std::vector<IIngamePresenter*> m_presenters;
     IIngameServerLink* m_serverLink = nullptr;
     int m_myUserId = 0;
     int m_playerColor = 0;

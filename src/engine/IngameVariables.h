@@ -5,6 +5,7 @@
 
 #include "board/BoardTopology.h"
 #include "board/CellType.h"
+#include "board/TurnRules.h"
 
 namespace IngameVariables {
 
@@ -28,10 +29,9 @@ using CellType = ::CellType;
 
 inline constexpr int EmptyPlayerUserId = -1;
 inline constexpr int StartableDiceValue = BoardTopology::StartableDiceValue;
-inline constexpr int PlayerMarkerCount = 4;
-inline constexpr int DiceMaxValue = 6;
-inline constexpr int DiceMaxValueLimit = 2;
-inline constexpr int CellShieldMarkerCount = 2;
+inline constexpr int PlayerMarkerCount = TurnRules::TokensPerSeat;
+inline constexpr int DiceMaxValue = TurnRules::DiceMaxValue;
+inline constexpr int DiceMaxValueLimit = TurnRules::DiceMaxValueLimit;
 inline constexpr int StartCellIndex = BoardTopology::StartCellIndex;
 inline constexpr int ColorCellStartIndex = BoardTopology::ColorCellStartIndex;
 inline constexpr int MarkerDepth = 2;

@@ -42,8 +42,8 @@ void MarkerCom::ChangeState(MarkerState newState) {
     state = newState;
     if (state == MarkerState::Goal) {
         colliderActive = false;
-        IngameManager::Get().Notify(
-            [](IIngameObserver& o) { o.PlayEffectSound(EFFECTSOUND_TYPE::MOVE_PLAYER_GOALIN); });
+        IngameManager::Get().Present(
+            [](IIngamePresenter& o) { o.PlayEffectSound(EFFECTSOUND_TYPE::MOVE_PLAYER_GOALIN); });
     }
 }
 
@@ -175,7 +175,7 @@ void MarkerCom::Move() {
         passCellStack.push_back(next);
         const bool capturing = onCell == moveEndCell && MoveCaptures();
         if (capturing) {
-            IngameManager::Get().Notify([this](IIngameObserver& o) { o.AnimateCam(*this); });
+            IngameManager::Get().Present([this](IIngamePresenter& o) { o.AnimateCam(*this); });
             aniTime = backHomeAniTime;
             depth = 3;
             PlayAnimation(Jump02AniName, true);
@@ -255,7 +255,7 @@ void MarkerCom::MoveEnd() {
 void MarkerCom::PlayMoveSound(bool catchOpponent) {
     IngameManager& im = IngameManager::Get();
     if (catchOpponent) {
-        im.Notify([](IIngameObserver& o) { o.PlayEffectSound(EFFECTSOUND_TYPE::CATCH_PLAYER); });
+        im.Present([](IIngamePresenter& o) { o.PlayEffectSound(EFFECTSOUND_TYPE::CATCH_PLAYER); });
         return;
     }
     if (playSound) return;
@@ -267,7 +267,7 @@ void MarkerCom::PlayMoveSound(bool catchOpponent) {
     const int first =
         static_cast<int>(own ? EFFECTSOUND_TYPE::MOVE_PLAYER_01 : EFFECTSOUND_TYPE::MOVE_OTHERPLAYER_01);
     const auto sound = static_cast<EFFECTSOUND_TYPE>(first + die - 1);
-    im.Notify([sound](IIngameObserver& o) { o.PlayEffectSound(sound); });
+    im.Present([sound](IIngamePresenter& o) { o.PlayEffectSound(sound); });
 }
 
 void MarkerCom::SetOnCell(CellCom* cell) {

@@ -1,5 +1,6 @@
 #include "engine/Player.h"
 
+#include "board/TurnRules.h"
 #include "engine/BoardManager.h"
 #include "engine/DiceCom.h"
 #include "engine/IngameManager.h"
@@ -114,7 +115,7 @@ void Player::Notify_MarkerMovingEnd(bool isGoalIn, bool opponentBackHome) {
     IngameManager& im = IngameManager::Get();
     if (isGoalIn) {
         ++goalInMarkerCount;
-        if (im.isLocalPlay() && goalInMarkerCount == IngameVariables::PlayerMarkerCount) {
+        if (im.isLocalPlay() && TurnRules::FinishesSeat(goalInMarkerCount)) {
             int newRank = 0;
             PlayerController::Get().Notify_PlayEnd(*this, newRank);
             rank = newRank;

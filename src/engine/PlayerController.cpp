@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "board/TurnRules.h"
+
 #include "engine/BoardManager.h"
 #include "engine/CellCom.h"
 #include "engine/GameDataFormat.h"
@@ -107,20 +109,19 @@ Player* PlayerController::GetPlayer(int playerOrder) const {
 }
 
 Player* PlayerController::GetNextTurnPlayer(const Player* turnPlayer) const {
-    if (static_cast<int>(endPlayerList.size()) + 1 == roomInfo.playerCount) return nullptr;
-    const int n = static_cast<int>(playerList.size());
-    if (n == 0) return nullptr;
-    const int start = turnPlayer ? turnPlayer->listIndex + 1 : 0;
-    for (int i = 0; i < n; ++i) {
-        Player* p = playerList[static_cast<std::size_t>((start + i) % n)].get();
-        if (p->isPlayed() && !p->isPlayEnd()) return p;
-    }
-    return nullptr;
+    std::vector<TurnRules::SeatTurn> seats;
+    seats.reserve(playerList.size());
+    for (const auto& p : playerList) seats.push_back({p->isPlayed(), p->isPlayEnd()});
+    std::optional<int> after;
+    if (turnPlayer) after = turnPlayer->listIndex;
+    const auto next =
+        TurnRules::NextTurnSeat(seats, after, static_cast<int>(endPlayerList.size()), roomInfo.playerCount);
+    return next ? playerList[static_cast<std::size_t>(*next)].get() : nullptr;
 }
 
 void PlayerController::Notify_PlayEnd(Player& player, int& rank) {
+    rank = TurnRules::RankOnFinish(static_cast<int>(endPlayerList.size()));
     endPlayerList.push_back(&player);
-    rank = static_cast<int>(endPlayerList.size());
 }
 
 void PlayerController::LoadGame_Player(const GameDataFormat& data) {

@@ -9,13 +9,13 @@
 void Scene_Stage::Start() {
     EnterScene();
     IngameManager& im = IngameManager::Get();
-    im.Notify([](IIngameObserver& o) { o.OnMatchSceneStarting(); });
+    im.Present([](IIngamePresenter& o) { o.OnMatchSceneStarting(); });
     im.Init();
     if (BoardManager* board = BoardManager::Instance()) board->Init();
-    im.Notify([](IIngameObserver& o) { o.SetUI(); });
+    im.Present([](IIngamePresenter& o) { o.SetUI(); });
     m_started = true;
     im.StartGame();
-    im.Notify([](IIngameObserver& o) { o.OnMatchStarted(); });
+    im.Present([](IIngamePresenter& o) { o.OnMatchStarted(); });
 }
 
 void Scene_Stage::Update() {
@@ -24,7 +24,7 @@ void Scene_Stage::Update() {
 
 void Scene_Stage::OnDestroy() {
     if (!IngameManager::Exists()) return;
-    IngameManager::Get().Notify([](IIngameObserver& o) { o.OnMatchSceneLeft(); });
+    IngameManager::Get().Present([](IIngamePresenter& o) { o.OnMatchSceneLeft(); });
     // The seat list and the controller live for one match.
     PlayerController::Delete();
     IngameManager::Delete();

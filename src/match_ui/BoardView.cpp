@@ -10,10 +10,10 @@
 #include "engine/IngameManager.h"
 #include "engine/MarkerCom.h"
 #include "engine/Player.h"
-#include "lobby/UIBuilder.h"
 #include "match_ui/MarkerView.h"
 #include "runtime/Runtime.h"
 #include "shell/Util.h"
+#include "ui/UIBuilder.h"
 
 void BoardView::Init(BoardManager& board) {
     m_board = &board;

@@ -4,11 +4,11 @@
 
 #include "engine/IngameManager.h"
 #include "engine/Player.h"
-#include "lobby/UIHandler_MsgBox.h"
 #include "match_ui/MatchServer.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "shell/StringUtil.h"
 #include "shell/Util.h"
+#include "ui/UIHandler_MsgBox.h"
 
 void ChanceUI::Build() {
     rt::GameObject& root = GetGameObject();

@@ -5,11 +5,11 @@
 #include "engine/DiceCom.h"
 #include "engine/IngameManager.h"
 #include "engine/Player.h"
-#include "lobby/UIBuilder.h"
 #include "runtime/Button.h"
 #include "runtime/Panel.h"
 #include "runtime/Runtime.h"
 #include "shell/StringUtil.h"
+#include "ui/UIBuilder.h"
 
 void DiceView::Awake() {
     rt::GameObject& node = GetGameObject();

@@ -5,13 +5,13 @@
 
 #include "engine/Player.h"
 #include "engine/PlayerController.h"
-#include "lobby/UIPopupHandler.h"
 #include "match_ui/IngameUIHandler.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "shell/SoundManager.h"
 #include "shell/StringUtil.h"
 #include "shell/Table_Picture.h"
 #include "shell/Util.h"
+#include "ui/UIPopupHandler.h"
 
 namespace {
 constexpr float SlotHeight = 96;

@@ -8,9 +8,6 @@
 #include "engine/MarkerCom.h"
 #include "engine/Player.h"
 #include "engine/PlayerController.h"
-#include "lobby/UIHandler_LoadingPopup.h"
-#include "lobby/UIHandler_MsgBox.h"
-#include "lobby/UIPopupHandler.h"
 #include "match_ui/BoardView.h"
 #include "match_ui/CameraController.h"
 #include "match_ui/GameResultUI.h"
@@ -32,6 +29,9 @@
 #include "shell/SoundManager.h"
 #include "shell/StringUtil.h"
 #include "shell/Util.h"
+#include "ui/UIHandler_LoadingPopup.h"
+#include "ui/UIHandler_MsgBox.h"
+#include "ui/UIPopupHandler.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ int SeatCount() {
 
 void IngameUIHandler::Awake() {
     instance = this;
-    IngameManager::Get().AddObserver(this);
+    IngameManager::Get().AddPresenter(this);
 }
 
 void IngameUIHandler::Start() {
@@ -64,7 +64,7 @@ void IngameUIHandler::Start() {
 }
 
 void IngameUIHandler::OnDestroy() {
-    if (IngameManager::Exists()) IngameManager::Get().RemoveObserver(this);
+    if (IngameManager::Exists()) IngameManager::Get().RemovePresenter(this);
     if (m_receiverRegistered)
         if (Channel_Receiver* receiver = Channel_Receiver::Get())
             receiver->RemoveHandler(static_cast<IChannelMatchHandler*>(this));

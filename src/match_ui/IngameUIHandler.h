@@ -1,13 +1,13 @@
 #pragma once
 // The match screen: the seat panels round the board, the die, the top bar, the turn hint and the
 // match's own popups (results, save, profile, level-up, chance). It shows what the match tells
-// it (IIngameObserver), takes the server's answers about the match (IChannelMatchHandler) and
+// it (IIngamePresenter), takes the server's answers about the match (IChannelMatchHandler) and
 // leaves the match the way its kind asks for.
 #include <array>
 #include <map>
 #include <vector>
 
-#include "engine/IIngameObserver.h"
+#include "engine/IIngamePresenter.h"
 #include "match_ui/SeatResult.h"
 #include "network/IChannelMatchHandler.h"
 #include "runtime/Component.h"
@@ -26,7 +26,7 @@ class TopPanelUI;
 class UIPopup_LevelUp;
 class DiceCom;
 
-class IngameUIHandler : public rt::Component, public IIngameObserver, public IChannelMatchHandler {
+class IngameUIHandler : public rt::Component, public IIngamePresenter, public IChannelMatchHandler {
 public:
     static inline IngameUIHandler* instance = nullptr;
 

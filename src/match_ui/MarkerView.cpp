@@ -5,9 +5,9 @@
 #include "engine/IngameManager.h"
 #include "engine/MarkerCom.h"
 #include "engine/Player.h"
-#include "lobby/UIBuilder.h"
 #include "runtime/Button.h"
 #include "runtime/Runtime.h"
+#include "ui/UIBuilder.h"
 
 bool MarkerView::Highlighted(const MarkerCom& marker) {
     if (!IngameManager::Exists()) return false;

@@ -1,9 +1,9 @@
 #include "match_ui/MatchExit.h"
 
-#include "lobby/UIPopupHandler.h"
 #include "runtime/Runtime.h"
 #include "shell/DebugUtil.h"
 #include "shell/SceneControlManager.h"
+#include "ui/UIPopupHandler.h"
 
 namespace MatchExit {
 

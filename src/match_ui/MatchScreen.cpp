@@ -10,7 +10,6 @@
 #include "engine/DiceCom.h"
 #include "engine/MatchScenes.h"
 #include "engine/Scene_Stage.h"
-#include "lobby/PopupLayer.h"
 #include "match_ui/BoardView.h"
 #include "match_ui/CameraController.h"
 #include "match_ui/ChanceUI.h"
@@ -29,6 +28,7 @@
 #include "runtime/Camera.h"
 #include "runtime/Panel.h"
 #include "runtime/Runtime.h"
+#include "ui/PopupLayer.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "lobby/UIBuilder.h"
 #include "runtime/InputField.h"
+#include "ui/UIBuilder.h"
 
 class Player;
 

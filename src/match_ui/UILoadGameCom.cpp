@@ -2,11 +2,11 @@
 
 #include "engine/IngameManager.h"
 #include "engine/SaveManager.h"
-#include "lobby/UIHandler_MsgBox.h"
-#include "lobby/UIPopupHandler.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "match_ui/UIPopup_LoadGame_Local.h"
 #include "shell/StringUtil.h"
+#include "ui/UIHandler_MsgBox.h"
+#include "ui/UIPopupHandler.h"
 
 UILoadGameCom* UILoadGameCom::Make(rt::GameObject* parent, const std::string& name) {
     rt::GameObject* node = ui::Node(parent, name, 0, 0, Width, Height - 12);

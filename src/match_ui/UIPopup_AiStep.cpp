@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "lobby/PopupLayer.h"
-#include "lobby/UIPopupHandler.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "match_ui/OfflineMatch.h"
 #include "match_ui/RoomManager.h"
 #include "shell/StringUtil.h"
 #include "shell/Util.h"
+#include "ui/PopupLayer.h"
+#include "ui/UIPopupHandler.h"
 
 namespace {
 

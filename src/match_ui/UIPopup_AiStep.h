@@ -2,7 +2,7 @@
 // The popup that starts a match against the computer: two or four seats and the user's colour.
 #include <array>
 
-#include "lobby/IUIPopup.h"
+#include "ui/IUIPopup.h"
 
 struct PopupLayer;
 

@@ -1,9 +1,9 @@
 #include "match_ui/UIPopup_ExitGameAD.h"
 
-#include "lobby/PopupLayer.h"
-#include "lobby/UIPopupHandler.h"
 #include "match_ui/MatchExit.h"
 #include "match_ui/MatchUIBuilder.h"
+#include "ui/PopupLayer.h"
+#include "ui/UIPopupHandler.h"
 
 UIPopup_ExitGameAD* UIPopup_ExitGameAD::Create(PopupLayer& layer) {
     UIPopup_ExitGameAD* popup = nullptr;

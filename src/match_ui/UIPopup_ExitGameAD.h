@@ -1,8 +1,8 @@
 #pragma once
 // The question whether to quit (or, in a match, to leave it for the lobby), shown with the
 // centre banner advert once an advertising adapter exists.
-#include "lobby/IUIPopup.h"
 #include "runtime/Label.h"
+#include "ui/IUIPopup.h"
 
 struct PopupLayer;
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <string>
 
-#include "lobby/PopupLayer.h"
-#include "lobby/UIPopupHandler.h"
 #include "match_ui/MatchUIBuilder.h"
+#include "ui/PopupLayer.h"
+#include "ui/UIPopupHandler.h"
 
 namespace {
 

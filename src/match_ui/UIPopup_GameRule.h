@@ -1,8 +1,8 @@
 #pragma once
 // How to play: the rules of the game on a few pages.
-#include "lobby/IUIPopup.h"
 #include "runtime/Label.h"
 #include "runtime/Sprite.h"
+#include "ui/IUIPopup.h"
 
 struct PopupLayer;
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/SaveManager.h"
-#include "lobby/PopupLayer.h"
-#include "lobby/UIPopupHandler.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "match_ui/UILoadGameCom.h"
 #include "shell/Util.h"
+#include "ui/PopupLayer.h"
+#include "ui/UIPopupHandler.h"
 
 UIPopup_LoadGame_Local* UIPopup_LoadGame_Local::Create(PopupLayer& layer) {
     ui::PopupFrame frame = ui::MakePopupFrame(layer.root, "UIPopup_LoadGame_Local",

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "engine/SaveDataFormat.h"
-#include "lobby/IUIPopup.h"
 #include "runtime/Grid.h"
 #include "runtime/Label.h"
 #include "runtime/ScrollView.h"
+#include "ui/IUIPopup.h"
 
 struct PopupLayer;
 class UILoadGameCom;

@@ -1,11 +1,11 @@
 #include "match_ui/UIPopup_SetPlayer_Local.h"
 
-#include "lobby/PopupLayer.h"
-#include "lobby/UIPopupHandler.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "match_ui/OfflineMatch.h"
 #include "shell/StringUtil.h"
 #include "shell/Util.h"
+#include "ui/PopupLayer.h"
+#include "ui/UIPopupHandler.h"
 
 namespace {
 constexpr float RowTop = -250;

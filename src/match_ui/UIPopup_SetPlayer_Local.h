@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "lobby/IUIPopup.h"
 #include "protocol/ChannelRecords.h"
 #include "runtime/InputField.h"
 #include "runtime/Sprite.h"
+#include "ui/IUIPopup.h"
 
 struct PopupLayer;
 

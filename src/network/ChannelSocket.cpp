@@ -2,9 +2,7 @@
 
 #include <exception>
 #include <utility>
-#include <variant>
 
-#include "network/NetworkUI.h"
 #include "shell/DebugUtil.h"
 
 ChannelSocket::ChannelSocket() {
@@ -26,10 +24,8 @@ void ChannelSocket::AddHandler() {
 }
 
 void ChannelSocket::Initialize() {
-    [this]<std::size_t... I>(std::index_sequence<I...>) {
-        (AddHandler<std::variant_alternative_t<I, S2CMessage>>(), ...);
-    }
-    (std::make_index_sequence<std::variant_size_v<S2CMessage>>{});
+    ChannelRoutes::ForEach(
+        [this]<class Route>(std::type_identity<Route>) { AddHandler<typename Route::Message>(); });
 }
 
 int ChannelSocket::OnRead(std::uint8_t* stream, int size) {
@@ -78,6 +74,16 @@ Channel_Receiver* ChannelSocket::Receiver() {
     return net_process.Get();
 }
 
+void ChannelSocket::BeginConnect(const std::string& host, int port, std::chrono::milliseconds timeout,
+                                 ConnectFinishedDelegate onFinished) {
+    m_onConnectFinished = std::move(onFinished);
+    TCPSocket::BeginConnect(host, port, timeout);
+}
+
+void ChannelSocket::OnConnectFinished(bool connected) {
+    if (ConnectFinishedDelegate done = std::move(m_onConnectFinished)) done(*this, connected);
+}
+
 void ChannelSocket::OnClose(int errCode) {
     // Nothing is shown: a lost connection shows itself at the next request.
     m_closeCode = errCode;
@@ -86,5 +92,5 @@ void ChannelSocket::OnClose(int errCode) {
 
 void ChannelSocket::OnErrorMessage(const std::string& strErrorMessage) {
     DebugUtil::Warning(DebugUtil::NET, "{0}", strErrorMessage);
-    NetworkUI::ConfirmBox("ERROR", strErrorMessage);
+    UI().ConfirmBox("ERROR", strErrorMessage, nullptr);
 }

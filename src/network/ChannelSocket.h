@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "network/INetworkUI.h"
+#include "network/SilentNetworkUI.h"
 #include "network/TCPSocket.h"
 #include "protocol/PacketAssembler.h"
 #include "protocol/S2CMessages.h"
@@ -25,8 +27,15 @@ public:
 
     ChannelSocket();
 
-    // Adds the handler of every server message id (the ids of S2CMessage).
+    // Adds the reading of every server message id (the ids of ChannelRoutes).
     void Initialize();
+
+    // Starts connecting (TCPSocket::BeginConnect); `onFinished` runs once, from the owner's poll
+    // that sees the outcome, with this connection. Starting again replaces it.
+    using ConnectFinishedDelegate = std::function<void(ChannelSocket&, bool connected)>;
+    using TCPSocket::BeginConnect;
+    void BeginConnect(const std::string& host, int port, std::chrono::milliseconds timeout,
+                      ConnectFinishedDelegate onFinished);
 
     using TCPSocket::Send;
     void Send(const AssembledBuffer& buffer) { TCPSocket::Send(buffer.stream.data(), buffer.size); }
@@ -54,10 +63,16 @@ public:
     rt::WeakRef<Channel_Receiver> net_process;
     Channel_Receiver* Receiver();
 
+    // Where errors are shown: the owner's user interface, set with the receiver; until then, and
+    // for a connection object without an owner, the silent one.
+    void SetNetworkUI(INetworkUI* ui) { m_ui = ui; }
+    INetworkUI& UI() { return m_ui ? *m_ui : m_silentUI; }
+
 protected:
     int OnRead(std::uint8_t* stream, int size) override;
     void OnClose(int errCode) override;
     void OnErrorMessage(const std::string& strErrorMessage) override;
+    void OnConnectFinished(bool connected) override;
 
 private:
     template <class T>
@@ -66,6 +81,9 @@ private:
     std::map<int, ChannelPacketHandlerDelegate> s_callbackMap;
     std::uint32_t m_privateKey = 0;
     std::optional<int> m_closeCode;
+    ConnectFinishedDelegate m_onConnectFinished;
+    INetworkUI* m_ui = nullptr;
+    SilentNetworkUI m_silentUI;
 };
 
 #include "network/Channel_Receiver.h"

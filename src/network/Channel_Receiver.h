@@ -1,6 +1,6 @@
 #pragma once
-// One operation per server message, each handing the message to the components whose state it
-// changes. Those components register for their group of messages:
+// Hands each server message to the components whose state it changes, by the route of
+// ChannelRoutes. Those components register for their group of messages:
 //
 //     class RoomManager : public IChannelRoomHandler {
 //         void HandlePacket(const SC_ROOM_MATCH_RES& pkt) override { ... }
@@ -10,20 +10,16 @@
 //     Channel_Receiver::Get()->RemoveHandler(static_cast<IChannelRoomHandler*>(&roomManager));
 //
 // Several components may register for one group; each is called in registration order. A message
-// whose group has no component yet is logged, and the answer to a request that showed a loading
-// overlay hides it, so the screen is never left waiting. The key answer is handled here.
+// whose groups have no component yet is logged, and the overlay of its route is hidden, so the
+// screen is never left waiting. The key answer and the messages without effect are handled here.
 // Lives on the persistent object tagged "manager_network". No state besides the registrations.
 #include <algorithm>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
-#include "network/IChannelBuddyHandler.h"
-#include "network/IChannelLoginHandler.h"
-#include "network/IChannelMatchHandler.h"
-#include "network/IChannelProfileHandler.h"
-#include "network/IChannelRewardHandler.h"
-#include "network/IChannelRoomHandler.h"
-#include "network/IChannelUserHandler.h"
-#include "protocol/S2CMessages.h"
+#include "network/ChannelRoutes.h"
+#include "network/SilentNetworkUI.h"
 #include "runtime/Component.h"
 
 class ChannelSocket;
@@ -32,90 +28,46 @@ class Channel_Receiver : public rt::Component {
 public:
     static Channel_Receiver* Get();
 
-    void AddHandler(IChannelLoginHandler* handler) { Add(m_login, handler); }
-    void AddHandler(IChannelProfileHandler* handler) { Add(m_profile, handler); }
-    void AddHandler(IChannelUserHandler* handler) { Add(m_user, handler); }
-    void AddHandler(IChannelRoomHandler* handler) { Add(m_room, handler); }
-    void AddHandler(IChannelMatchHandler* handler) { Add(m_match, handler); }
-    void AddHandler(IChannelBuddyHandler* handler) { Add(m_buddy, handler); }
-    void AddHandler(IChannelRewardHandler* handler) { Add(m_reward, handler); }
-    void RemoveHandler(IChannelLoginHandler* handler) { Remove(m_login, handler); }
-    void RemoveHandler(IChannelProfileHandler* handler) { Remove(m_profile, handler); }
-    void RemoveHandler(IChannelUserHandler* handler) { Remove(m_user, handler); }
-    void RemoveHandler(IChannelRoomHandler* handler) { Remove(m_room, handler); }
-    void RemoveHandler(IChannelMatchHandler* handler) { Remove(m_match, handler); }
-    void RemoveHandler(IChannelBuddyHandler* handler) { Remove(m_buddy, handler); }
-    void RemoveHandler(IChannelRewardHandler* handler) { Remove(m_reward, handler); }
+    void AddHandler(IChannelLoginHandler* handler) { Add(handler); }
+    void AddHandler(IChannelProfileHandler* handler) { Add(handler); }
+    void AddHandler(IChannelUserHandler* handler) { Add(handler); }
+    void AddHandler(IChannelRoomHandler* handler) { Add(handler); }
+    void AddHandler(IChannelMatchHandler* handler) { Add(handler); }
+    void AddHandler(IChannelBuddyHandler* handler) { Add(handler); }
+    void AddHandler(IChannelRewardHandler* handler) { Add(handler); }
+    void RemoveHandler(IChannelLoginHandler* handler) { Remove(handler); }
+    void RemoveHandler(IChannelProfileHandler* handler) { Remove(handler); }
+    void RemoveHandler(IChannelUserHandler* handler) { Remove(handler); }
+    void RemoveHandler(IChannelRoomHandler* handler) { Remove(handler); }
+    void RemoveHandler(IChannelMatchHandler* handler) { Remove(handler); }
+    void RemoveHandler(IChannelBuddyHandler* handler) { Remove(handler); }
+    void RemoveHandler(IChannelRewardHandler* handler) { Remove(handler); }
 
-    // Messages without effect.
-    void HandlePacket(const SC_PACK_ERROR_CODE& pkt);
-    void HandlePacket(const SC_CLIENT_ALIVE_RET& pkt);
-    void HandlePacket(const SC_BUDDY_INVITE_RES& pkt);
-    void HandlePacket(const SC_PLAY_COM_START_RES& pkt);
+    // One server message, called on the main thread by the connection in arrival order.
+    template <class Msg>
+    void HandlePacket(const Msg& pkt);
 
     // The key exchange of the connection that received it.
     void HandlePacket(const SC_ENCRYPT_KEY_RES& pkt, ChannelSocket& channel);
 
-    // Sign-in and accounts.
-    void HandlePacket(const SC_LOGIN_RES& pkt);
-    void HandlePacket(const SC_MEMBER_REGIST_RES& pkt);
-    void HandlePacket(const SC_CONNECTACCOUNT_RES& pkt);
-    void HandlePacket(const SC_MEMBER_EDIT_RES& pkt);
-
-    // The user model (and the room and match views that show the same totals).
-    void HandlePacket(const SC_USER_GAME_INFO& pkt);
-    void HandlePacket(const SC_USER_MONEY_INFO& pkt);
-    void HandlePacket(const SC_ROOM_REJOIN_INFO& pkt);
-
-    // Rooms.
-    void HandlePacket(const SC_ROOM_MAKE_RES& pkt);
-    void HandlePacket(const SC_ROOM_JOIN_RES& pkt);
-    void HandlePacket(const SC_ROOM_MATCH_RES& pkt);
-    void HandlePacket(const SC_ROOM_MATCH_EXIT_RES& pkt);
-    void HandlePacket(const SC_ROOM_GAME_START_ERR& pkt);
-    void HandlePacket(const SC_ROOM_INFO_SND& pkt);
-    void HandlePacket(const SC_ROOM_GAME_START& pkt);
-    void HandlePacket(const SC_ROOM_PLAY_INFO& pkt);
-
-    // The online match.
-    void HandlePacket(const SC_GAME_TURN_DICE_READY& pkt);
-    void HandlePacket(const SC_GAME_DICE_RESULT& pkt);
-    void HandlePacket(const SC_GAME_SELECT_MARKER& pkt);
-    void HandlePacket(const SC_GAME_SELECT_MARKER_ERR& pkt);
-    void HandlePacket(const SC_GAME_MARKER_MOVE& pkt);
-    void HandlePacket(const SC_GAME_WAIT_POINT_DEC& pkt);
-    void HandlePacket(const SC_GAME_TURN_FINISH& pkt);
-    void HandlePacket(const SC_GAME_PLAYER_GIVEUP& pkt);
-    void HandlePacket(const SC_GAME_PLAYER_FINISH& pkt);
-    void HandlePacket(const SC_GAME_OVER& pkt);
-    void HandlePacket(const SC_GAME_DICE_AUTO_ROLL& pkt);
-    void HandlePacket(const SC_ROOM_CHAT& pkt);
-    void HandlePacket(const SC_PLAY_COM_END_RES& pkt);
-
-    // Buddies.
-    void HandlePacket(const SC_BUDDIES_LIST_INFO& pkt);
-    void HandlePacket(const SC_BUDDIES_LIST_DONE& pkt);
-    void HandlePacket(const SC_BUDDIES_REGIST_RES& pkt);
-    void HandlePacket(const SC_BUDDIES_ACCEPT_RES& pkt);
-    void HandlePacket(const SC_BUDDIES_DELETE_RES& pkt);
-    void HandlePacket(const SC_BUDDY_INVITE_SND& pkt);
-
-    // Rewards.
-    void HandlePacket(const SC_LOBBY_ENTER_RES& pkt);
-    void HandlePacket(const SC_DAILY_BONUS_RES& pkt);
-    void HandlePacket(const SC_ADS_REWARD_RES& pkt);
-    void HandlePacket(const SC_SPIN_RES& pkt);
-
 private:
-    // What a message's fallback hides when no component took it.
-    enum class Overlay { None, Small, Large };
+    using Groups = std::tuple<std::vector<IChannelLoginHandler*>, std::vector<IChannelProfileHandler*>,
+                              std::vector<IChannelUserHandler*>, std::vector<IChannelRoomHandler*>,
+                              std::vector<IChannelMatchHandler*>, std::vector<IChannelBuddyHandler*>,
+                              std::vector<IChannelRewardHandler*>>;
 
     template <class H>
-    static void Add(std::vector<H*>& list, H* handler) {
+    std::vector<H*>& Group() {
+        return std::get<std::vector<H*>>(m_groups);
+    }
+    template <class H>
+    void Add(H* handler) {
+        auto& list = Group<H>();
         if (handler && std::find(list.begin(), list.end(), handler) == list.end()) list.push_back(handler);
     }
     template <class H>
-    static void Remove(std::vector<H*>& list, H* handler) {
+    void Remove(H* handler) {
+        auto& list = Group<H>();
         list.erase(std::remove(list.begin(), list.end(), handler), list.end());
     }
     // Calls every handler of the group still registered when its turn comes; false when none.
@@ -128,14 +80,30 @@ private:
         }
         return true;
     }
-    template <class Msg>
-    static void Unhandled(const Msg& pkt, Overlay overlay);
 
-    std::vector<IChannelLoginHandler*> m_login;
-    std::vector<IChannelProfileHandler*> m_profile;
-    std::vector<IChannelUserHandler*> m_user;
-    std::vector<IChannelRoomHandler*> m_room;
-    std::vector<IChannelMatchHandler*> m_match;
-    std::vector<IChannelBuddyHandler*> m_buddy;
-    std::vector<IChannelRewardHandler*> m_reward;
+    // The messages without groups.
+    void Own(const SC_PACK_ERROR_CODE& pkt);
+    void Own(const SC_CLIENT_ALIVE_RET& pkt);
+    void Own(const SC_BUDDY_INVITE_RES& pkt);
+    void Own(const SC_PLAY_COM_START_RES& pkt);
+
+    void Unhandled(std::string_view name, ChannelOverlay overlay);
+    // The owner's user interface; the silent one while there is no owner.
+    INetworkUI& UI();
+
+    Groups m_groups;
+    SilentNetworkUI m_silentUI;
 };
+
+template <class Msg>
+void Channel_Receiver::HandlePacket(const Msg& pkt) {
+    using Route = ChannelRoutes::RouteOf<Msg>;
+    if constexpr (!Route::HasGroups) {
+        Own(pkt);
+    } else {
+        bool taken = false;
+        Route::ForEachGroup(
+            [&]<class H>(std::type_identity<H>) { taken = Notify(Group<H>(), pkt) || taken; });
+        if (!taken) Unhandled(S2CName(Msg::Id), Route::Overlay);
+    }
+}

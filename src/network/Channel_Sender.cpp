@@ -1,9 +1,9 @@
 #include "network/Channel_Sender.h"
 
 #include "network/NetworkHandler.h"
-#include "network/NetworkUI.h"
 #include "protocol/C2SMessages.h"
 #include "runtime/TaggedCache.h"
+#include "runtime/WeakRef.h"
 #include "shell/ConfigManager.h"
 #include "shell/DebugUtil.h"
 #include "shell/SW_TAG.h"
@@ -13,13 +13,18 @@ Channel_Sender* Channel_Sender::Get() {
     return em.Get();
 }
 
-void Channel_Sender::Send(C2S pktId, const IXBinaryWritable& pkt) {
+void Channel_Sender::SendPacket(C2S pktId, const IXBinaryWritable& pkt) {
     NetworkHandler* owner = NetworkHandler::Get();
     if (!owner) {
         DebugUtil::Warning(DebugUtil::SEND, "Send_Packet :: m_channelSocket == null !!!");
         return;
     }
     owner->SendPacket_byChannelSocket(pktId, pkt);
+}
+
+INetworkUI& Channel_Sender::UI() {
+    if (NetworkHandler* owner = NetworkHandler::Get()) return owner->UI();
+    return m_silentUI;
 }
 
 std::uint8_t Channel_Sender::LastLoginType() const {
@@ -51,14 +56,26 @@ void Channel_Sender::ConnectChannel_REQ() {
         owner->Initialize();
         channel = owner->Get_ChannelSocket();
     }
-    bool connected = false;
-    std::string address = entry ? entry->ip : std::string();
-    if (entry && channel) {
-        DebugUtil::Log(DebugUtil::NET, "START channelSocket.Connect : {0} // {1}", entry->ip, entry->port);
-        connected = channel->Connect(entry->ip, entry->port, m_connectTimeout);
-    } else {
+    if (!entry || !channel) {
         DebugUtil::Warning(DebugUtil::NET, "channelSocket.Connect : no server entry or no connection object");
+        ConnectFinished(false, entry ? entry->ip : std::string());
+        return;
     }
+    DebugUtil::Log(DebugUtil::NET, "START channelSocket.Connect : {0} // {1}", entry->ip, entry->port);
+    // The frames go on while connecting, so the overlay shown for the sign-in draws meanwhile.
+    channel->BeginConnect(
+        entry->ip, entry->port, m_connectTimeout,
+        [self = rt::WeakRef<Channel_Sender>(this), address = entry->ip](ChannelSocket& connected, bool ok) {
+            Channel_Sender* sender = self.Get();
+            NetworkHandler* network = NetworkHandler::Get();
+            // A connection replaced meanwhile belongs to no sign-in any more.
+            if (!sender || sender->IsDestroyed() || !network || network->Get_ChannelSocket() != &connected)
+                return;
+            sender->ConnectFinished(ok, address);
+        });
+}
+
+void Channel_Sender::ConnectFinished(bool connected, const std::string& address) {
     if (connected) {
         ENCRYPT_KEY_REQ();
         DebugUtil::Log(DebugUtil::NET, "SUCCESS channelSocket.Connect : ");
@@ -66,9 +83,9 @@ void Channel_Sender::ConnectChannel_REQ() {
     }
     // Nothing waits for the server any more, so neither overlay may stay over the login screen:
     // the user starts the sign-in again from there.
-    NetworkUI::CloseLoading();
-    NetworkUI::CloseLoadingSmall();
-    NetworkUI::ConfirmBox(NetworkUI::Text("Error"), NetworkUI::Text("Server_Socket_Error"));
+    UI().CloseLoading();
+    UI().CloseLoadingSmall();
+    UI().ConfirmBox(UI().Text("Error"), UI().Text("Server_Socket_Error"), nullptr);
     DebugUtil::Log(DebugUtil::NET, "FAIL channelSocket.Connect : {0}", address);
 }
 
@@ -81,7 +98,7 @@ void Channel_Sender::ENCRYPT_KEY_REQ() {
         DebugUtil::Warning(DebugUtil::SEND,
                            "Channel_Sender : no packaged status record for the packet version");
     }
-    Send(C2S::CS_ENCRYPT_KEY_REQ, pkt);
+    Send(pkt);
     DebugUtil::Log(DebugUtil::SEND, "CS_ENCRYPTION_KEY_REQ !!!!!!");
 }
 
@@ -89,7 +106,7 @@ void Channel_Sender::LOGIN_REQ() {
     CS_LOGIN_REQ pkt;
     pkt.bFlatformType = LastLoginType();
     pkt.szFlatformId = PlatformUserId();
-    Send(C2S::CS_LOGIN_REQ, pkt);
+    Send(pkt);
 }
 
 // --- accounts ----------------------------------------------------------------------------------
@@ -102,8 +119,8 @@ void Channel_Sender::MEMBER_REGIST_REQ(const USER_BASIC_INFO& _editInfo) {
     pkt.szNationCode = _editInfo.szNationCode;
     pkt.szPicImgUrl = _editInfo.szPicUrl;
     pkt.bAvatarIcon = _editInfo.bAvatarIcon;
-    NetworkUI::ShowLoading();
-    Send(C2S::CS_MEMBER_REGIST_REQ, pkt);
+    UI().ShowLoading();
+    Send(pkt);
 }
 
 void Channel_Sender::MEMBER_EDIT_REQ(const USER_BASIC_INFO& _editInfo) {
@@ -116,8 +133,8 @@ void Channel_Sender::MEMBER_EDIT_REQ(const USER_BASIC_INFO& _editInfo) {
     pkt.szNationCode = _editInfo.szNationCode;
     pkt.szPicImgUrl = _editInfo.szPicUrl;
     pkt.bAvatarIcon = _editInfo.bAvatarIcon;
-    NetworkUI::ShowLoading();
-    Send(C2S::CS_MEMBER_EDIT_REQ, pkt);
+    UI().ShowLoading();
+    Send(pkt);
 }
 
 void Channel_Sender::CS_MY_BUDDY_ID_REGIST(std::uint8_t _platformType, const std::string& _platformId,
@@ -126,15 +143,15 @@ void Channel_Sender::CS_MY_BUDDY_ID_REGIST(std::uint8_t _platformType, const std
     pkt.byPlatformType = _platformType;
     pkt.szPlatformId = _platformId;
     pkt.szPicImgUrl = _picUrl;
-    Send(C2S::CS_MY_BUDDY_ID_REGIST, pkt);
+    Send(pkt);
 }
 
 void Channel_Sender::CONNECTACCOUNT_REQ(std::uint8_t _platformType, const std::string& _platformId) {
     CS_CONNECTACCOUNT_REQ pkt;
     pkt.byPlatformType = _platformType;
     pkt.strPlatformId = _platformId;
-    NetworkUI::ShowLoading();
-    Send(C2S::CS_CONNECTACCOUNT_REQ, pkt);
+    UI().ShowLoading();
+    Send(pkt);
 }
 
 // --- rooms -------------------------------------------------------------------------------------
@@ -145,15 +162,15 @@ void Channel_Sender::CS_ROOM_MAKE_REQ() {
     pkt.iBetMoney = room.betIndex;
     pkt.byMaxPlayer = room.maxPlayer;
     pkt.byMyColor = room.myColor;
-    NetworkUI::ShowLoadingSmall();
-    Send(C2S::CS_ROOM_MAKE_REQ, pkt);
+    UI().ShowLoadingSmall();
+    Send(pkt);
 }
 
 void Channel_Sender::CS_ROOM_JOIN_REQ(int _roomCode) {
     ::CS_ROOM_JOIN_REQ pkt;
     pkt.iRoomNumber = _roomCode;
-    NetworkUI::ShowLoadingSmall();
-    Send(C2S::CS_ROOM_JOIN_REQ, pkt);
+    UI().ShowLoadingSmall();
+    Send(pkt);
 }
 
 void Channel_Sender::ROOM_MATCH_REQ() {
@@ -163,61 +180,61 @@ void Channel_Sender::ROOM_MATCH_REQ() {
     pkt.byMaxPlayer = room.maxPlayer;
     pkt.byGameMode = room.gameMode;
     pkt.byMyColor = room.myColor;
-    NetworkUI::ShowLoadingSmall();
-    Send(C2S::CS_ROOM_MATCH_REQ, pkt);
+    UI().ShowLoadingSmall();
+    Send(pkt);
 }
 
 void Channel_Sender::ROOM_MATCH_EXIT() {
-    NetworkUI::ShowLoadingSmall();
-    Send(C2S::CS_ROOM_EXIT_REQ, CS_ROOM_EXIT_REQ{});
+    UI().ShowLoadingSmall();
+    Send(CS_ROOM_EXIT_REQ{});
 }
 
 void Channel_Sender::CS_ROOM_GAME_START_REQ() {
-    NetworkUI::ShowLoadingSmall();
-    Send(C2S::CS_ROOM_GAME_START_REQ, ::CS_ROOM_GAME_START_REQ{});
+    UI().ShowLoadingSmall();
+    Send(::CS_ROOM_GAME_START_REQ{});
 }
 
 // --- the online match --------------------------------------------------------------------------
 
 void Channel_Sender::GAME_LOAD_FIN() {
-    Send(C2S::CS_GAME_LOAD_FIN, CS_GAME_LOAD_FIN{});
+    Send(CS_GAME_LOAD_FIN{});
 }
 
 void Channel_Sender::GAME_GAUGE_ACTION(std::uint8_t waitSec) {
     CS_GAME_GAUGE_ACTION pkt;
     pkt.byWaitSec = waitSec;
-    Send(C2S::CS_GAME_GAUGE_ACTION, pkt);
+    Send(pkt);
 }
 
 void Channel_Sender::GAME_DICE_ROLL(std::uint8_t diceGauge) {
     CS_GAME_DICE_ROLL pkt;
     pkt.byDiceGague = diceGauge;
-    Send(C2S::CS_GAME_DICE_ROLL, pkt);
+    Send(pkt);
 }
 
 void Channel_Sender::GAME_SELECT_MARKER(std::uint8_t markerIndex) {
     CS_GAME_SELECT_MARKER pkt;
     pkt.byMarkerIndex = markerIndex;
-    Send(C2S::CS_GAME_SELECT_MARKER, pkt);
+    Send(pkt);
 }
 
 void Channel_Sender::GAME_TURN_NEXT(std::uint8_t playerOrder, int checkCode) {
     CS_GAME_TURN_NEXT pkt;
     pkt.byPlayerOrder = playerOrder;
     pkt.iCheckCode = checkCode;
-    Send(C2S::CS_GAME_TURN_NEXT, pkt);
+    Send(pkt);
     if (m_sources.afterTurnNextSent) m_sources.afterTurnNextSent();
 }
 
 void Channel_Sender::GAME_DICE_AUTO_ROLL(std::uint8_t isOn) {
     CS_GAME_DICE_AUTO_ROLL pkt;
     pkt.byOnOff = isOn;
-    Send(C2S::CS_GAME_DICE_AUTO_ROLL, pkt);
+    Send(pkt);
 }
 
 void Channel_Sender::ROOM_PLAY_INFO_ALL() {
     if (m_sources.beforeRoomPlayInfoAll) m_sources.beforeRoomPlayInfoAll();
-    Send(C2S::CS_ROOM_PLAY_INFO_ALL_REQ, CS_ROOM_PLAY_INFO_ALL{});
+    Send(CS_ROOM_PLAY_INFO_ALL{});
 }
 
 void Channel_Sender::ROOM_CHAT(std::uint8_t chatType, int target, short index) {
@@ -225,47 +242,47 @@ void Channel_Sender::ROOM_CHAT(std::uint8_t chatType, int target, short index) {
     pkt.byChatType = chatType;
     pkt.iTargetUid = target;
     pkt.sChatContents = index;
-    Send(C2S::CS_ROOM_CHAT_REQ, pkt);
+    Send(pkt);
 }
 
 void Channel_Sender::PLAY_COM_START() {
-    Send(C2S::CS_PLAY_COM_START_REQ, CS_PLAY_COM_START{});
+    Send(CS_PLAY_COM_START{});
 }
 
 void Channel_Sender::PLAY_COM_END(std::uint8_t byPlayerCount, std::uint8_t byRank) {
     CS_PLAY_COM_END pkt;
     pkt.byPlayerCount = byPlayerCount;
     pkt.byRank = byRank;
-    Send(C2S::CS_PLAY_COM_END_REQ, pkt);
+    Send(pkt);
 }
 
 // --- buddies -----------------------------------------------------------------------------------
 
 void Channel_Sender::BUDDIES_LIST_REQ() {
-    NetworkUI::ShowLoadingSmall();
-    Send(C2S::CS_BUDDIES_LIST_REQ, CS_BUDDIES_LIST_REQ{});
+    UI().ShowLoadingSmall();
+    Send(CS_BUDDIES_LIST_REQ{});
 }
 
 void Channel_Sender::BUDDIES_REGIST_REQ(int _targetId) {
     CS_BUDDIES_REGIST_REQ pkt;
     pkt.iTargetUid = _targetId;
-    NetworkUI::ShowLoadingSmall();
-    Send(C2S::CS_BUDDIES_REGIST_REQ, pkt);
+    UI().ShowLoadingSmall();
+    Send(pkt);
 }
 
 void Channel_Sender::BUDDIES_ACCEPT_REQ(int _targetId, std::uint8_t byAccept) {
     CS_BUDDIES_ACCEPT_REQ pkt;
     pkt.iTargetUid = _targetId;
     pkt.byAccept = byAccept;
-    NetworkUI::ShowLoadingSmall();
-    Send(C2S::CS_BUDDIES_ACCEPT_REQ, pkt);
+    UI().ShowLoadingSmall();
+    Send(pkt);
 }
 
 void Channel_Sender::BUDDIES_DELETE_REQ(int _targetId) {
     CS_BUDDIES_DELETE_REQ pkt;
     pkt.iTargetUid = _targetId;
-    NetworkUI::ShowLoadingSmall();
-    Send(C2S::CS_BUDDIES_DELETE_REQ, pkt);
+    UI().ShowLoadingSmall();
+    Send(pkt);
 }
 
 void Channel_Sender::CS_BUDDY_INVITE_REQ(int _targetId, std::uint8_t _platformType,
@@ -274,33 +291,33 @@ void Channel_Sender::CS_BUDDY_INVITE_REQ(int _targetId, std::uint8_t _platformTy
     pkt.iTargetUid = _targetId;
     pkt.byPlatformType = _platformType;
     pkt.szPlatformId = _platformId;
-    Send(C2S::CS_BUDDY_INVITE_REQ, pkt);
+    Send(pkt);
 }
 
 // --- lobby and rewards -------------------------------------------------------------------------
 
 void Channel_Sender::LOBBY_ENTER_REQ() {
-    NetworkUI::ShowLoadingSmall();
-    Send(C2S::CS_LOBBY_ENTER_REQ, CS_LOBBY_ENTER_REQ{});
+    UI().ShowLoadingSmall();
+    Send(CS_LOBBY_ENTER_REQ{});
 }
 
 void Channel_Sender::DAILY_BONUS_REQ(std::uint8_t _showVideo) {
     CS_DAILY_BONUS_REQ pkt;
     pkt.byIsAction = _showVideo;
-    NetworkUI::ShowLoadingSmall();
-    Send(C2S::CS_DAILY_BONUS_REQ, pkt);
+    UI().ShowLoadingSmall();
+    Send(pkt);
 }
 
 void Channel_Sender::ADS_REWARD_REQ(std::uint8_t _byIsCrystal) {
     CS_ADS_REWARD_REQ pkt;
     pkt.byIsCrystal = _byIsCrystal;
-    NetworkUI::ShowLoadingSmall();
-    Send(C2S::CS_ADS_REWARD_REQ, pkt);
+    UI().ShowLoadingSmall();
+    Send(pkt);
 }
 
 void Channel_Sender::SPIN_REQ(std::uint8_t _byIsSpinType) {
     CS_SPIN_REQ pkt;
     pkt.byIsSpinType = _byIsSpinType;
-    NetworkUI::ShowLoadingSmall();
-    Send(C2S::CS_SPIN_REQ, pkt);
+    UI().ShowLoadingSmall();
+    Send(pkt);
 }

@@ -4,22 +4,39 @@
 //
 //     Channel_Sender::Get()->CS_ROOM_JOIN_REQ(roomCode);   // a screen asks to join room roomCode
 //
+// Any request message can also be sent as it stands, by its type; its id is its own (T::Id):
+//
+//     CS_GAME_SELECT_MARKER pkt;
+//     pkt.byMarkerIndex = 23;
+//     Channel_Sender::Get()->Send(pkt);                     // numbered, no overlay
+//
 // Lives on the persistent object tagged "manager_network".
 #include <chrono>
+#include <concepts>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "network/ChannelSenderSources.h"
+#include "network/SilentNetworkUI.h"
 #include "protocol/C2S.h"
 #include "protocol/ChannelRecords.h"
 #include "protocol/IXBinaryWritable.h"
 #include "runtime/Component.h"
 
+// A request message: it writes itself and names its own id.
+template <class T>
+concept ChannelRequest = std::derived_from<T, IXBinaryWritable> && requires {
+    { T::Id } -> std::convertible_to<C2S>;
+};
+
 class Channel_Sender : public rt::Component {
 public:
     static Channel_Sender* Get();
 
-    // Opening a connection: connect to the selected server entry, then the key request.
+    // Opening a connection: starts connecting to the selected server entry and returns; the key
+    // request goes out from the frame whose poll completes the connect, and a failure shows the
+    // socket error box from there.
     void ConnectChannel_REQ();
     void ENCRYPT_KEY_REQ();
     void LOGIN_REQ();
@@ -58,13 +75,24 @@ public:
     void SPIN_REQ(std::uint8_t _byIsSpinType);
     void CONNECTACCOUNT_REQ(std::uint8_t _platformType, const std::string& _platformId);
 
+    // Numbers and sends one request through the owner; dropped with a warning when there is none.
+    template <ChannelRequest T>
+    void Send(const T& pkt) {
+        SendPacket(T::Id, pkt);
+    }
+
     ChannelSenderSources m_sources;
-    // How long connecting may block the frame.
+    // How long a connect may take, the name's lookup included.
     std::chrono::milliseconds m_connectTimeout{std::chrono::seconds(5)};
 
 private:
-    void Send(C2S pktId, const IXBinaryWritable& pkt);
+    void SendPacket(C2S pktId, const IXBinaryWritable& pkt);
+    // The owner's user interface; the silent one while there is no owner.
+    INetworkUI& UI();
+    void ConnectFinished(bool connected, const std::string& address);
     std::uint8_t LastLoginType() const;
     std::string PlatformUserId() const;
     ChannelSenderSources::RoomRequest RoomRequest() const;
+
+    SilentNetworkUI m_silentUI;
 };

@@ -1,7 +1,10 @@
 #include "network/NetworkHandler.h"
 
 #include "network/Channel_Receiver.h"
+#include "network/Channel_Sender.h"
+#include "network/SilentNetworkUI.h"
 #include "protocol/PacketAssembler.h"
+#include "runtime/Runtime.h"
 #include "runtime/TaggedCache.h"
 #include "shell/ConfigManager.h"
 #include "shell/DebugUtil.h"
@@ -10,6 +13,30 @@
 NetworkHandler* NetworkHandler::Get() {
     static rt::TaggedCache<NetworkHandler> em(SW_TAG::MANAGER_NETWORK);
     return em.Get();
+}
+
+rt::GameObject* NetworkHandler::CreateNetworkObject(rt::Runtime& runtime, std::unique_ptr<INetworkUI> ui) {
+    rt::GameObject* object = runtime.CreateObject("NetworkManager");
+    object->SetTag(std::string(SW_TAG::MANAGER_NETWORK));
+    runtime.DontDestroyOnLoad(object);
+    NetworkHandler* owner = object->AddComponent<NetworkHandler>();
+    owner->SetNetworkUI(std::move(ui));
+    object->AddComponent<Channel_Sender>();
+    object->AddComponent<Channel_Receiver>();
+    return object;
+}
+
+NetworkHandler::NetworkHandler() : m_ui(std::make_unique<SilentNetworkUI>()) {}
+NetworkHandler::~NetworkHandler() = default;
+
+void NetworkHandler::SetNetworkUI(std::unique_ptr<INetworkUI> ui) {
+    if (!ui) ui = std::make_unique<SilentNetworkUI>();
+    // Connections retired inside the running poll may still report before they go.
+    if (m_channelSocket) m_channelSocket->SetNetworkUI(ui.get());
+    for (const auto& retired : m_retired) retired->SetNetworkUI(ui.get());
+    m_retiredUIs.push_back(std::move(m_ui));
+    m_ui = std::move(ui);
+    if (!m_polling) m_retiredUIs.clear();
 }
 
 ServerInfo NetworkHandler::DefaultServerInfo() {
@@ -26,6 +53,7 @@ ServerInfo NetworkHandler::DefaultServerInfo() {
 void NetworkHandler::Initialize() {
     auto socket = std::make_unique<ChannelSocket>();
     socket->net_process = Channel_Receiver::Get();
+    socket->SetNetworkUI(m_ui.get());
     Retire(std::move(m_channelSocket));
     m_channelSocket = std::move(socket);
 }
@@ -78,6 +106,7 @@ void NetworkHandler::Update() {
     m_channelSocket->Poll();
     m_polling = false;
     m_retired.clear();
+    m_retiredUIs.clear();
 }
 
 void NetworkHandler::OnDestroy() {

@@ -14,14 +14,32 @@
 #include <vector>
 
 #include "network/ChannelSocket.h"
+#include "network/INetworkUI.h"
 #include "network/ServerInfo.h"
 #include "protocol/C2S.h"
 #include "protocol/IXBinaryWritable.h"
 #include "runtime/Component.h"
 
+namespace rt {
+class Runtime;
+}
+
 class NetworkHandler : public rt::Component {
 public:
+    NetworkHandler();
+    ~NetworkHandler() override;
+
     static NetworkHandler* Get();
+
+    // The persistent object tagged "manager_network" with the owner, Channel_Sender and
+    // Channel_Receiver, showing what the connection reports through `ui` (the silent one when null).
+    static rt::GameObject* CreateNetworkObject(rt::Runtime& runtime,
+                                               std::unique_ptr<INetworkUI> ui = nullptr);
+
+    // What the connection shows the user; null puts back the silent one, which only logs.
+    // The current connection object shows through it at once.
+    void SetNetworkUI(std::unique_ptr<INetworkUI> ui);
+    INetworkUI& UI() const { return *m_ui; }
 
     // A fresh, unconnected channel connection (private key 0) replaces the current one, which
     // is dropped without being closed. Packet numbers go on from where they were.
@@ -56,8 +74,10 @@ private:
     // A connection replaced or closed while its own poll runs stays alive until the poll returns.
     void Retire(std::unique_ptr<ChannelSocket> socket);
 
+    std::unique_ptr<INetworkUI> m_ui;
     std::unique_ptr<ChannelSocket> m_channelSocket;
     std::vector<std::unique_ptr<ChannelSocket>> m_retired;
+    std::vector<std::unique_ptr<INetworkUI>> m_retiredUIs;
     int m_packetNumbering = 0;
     bool m_polling = false;
 };

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -60,37 +61,47 @@ Resolution ResolveNow(const std::string& host, int extraFlags) {
     return out;
 }
 
-// A name lookup has no time-out of its own; run it aside so that connecting never blocks the
-// frame for longer than its time-out. A late answer is simply dropped.
+// A name lookup has no time-out of its own, so it runs aside and the connect checks on it once
+// per poll; a late answer is simply dropped.
+struct ResolveJob {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    Resolution result;
+};
+
+std::shared_ptr<ResolveJob> StartResolve(const std::string& host) {
+    auto job = std::make_shared<ResolveJob>();
+    try {
+        std::thread([job, host] {
+            Resolution r = ResolveNow(host, 0);
+            std::lock_guard lock(job->mutex);
+            job->result = std::move(r);
+            job->finished = true;
+            job->done.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        job->result = ResolveNow(host, 0);
+        job->finished = true;
+    }
+    return job;
+}
+
+// The answer once it is there by `until`; none before.
+std::optional<Resolution> AwaitResolve(ResolveJob& job, Clock::time_point until) {
+    std::unique_lock lock(job.mutex);
+    if (!job.done.wait_until(lock, until, [&] { return job.finished; })) return std::nullopt;
+    return job.result;
+}
+
 Resolution ResolveBefore(const std::string& host, Clock::time_point deadline) {
     Resolution numeric = ResolveNow(host, AI_NUMERICHOST);
     if (numeric.endPoint) return numeric;
-
-    struct Shared {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool finished = false;
-        Resolution result;
-    };
-    auto shared = std::make_shared<Shared>();
-    try {
-        std::thread([shared, host] {
-            Resolution r = ResolveNow(host, 0);
-            std::lock_guard lock(shared->mutex);
-            shared->result = std::move(r);
-            shared->finished = true;
-            shared->done.notify_all();
-        }).detach();
-    } catch (const std::system_error&) {
-        return ResolveNow(host, 0);
-    }
-    std::unique_lock lock(shared->mutex);
-    if (!shared->done.wait_until(lock, deadline, [&] { return shared->finished; })) {
-        Resolution timedOut;
-        timedOut.error = "name resolution timed out";
-        return timedOut;
-    }
-    return shared->result;
+    auto job = StartResolve(host);
+    if (std::optional<Resolution> r = AwaitResolve(*job, deadline)) return *r;
+    Resolution timedOut;
+    timedOut.error = "name resolution timed out";
+    return timedOut;
 }
 
 void SetPort(TCPSocket::EndPoint& ep, int port) {
@@ -120,6 +131,7 @@ std::string TCPSocket::EndPoint::ToString() const {
 }
 
 TCPSocket::~TCPSocket() {
+    m_connect.reset();
     CloseDescriptor();
 }
 
@@ -156,78 +168,142 @@ std::optional<TCPSocket::EndPoint> TCPSocket::GetIPAddress(const std::string& st
     return r.endPoint;
 }
 
+// A connect under way: the name being resolved, then the socket's handshake.
+struct TCPSocket::PendingConnect {
+    std::string host;
+    int port = 0;
+    Clock::time_point deadline;
+    std::optional<EndPoint> endPoint;    // known once resolved
+    std::shared_ptr<ResolveJob> lookup;  // a name that is not an address, until it answers
+    bool handshaking = false;            // connect() issued on m_sock
+};
+
+TCPSocket::TCPSocket() = default;
+
 bool TCPSocket::Connect(const std::string& host, int port, int timeoutSec) {
     return Connect(host, port, std::chrono::seconds(timeoutSec));
 }
 
 bool TCPSocket::Connect(const std::string& host, int port, std::chrono::milliseconds timeout) {
-    const Clock::time_point deadline = Clock::now() + timeout;
+    BeginConnect(host, port, timeout);
+    while (m_connect) AdvanceConnect(true);
+    return IsConnected();
+}
 
-    Resolution resolved = ResolveBefore(host, deadline);
-    if (!resolved.error.empty()) {
-        DebugUtil::Error(DebugUtil::NET, "SocketManager.GetIPAddress Error\n{0}", resolved.error);
-    }
-    if (!resolved.endPoint) {
-        DebugUtil::Warning(DebugUtil::NET, "[SocketManager:AddConnection] Unknown Server Address - {0}",
-                           host);
-        return false;
-    }
-    EndPoint ep = *resolved.endPoint;
-    if (port < 0 || port > 65535) {
-        OnErrorMessage(StringUtil::Format(">> connect to {0}:{1} failed. ErrorCode:{2}", host, port,
-                                          SocketErrorNumber(EINVAL)));
-        return false;
-    }
-    SetPort(ep, port);
-    DebugUtil::Log(DebugUtil::NET, "!!!!!!!!!!!!!!{0}", ep.FamilyName());
-
+void TCPSocket::BeginConnect(const std::string& host, int port, std::chrono::milliseconds timeout) {
     CloseDescriptor();
     m_recvBuf.size = 0;
     m_sendBuf.clear();
-    m_sock = ::socket(ep.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
-    if (m_sock < 0) {
-        OnErrorMessage(StringUtil::Format(">> connect to {0}:{1} failed. ErrorCode:{2}", host, port,
-                                          SocketErrorNumber(errno)));
-        return false;
+    auto pending = std::make_unique<PendingConnect>();
+    pending->host = host;
+    pending->port = port;
+    pending->deadline = Clock::now() + timeout;
+    // An address needs no lookup; a name is looked up aside while the frames go on.
+    Resolution numeric = ResolveNow(host, AI_NUMERICHOST);
+    if (numeric.endPoint) {
+        pending->endPoint = numeric.endPoint;
+    } else {
+        pending->lookup = StartResolve(host);
+    }
+    m_connect = std::move(pending);
+}
+
+bool TCPSocket::IsConnecting() const {
+    return m_connect != nullptr;
+}
+
+void TCPSocket::FinishConnect(bool connected) {
+    if (!m_connect) return;  // closed while the failure was being reported
+    m_connect.reset();
+    if (!connected) CloseDescriptor();
+    OnConnectFinished(connected);
+}
+
+void TCPSocket::AdvanceConnect(bool wait) {
+    PendingConnect& c = *m_connect;
+    const std::string& host = c.host;
+    const int port = c.port;
+
+    if (!c.endPoint) {
+        std::optional<Resolution> resolved = AwaitResolve(*c.lookup, wait ? c.deadline : Clock::now());
+        if (!resolved) {
+            if (Clock::now() < c.deadline) return;
+            resolved = Resolution{};
+            resolved->error = "name resolution timed out";
+        }
+        c.lookup.reset();
+        if (!resolved->error.empty()) {
+            DebugUtil::Error(DebugUtil::NET, "SocketManager.GetIPAddress Error\n{0}", resolved->error);
+        }
+        if (!resolved->endPoint) {
+            DebugUtil::Warning(DebugUtil::NET, "[SocketManager:AddConnection] Unknown Server Address - {0}",
+                               host);
+            FinishConnect(false);
+            return;
+        }
+        c.endPoint = resolved->endPoint;
     }
 
-    int err = 0;
-    if (::connect(m_sock, reinterpret_cast<const sockaddr*>(&ep.address), ep.length) != 0) {
-        err = errno;
-        if (err == EINPROGRESS || err == EINTR) {
-            err = 0;
-            for (;;) {
-                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-                if (left.count() <= 0) {
-                    CloseDescriptor();
-                    OnErrorMessage(StringUtil::Format(">> connect to {0}:{1} time out.", host, port));
-                    return false;
-                }
-                pollfd pfd{m_sock, POLLOUT, 0};
-                int ready = ::poll(&pfd, 1, static_cast<int>(std::min<long long>(left.count() + 1, 1 << 30)));
-                if (ready < 0 && errno == EINTR) continue;
-                if (ready < 0) {
-                    err = errno;
-                    break;
-                }
-                if (ready == 0) continue;  // the deadline check above decides
-                socklen_t len = sizeof err;
-                if (::getsockopt(m_sock, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
-                break;
-            }
+    if (!c.handshaking) {
+        if (port < 0 || port > 65535) {
+            OnErrorMessage(StringUtil::Format(">> connect to {0}:{1} failed. ErrorCode:{2}", host, port,
+                                              SocketErrorNumber(EINVAL)));
+            FinishConnect(false);
+            return;
         }
+        EndPoint ep = *c.endPoint;
+        SetPort(ep, port);
+        DebugUtil::Log(DebugUtil::NET, "!!!!!!!!!!!!!!{0}", ep.FamilyName());
+        m_sock = ::socket(ep.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
+        int err = m_sock < 0 ? errno : 0;
+        if (err == 0 && ::connect(m_sock, reinterpret_cast<const sockaddr*>(&ep.address), ep.length) != 0) {
+            err = errno;
+            if (err == EINPROGRESS || err == EINTR) err = 0;  // the handshake goes on
+        }
+        if (err != 0) {
+            OnErrorMessage(StringUtil::Format(">> connect to {0}:{1} failed. ErrorCode:{2}", host, port,
+                                              SocketErrorNumber(err)));
+            FinishConnect(false);
+            return;
+        }
+        c.handshaking = true;
     }
-    if (err != 0) {
-        CloseDescriptor();
+
+    // A zero-time check from a frame; the waiting form blocks up to the deadline.
+    int waitMs = 0;
+    if (wait) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(c.deadline - Clock::now());
+        waitMs = static_cast<int>(std::clamp<long long>(left.count() + 1, 0, 1 << 30));
+    }
+    pollfd pfd{m_sock, POLLOUT, 0};
+    const int ready = ::poll(&pfd, 1, waitMs);
+    if (ready < 0 && errno != EINTR) {
+        const int err = errno;
         OnErrorMessage(StringUtil::Format(">> connect to {0}:{1} failed. ErrorCode:{2}", host, port,
                                           SocketErrorNumber(err)));
-        return false;
+        FinishConnect(false);
+        return;
     }
-
-    int on = 1;
-    ::setsockopt(m_sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    m_connected = true;
-    return true;
+    if (ready > 0) {
+        int err = 0;
+        socklen_t len = sizeof err;
+        if (::getsockopt(m_sock, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
+        if (err != 0) {
+            OnErrorMessage(StringUtil::Format(">> connect to {0}:{1} failed. ErrorCode:{2}", host, port,
+                                              SocketErrorNumber(err)));
+            FinishConnect(false);
+            return;
+        }
+        int on = 1;
+        ::setsockopt(m_sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        m_connected = true;
+        FinishConnect(true);
+        return;
+    }
+    if (Clock::now() >= c.deadline) {
+        OnErrorMessage(StringUtil::Format(">> connect to {0}:{1} time out.", host, port));
+        FinishConnect(false);
+    }
 }
 
 void TCPSocket::CloseDescriptor() {
@@ -237,6 +313,12 @@ void TCPSocket::CloseDescriptor() {
 }
 
 void TCPSocket::Disconnect(bool /*bReuseSocket: a POSIX socket is not reused; the next Connect makes one*/) {
+    if (m_connect) {
+        // A connect under way is given up without a word.
+        m_connect.reset();
+        CloseDescriptor();
+        return;
+    }
     if (!IsConnected()) return;
     FlushSendBuffer();
     ::shutdown(m_sock, SHUT_RDWR);
@@ -248,6 +330,7 @@ void TCPSocket::Disconnect(bool /*bReuseSocket: a POSIX socket is not reused; th
 void TCPSocket::Close(int errCode) {
     if (m_isClosed) return;
     m_isClosed = true;
+    m_connect.reset();  // a connect under way ends here, unreported
     try {
         if (IsConnected()) {
             // On the client's own close, requests already handed over still go out if the kernel
@@ -306,6 +389,11 @@ void TCPSocket::Send(const std::uint8_t* data, int dataLen) {
 
 void TCPSocket::Poll() {
     try {
+        if (m_connect) {
+            AdvanceConnect(false);
+            // The report may have closed or replaced this connection.
+            if (!IsConnected() || m_isClosed) return;
+        }
         if (!m_sendBuf.empty()) FlushSendBuffer();
         if (!IsConnected()) return;
 

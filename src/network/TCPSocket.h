@@ -1,13 +1,18 @@
 #pragma once
-// One TCP connection to a server: name resolution, a connect that waits at most its time-out,
-// non-blocking sends and a per-frame poll that feeds the receive buffer to the read step of the
-// concrete connection. It knows nothing about messages.
+// One TCP connection to a server: name resolution, a connect driven by the per-frame poll and
+// bounded by its time-out, non-blocking sends, and the poll that feeds the receive buffer to the
+// read step of the concrete connection. It knows nothing about messages.
+//
+//     socket.BeginConnect(host, port, std::chrono::seconds(5));  // returns at once
+//     ...                                                       // each frame: socket.Poll()
+//     void OnConnectFinished(bool connected) override;          // reported by one of those polls
 #include <sys/socket.h>
 
 #include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,10 +29,11 @@ enum class SOCKET_ERROR : int {
 class TCPSocket {
 public:
     static constexpr int BufferSize = 16384;
-    // Socket error numbers follow the Windows Sockets numbering the game expects.
+    // Socket errors are reported in the Windows Sockets numbering (10035 would block, 10061
+    // refused): error texts and close codes carry these numbers on every platform.
     static constexpr int WouldBlock = 10035;
     static constexpr int NoBufferSpace = 10055;
-    // Bytes a peer may leave unread before the connection is given up (the game sends small packets).
+    // Bytes a peer may leave unread before the connection is given up (requests are small packets).
     static constexpr std::size_t MaxPendingSend = 1u << 20;
 
     // A resolved address with its family; the port is filled in by Connect.
@@ -46,7 +52,7 @@ public:
         int size = 0;
     };
 
-    TCPSocket() = default;
+    TCPSocket();
     TCPSocket(const TCPSocket&) = delete;
     TCPSocket& operator=(const TCPSocket&) = delete;
     virtual ~TCPSocket();
@@ -56,8 +62,17 @@ public:
     // First IPv4 or IPv6 address of the name, in the resolver's order; none when there is none.
     static std::optional<EndPoint> GetIPAddress(const std::string& strAddress);
 
+    // Starts connecting and returns at once; the time-out runs from here and covers the name's
+    // lookup. Each later Poll advances it with zero-time checks only, and the poll that sees the
+    // outcome calls OnConnectFinished, once; failures are reported as a blocking connect reports
+    // them (OnErrorMessage, or only a warning for an unknown address). An address is taken as it
+    // stands; a name is looked up on a helper thread whose answer the polls pick up. Starting
+    // again, Disconnect or Close give up a connect under way without a report.
+    void BeginConnect(const std::string& host, int port, std::chrono::milliseconds timeout);
+    bool IsConnecting() const;
+
+    // The same, waiting for the outcome, for callers outside a frame (tools and tests).
     bool Connect(const std::string& host, int port, int timeoutSec);
-    // The same with a finer time-out; the whole call (resolution included) returns within it.
     bool Connect(const std::string& host, int port, std::chrono::milliseconds timeout);
 
     // Ends the connection without OnClose and without marking the object closed.
@@ -67,7 +82,8 @@ public:
 
     // One packet; what the kernel does not take now is kept and flushed on later polls, in order.
     void Send(const std::uint8_t* data, int dataLen);
-    // Once per frame: flush pending sends, read what is ready, offer it to OnRead.
+    // Once per frame: advance a connect under way, flush pending sends, read what is ready, offer
+    // it to OnRead.
     void Poll();
 
     bool IsClosed() const { return m_isClosed; }
@@ -82,8 +98,15 @@ protected:
     // Consumed bytes from the front: 0 waits for more, negative when the stream is corrupt.
     virtual int OnRead(std::uint8_t* data, int dataLen) = 0;
     virtual void OnErrorMessage(const std::string& strErrorMessage) = 0;
+    // The outcome of a connect, from the poll (or the waiting Connect) that saw it.
+    virtual void OnConnectFinished(bool /*connected*/) {}
 
 private:
+    struct PendingConnect;
+    // One step of the connect under way: zero-time checks, or waiting up to its deadline.
+    void AdvanceConnect(bool wait);
+    void FinishConnect(bool connected);
+
     void CloseDescriptor();
     // False when the connection broke while flushing (the error has been reported).
     bool FlushSendBuffer();
@@ -95,4 +118,5 @@ private:
     bool m_isClosed = false;
     ReceiveBuffer m_recvBuf;
     std::vector<std::uint8_t> m_sendBuf;
+    std::unique_ptr<PendingConnect> m_connect;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The base of everything that lives on a GameObject: game components, widgets, tweens.
 //
-// Lifecycle, in the order the engines this code is shaped after use:
+// Lifecycle, in the order the runtime calls it:
 // - Awake: once, when added to an object that is active in the hierarchy, otherwise when the
 //   object first becomes active. Awake runs even for a disabled component.
 // - OnEnable / OnDisable: whenever the component becomes (in)active and enabled: after Awake,

@@ -13,10 +13,10 @@
 //     }
 //     StartRoutine(Blink(m_label));
 //
-// StartRoutine runs the routine at once up to its first wait, as the engines this code is shaped
-// after do. A routine ends with its owner: StopRoutine, StopAllRoutines, destroying the owner, and
-// deactivating the owner's object (itself or an ancestor) all stop it. Disabling only the
-// component does not. Waits resume in the routine phase of a frame (after Update, before
+// StartRoutine runs the routine at once up to its first wait, so what comes before that wait
+// happens in the caller's frame. A routine ends with its owner: StopRoutine, StopAllRoutines,
+// destroying the owner, and deactivating the owner's object (itself or an ancestor) all stop it.
+// Disabling only the component does not. Waits resume in the routine phase of a frame (after Update, before
 // LateUpdate); EndOfFrame resumes after LateUpdate. An exception escaping a routine is logged and
 // ends that routine (and the routines awaiting it); it never leaves Runtime::Step.
 // Write routines as member or free functions with parameters (they are copied into the routine),

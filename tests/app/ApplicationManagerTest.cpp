@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/ApplicationManager.h"
-#include "lobby/PopupLayer.h"
-#include "lobby/UIPopupHandler.h"
 #include "runtime/IScreen.h"
 #include "runtime/services/ServiceFactory.h"
 #include "shell/IBaseScene.h"
 #include "shell/SW_TAG.h"
 #include "shell/Util.h"
+#include "ui/PopupLayer.h"
+#include "ui/UIPopupHandler.h"
 
 namespace {
 

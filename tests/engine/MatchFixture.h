@@ -25,8 +25,8 @@
 
 inline constexpr float Dt = 1.f / 60.f;
 
-// Records what the match tells its observers.
-class RecordingObserver : public IIngameObserver {
+// Records what the match tells its observers and asks of its presenters.
+class RecordingObserver : public IIngameObserver, public IIngamePresenter {
 public:
     std::vector<std::string> events;
     bool over = false;
@@ -43,6 +43,7 @@ public:
         if (m.goal) s += " goal";
         events.push_back(s);
     }
+    void OnMatchOver() override { ++matchOverCount; }
     void PlayEffectSound(EFFECTSOUND_TYPE s) override { sounds.push_back(s); }
     void ShowResultPopup() override { over = true; }
     void SendAIResultToServer() override {
@@ -51,19 +52,20 @@ public:
     }
     std::vector<EFFECTSOUND_TYPE> sounds;
     bool aiResultSent = false;
+    int matchOverCount = 0;
 };
 
 class MatchFixture : public testing::Test {
 public:
     MatchFixture() { MakeRuntime(); }
     ~MatchFixture() override {
-        if (IngameManager::Exists()) IngameManager::Get().RemoveObserver(&observer);
+        Unlisten();
         runtime.reset();
         SingletonRegistry::DeleteAll();
     }
 
     void MakeRuntime() {
-        if (IngameManager::Exists()) IngameManager::Get().RemoveObserver(&observer);
+        Unlisten();
         runtime.reset();
         SingletonRegistry::DeleteAll();
         rt::Services services = rt::MakeTestServices(&doubles);
@@ -90,7 +92,7 @@ public:
         im.SetMyUserId(myUserId);
         im.SetPlayerColor(color);
         im.SetPlayers(std::move(players));
-        im.AddObserver(&observer);
+        Listen();
         runtime->LoadScene(IngameManager::SceneNameForSeats(seats));
         Step(2);
     }
@@ -102,10 +104,20 @@ public:
     bool ContinueSave(const std::string& key) {
         IngameManager& im = IngameManager::Get();
         im.SetMyUserId(myUserId);
-        im.AddObserver(&observer);
+        Listen();
         if (!im.LoadGame(key)) return false;
         Step(2);
         return true;
+    }
+
+    void Listen() {
+        IngameManager::Get().AddObserver(&observer);
+        IngameManager::Get().AddPresenter(&observer);
+    }
+    void Unlisten() {
+        if (!IngameManager::Exists()) return;
+        IngameManager::Get().RemoveObserver(&observer);
+        IngameManager::Get().RemovePresenter(&observer);
     }
 
     void Step(int frames = 1) {

@@ -33,7 +33,7 @@ public:
             players.push_back(p);
         }
         im.SetPlayers(std::move(players));
-        im.AddObserver(&observer);
+        Listen();
         runtime->LoadScene("Scene_Stage_4player");
         Step(2);
     }

@@ -1,4 +1,5 @@
 #include <functional>
+#include <random>
 
 #include "MatchFixture.h"
 #include "board/BoardRules.h"
@@ -23,7 +24,15 @@ protected:
     int TurnSeat() { return Im().TurnPlayer() ? Im().TurnPlayer()->listIndex : -1; }
 };
 
-TEST_F(TurnRules, EngineBoardAgreesWithTheTopologyOnEveryLanding) {
+// Walks the cells' own links, as a token hops.
+CellCom* WalkGraph(BoardManager& board, CellCom* from, const Player& seat, int die) {
+    if (from->Type() == CellType::Spawn) return die == 6 ? board.Area(seat.ownArea)->startCell : nullptr;
+    CellCom* cell = from;
+    for (int step = 0; step < die && cell; ++step) cell = cell->GetNextCell(seat);
+    return cell;
+}
+
+TEST_F(TurnRules, TheCellGraphAgreesWithThePureRulesOnEveryLanding) {
     for (int seats = 4; seats <= 6; ++seats) {
         MakeRuntime();
         StartLocal(seats);
@@ -33,12 +42,66 @@ TEST_F(TurnRules, EngineBoardAgreesWithTheTopologyOnEveryLanding) {
             for (const BoardCell& bc : topo.Cells()) {
                 for (int die = 1; die <= 6; ++die) {
                     Im().diceValue = die;
-                    CellCom* got = Board().GetMoveOnCell(Board().CellById(bc.id), seat);
+                    CellCom* walked = WalkGraph(Board(), Board().CellById(bc.id), seat, die);
                     const int from = bc.type == CellType::Spawn ? topo.YardCell(seat.ownArea, 0) : bc.id;
-                    const int want = topo.LandingCell(from, seat.ownArea, die);
-                    ASSERT_EQ(got ? got->boardCellId : -1, want)
+                    const int pure = topo.LandingCell(from, seat.ownArea, die);
+                    CellCom* board = Board().GetMoveOnCell(Board().CellById(bc.id), seat);
+                    ASSERT_EQ(walked ? walked->boardCellId : -1, pure)
                         << seats << " seats, seat " << position << " from " << bc.area << ":" << bc.index
                         << " die " << die;
+                    ASSERT_EQ(board, walked);
+                }
+            }
+        }
+    }
+}
+
+// Tokens scattered over the board: every cell's landing test and every seat's choice of tokens
+// on the client's board must be what the pure rules say for the same position.
+TEST_F(TurnRules, TheClientsBoardAgreesWithThePureRulesOnScatteredPositions) {
+    std::mt19937 random(12345);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int seats = 4; seats <= 6; ++seats) {
+        for (int round = 0; round < 12; ++round) {
+            MakeRuntime();
+            StartLocal(seats);
+            const BoardTopology& topo = Board().Topology();
+            BoardPosition position(topo);
+            for (int area = 1; area <= seats; ++area) position.AddSeat(area);
+            for (int s = 0; s < seats; ++s) {
+                for (int t = 1; t <= 4; ++t) {
+                    // Mostly on the shared track, some at home, some in the home column, so that
+                    // captures, blockades and exact goals all turn up.
+                    const int kind = pick(10);
+                    int area = s + 1, index = 0;
+                    if (kind < 6) {
+                        area = 1 + pick(seats);
+                        index = 1 + pick(13);
+                    } else if (kind < 9) {
+                        index = 14 + pick(6);
+                    }
+                    Place(s, t, area, index);
+                    position.SetTokenCell(s + 1, t - 1, Token(s, t).OnCell()->boardCellId);
+                }
+            }
+            for (int s = 0; s < seats; ++s) {
+                Player& seat = Seat(s);
+                for (const BoardCell& bc : topo.Cells()) {
+                    int n = -1;
+                    const bool can = Board().CellById(bc.id)->CanOnCell(seat, n);
+                    const BoardRules::LandingTest pure =
+                        BoardRules::TestLanding(position, bc.id, seat.ownArea);
+                    ASSERT_EQ(can, pure.canLand)
+                        << seats << " seats, seat " << s << " on " << bc.area << ":" << bc.index;
+                    ASSERT_EQ(n, pure.backHomeCount);
+                }
+                for (int die = 1; die <= 6; ++die) {
+                    Im().diceValue = die;
+                    std::vector<int> client;
+                    for (int t = 1; t <= 4; ++t)
+                        if (Token(s, t).isMovable() || Token(s, t).isStartable()) client.push_back(t - 1);
+                    ASSERT_EQ(client, BoardRules::ChoosableTokens(position, seat.ownArea, die))
+                        << seats << " seats, seat " << s << " die " << die;
                 }
             }
         }
@@ -271,6 +334,7 @@ TEST_F(TurnRules, ThreeSeatMatchEndsWhenTwoHaveFinished) {
     EXPECT_TRUE(observer.over);
     EXPECT_EQ(Seat(2).rank, 0);
     EXPECT_FALSE(observer.aiResultSent);
+    EXPECT_EQ(observer.matchOverCount, 1);
     EXPECT_EQ(Board().Area(1)->rankBgName, "Texture/UI_Texture/RankBG_01");
 }
 
@@ -295,6 +359,7 @@ TEST_F(TurnRules, AnAIMatchEndsForTheUserWhenTheUserFinishes) {
     Play(2);
     EXPECT_EQ(Seat(0).rank, 1);
     EXPECT_TRUE(observer.aiResultSent);
+    EXPECT_EQ(observer.matchOverCount, 1);
     // The computers do not play on.
     const auto events = observer.events.size();
     Step(600);

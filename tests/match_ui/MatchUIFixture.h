@@ -12,8 +12,6 @@
 #include "engine/Player.h"
 #include "engine/PlayerController.h"
 #include "engine/SaveManager.h"
-#include "lobby/PopupLayer.h"
-#include "lobby/UIPopupHandler.h"
 #include "match_ui/IngameUIHandler.h"
 #include "match_ui/MatchServer.h"
 #include "match_ui/MatchSetupPopups.h"
@@ -29,6 +27,8 @@
 #include "runtime/services/ServiceFactory.h"
 #include "shell/IBaseScene.h"
 #include "shell/Singleton.h"
+#include "ui/PopupLayer.h"
+#include "ui/UIPopupHandler.h"
 
 class FakeMatchServer : public MatchServer {
 public:

@@ -1,17 +1,13 @@
 #pragma once
-// A client with its network object and popup layer, and a test channel server on loopback,
-// driven frame by frame with a fixed step.
+// A client with its network object, what it would show the user, and a test channel server on
+// loopback, driven frame by frame with a fixed step.
 #include <gtest/gtest.h>
 
 #include "ChannelTestServer.h"
-#include "lobby/PopupLayer.h"
-#include "lobby/UIComMessageBox.h"
-#include "lobby/UIHandler_LoadingPopup.h"
-#include "lobby/UIHandler_MsgBox.h"
+#include "RecordingNetworkUI.h"
 #include "network/Channel_Receiver.h"
 #include "network/Channel_Sender.h"
 #include "network/NetworkHandler.h"
-#include "runtime/Label.h"
 #include "runtime/Runtime.h"
 #include "runtime/services/FakeDevice.h"
 #include "runtime/services/MemoryResources.h"
@@ -25,7 +21,7 @@ constexpr std::uint32_t TestKey = 0x5A17C0DEu;
 
 class ChannelFixture {
 public:
-    explicit ChannelFixture(int family = AF_INET) : server(family), layer(PopupLayer::Create(runtime)) {
+    explicit ChannelFixture(int family = AF_INET) : server(family) {
         doubles.resources->Add("game_status.xml",
                                "<ConfigXmlData><CdnUrl>http://127.0.0.1</CdnUrl><PacketVersion>7</"
                                "PacketVersion></ConfigXmlData>");
@@ -37,12 +33,10 @@ public:
         config->mLocalData->PacketVersion = 7;
         config->mCDNData = ConfigXmlData{};
         config->mCDNData->ChannelServer = server.Host();
-        net = runtime.CreateObject("NetworkManager");
-        net->SetTag("manager_network");
-        runtime.DontDestroyOnLoad(net);
-        handler = net->AddComponent<NetworkHandler>();
-        sender = net->AddComponent<Channel_Sender>();
-        receiver = net->AddComponent<Channel_Receiver>();
+        net = NetworkHandler::CreateNetworkObject(runtime, std::make_unique<RecordingNetworkUI>(ui));
+        handler = net->GetComponent<NetworkHandler>();
+        sender = net->GetComponent<Channel_Sender>();
+        receiver = net->GetComponent<Channel_Receiver>();
         // The entry's own address gives way to the status record's channel server.
         handler->ConnectServerInfo.list_channelinfo = {
             ChannelInfo{"Dev", 1, "unused.invalid", server.Port(), true}};
@@ -59,10 +53,11 @@ public:
     }
     ChannelSocket* Channel() const { return handler->Get_ChannelSocket(); }
 
-    // Connects and accepts; the key request is then waiting at the server.
+    // Connects over the frames and accepts; the key request is then waiting at the server.
     bool Connect() {
         sender->ConnectChannel_REQ();
-        return Channel() && Channel()->IsConnected() && server.Peer().Accept();
+        return StepUntil([&] { return Channel() && !Channel()->IsConnecting(); }) &&
+               Channel()->IsConnected() && server.Peer().Accept();
     }
     // Connect, key request, key answer, login request: the connection is keyed afterwards.
     std::optional<ReceivedPacket> SignIn(std::uint32_t key = TestKey) {
@@ -77,17 +72,21 @@ public:
         return server.ReadPacket();
     }
 
-    UIComMessageBox* Box() const { return layer.msgBox->m_msgBox.Get(); }
-    bool BoxShown() const { return Box() && Box()->IsShown(); }
-    std::string BoxTitle() const { return Box()->m_labelTilte.Get()->Text(); }
-    std::string BoxMessage() const { return Box()->m_lableMessage.Get()->Text(); }
-    bool SmallLoadingShown() const { return layer.loading->IsSmallLoadingShown(); }
-    bool LoadingShown() const { return layer.loading->IsLoadingShown(); }
+    bool BoxShown() const { return ui.boxShown; }
+    std::string BoxTitle() const { return ui.title; }
+    std::string BoxMessage() const { return ui.message; }
+    // The user presses the box's button.
+    void ConfirmBox() {
+        ui.boxShown = false;
+        if (auto confirm = std::move(ui.onConfirm)) confirm();
+    }
+    bool SmallLoadingShown() const { return ui.loadingSmall; }
+    bool LoadingShown() const { return ui.loading; }
 
     ChannelTestServer server;
     rt::TestServiceDoubles doubles;
+    RecordingNetworkUI::State ui;  // outlives the runtime, whose network object reports into it
     rt::Runtime runtime{rt::MakeTestServices(&doubles)};
-    PopupLayer layer;
     ConfigManager* config = nullptr;
     rt::GameObject* net = nullptr;
     NetworkHandler* handler = nullptr;

@@ -202,4 +202,60 @@ TEST_F(ChannelReceiverTest, EveryServerMessageReachesTheGroupsThatActOnIt) {
     EXPECT_FALSE(Channel()->IsClosed());
 }
 
+// An answer that no component takes hides the overlay of its request; others leave both alone.
+enum class Hidden { None, Small, Large };
+
+struct OverlayCase {
+    const char* name;
+    std::function<void(nettest::ChannelTestServer&)> send;
+    Hidden hidden;
+};
+
+template <class T>
+std::function<void(nettest::ChannelTestServer&)> Sends() {
+    return [](nettest::ChannelTestServer& server) { server.Send(T{}); };
+}
+
+class UntakenAnswer : public testing::TestWithParam<OverlayCase>, public ChannelFixture {};
+
+TEST_P(UntakenAnswer, HidesTheOverlayOfItsRequest) {
+    ASSERT_TRUE(SignIn());
+    handler->UI().ShowLoadingSmall();
+    handler->UI().ShowLoading();
+    GetParam().send(server);
+    SC_CLIENT_ALIVE_RET marker;  // handled after the message under test
+    server.Send(marker);
+    const Hidden hidden = GetParam().hidden;
+    if (hidden != Hidden::None) {
+        ASSERT_TRUE(StepUntil([&] { return !SmallLoadingShown() || !LoadingShown(); }));
+    } else {
+        Step(20);
+    }
+    EXPECT_EQ(SmallLoadingShown(), hidden != Hidden::Small);
+    EXPECT_EQ(LoadingShown(), hidden != Hidden::Large);
+    EXPECT_FALSE(Channel()->IsClosed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, UntakenAnswer,
+    testing::Values(OverlayCase{"Login", Sends<SC_LOGIN_RES>(), Hidden::Small},
+                    OverlayCase{"MemberRegist", Sends<SC_MEMBER_REGIST_RES>(), Hidden::Large},
+                    OverlayCase{"MemberEdit", Sends<SC_MEMBER_EDIT_RES>(), Hidden::Large},
+                    OverlayCase{"ConnectAccount", Sends<SC_CONNECTACCOUNT_RES>(), Hidden::Large},
+                    OverlayCase{"RoomGameStart", Sends<SC_ROOM_GAME_START>(), Hidden::Small},
+                    OverlayCase{"BuddiesListDone", Sends<SC_BUDDIES_LIST_DONE>(), Hidden::Small},
+                    OverlayCase{"Spin", Sends<SC_SPIN_RES>(), Hidden::Small},
+                    OverlayCase{"RoomReportIsNoAnswer", Sends<SC_ROOM_INFO_SND>(), Hidden::None},
+                    OverlayCase{"MoneyIsNoAnswer", Sends<SC_USER_MONEY_INFO>(), Hidden::None},
+                    OverlayCase{"InviteResultIsOnlyLogged", Sends<SC_BUDDY_INVITE_RES>(), Hidden::None}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChannelReceiverTest, AnAnswerAComponentTakesLeavesTheOverlayToIt) {
+    ASSERT_TRUE(SignIn());
+    handler->UI().ShowLoadingSmall();
+    server.Send(SC_ROOM_GAME_START{});
+    ASSERT_TRUE(StepUntil([&] { return !log.empty(); }));
+    EXPECT_TRUE(SmallLoadingShown());
+}
+
 }  // namespace

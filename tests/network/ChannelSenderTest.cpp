@@ -207,12 +207,28 @@ TEST_F(SenderTest, TurnNextUnlocksTheEventQueueAfterSendingAndPlayInfoLocksItBef
     EXPECT_EQ(order, (std::vector<std::string>{"unlock after 1", "drop before 1"}));
 }
 
+TEST_F(SenderTest, AMessageSentByItsTypeTravelsUnderItsOwnIdWithTheNextNumber) {
+    auto login = SignIn();
+    ASSERT_TRUE(login);
+    CS_ROOM_CHAT chat;  // its id is CS_ROOM_CHAT_REQ, not a name-alike
+    chat.byChatType = 1;
+    chat.iTargetUid = 77;
+    chat.sChatContents = 3;
+    sender->Send(chat);
+    auto got = server.ReadPacket();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->header.pktId, static_cast<int>(C2S::CS_ROOM_CHAT_REQ));
+    EXPECT_EQ(got->header.packetNumbering, login->header.packetNumbering + 1);
+    EXPECT_EQ(got->As<CS_ROOM_CHAT>(), chat);
+    EXPECT_FALSE(SmallLoadingShown());
+}
+
 TEST_F(SenderTest, ConnectFailureShowsTheSocketErrorBoxAndHidesTheOverlays) {
     handler->ConnectServerInfo.list_channelinfo[0].port = nettest::UnusedLoopbackPort();
-    layer.loading->ShowLoadingPopup_Small();
-    layer.loading->ShowLoadingPopup();
+    handler->UI().ShowLoadingSmall();
+    handler->UI().ShowLoading();
     sender->ConnectChannel_REQ();
-    ASSERT_TRUE(BoxShown());
+    ASSERT_TRUE(StepUntil([&] { return BoxShown(); }));
     // The "ERROR" box of the refused connect is replaced at once.
     EXPECT_EQ(BoxTitle(), "Error");
     EXPECT_EQ(BoxMessage(), "Server_Socket_Error");
@@ -228,34 +244,32 @@ TEST_F(SenderTest, ErrorBoxesShowTheLocalisedTexts) {
     texts->AddComponent<LocalizeManager>();
     handler->ConnectServerInfo.list_channelinfo[0].port = nettest::UnusedLoopbackPort();
     sender->ConnectChannel_REQ();
-    ASSERT_TRUE(BoxShown());
+    ASSERT_TRUE(StepUntil([&] { return BoxShown(); }));
     EXPECT_EQ(BoxTitle(), "Oops");
     EXPECT_EQ(BoxMessage(), "No server today");
 }
 
-TEST_F(SenderTest, ConnectTimeOutShowsTheSocketErrorBox) {
+TEST_F(SenderTest, ConnectTimeOutLetsTheFramesRunAndThenShowsTheSocketErrorBox) {
     // A listener whose accept queue is full never completes another handshake.
     nettest::LoopbackListener full(AF_INET, 0);
     ASSERT_TRUE(full.Valid());
-    std::vector<nettest::Fd> fillers;
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<std::uint16_t>(full.Port()));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    for (int i = 0; i < 64; ++i) {
-        nettest::Fd fd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-        ::connect(fd.Get(), reinterpret_cast<sockaddr*>(&to), sizeof to);
-        pollfd pfd{fd.Get(), POLLOUT, 0};
-        const bool completed = ::poll(&pfd, 1, 200) > 0;
-        fillers.push_back(std::move(fd));
-        if (!completed) break;
-    }
+    auto fillers = nettest::FillAcceptQueue(full);
     handler->ConnectServerInfo.list_channelinfo[0].port = full.Port();
     sender->m_connectTimeout = std::chrono::milliseconds(300);
+    handler->UI().ShowLoadingSmall();  // the sign-in routine's overlay
     sender->ConnectChannel_REQ();
-    ASSERT_TRUE(BoxShown());
+    EXPECT_TRUE(Channel()->IsConnecting());
+    int frames = 0;
+    ASSERT_TRUE(StepUntil([&] {
+        ++frames;
+        // Until the time-out the overlay stays up and is drawn frame after frame.
+        return BoxShown() || !SmallLoadingShown();
+    }));
     EXPECT_EQ(BoxMessage(), "Server_Socket_Error");
     EXPECT_FALSE(Channel()->IsConnected());
+    // Each frame waited about a millisecond: a frame that blocked for the time-out would leave
+    // only a handful.
+    EXPECT_GT(frames, 30);
 }
 
 TEST_F(SenderTest, NoServerEntryForTheSelectedTypeMeansNoConnection) {

@@ -336,7 +336,7 @@ class KeyAnswerError : public testing::TestWithParam<KeyErrorCase>, public Chann
 TEST_P(KeyAnswerError, ShowsItsTextAndConfirmingQuits) {
     ASSERT_TRUE(Connect());
     ASSERT_TRUE(server.ReadPacket());
-    layer.loading->ShowLoadingPopup_Small();  // the sign-in routine's overlay
+    handler->UI().ShowLoadingSmall();  // the sign-in routine's overlay
     SC_ENCRYPT_KEY_RES answer;
     answer.sErrorCode = GetParam().code;
     server.Send(answer);
@@ -348,7 +348,7 @@ TEST_P(KeyAnswerError, ShowsItsTextAndConfirmingQuits) {
     EXPECT_TRUE(server.NothingArrives());
 
     EXPECT_FALSE(doubles.device->QuitRequested());
-    Box()->OnClick_Confirm();
+    ConfirmBox();
     EXPECT_TRUE(doubles.device->QuitRequested());
 }
 

@@ -154,6 +154,25 @@ private:
     Fd m_conn;
 };
 
+// A listener whose accept queue is full answers no further handshakes, so a connect to it can
+// only end by its time-out. Fills the queue with raw connects until one no longer completes.
+inline std::vector<Fd> FillAcceptQueue(const LoopbackListener& peer) {
+    std::vector<Fd> fillers;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(peer.Port()));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int i = 0; i < 64; ++i) {
+        Fd fd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        ::connect(fd.Get(), reinterpret_cast<sockaddr*>(&to), sizeof to);
+        pollfd pfd{fd.Get(), POLLOUT, 0};
+        const bool completed = ::poll(&pfd, 1, 200) > 0;
+        fillers.push_back(std::move(fd));
+        if (!completed) break;
+    }
+    return fillers;
+}
+
 // A port on which nothing listens right now (bound once to learn a free one, then released).
 inline int UnusedLoopbackPort() {
     LoopbackListener probe(AF_INET);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <numeric>
+#include <thread>
 
 #include "LoopbackPeer.h"
 
@@ -18,6 +19,7 @@ class RecordingSocket : public TCPSocket {
 public:
     std::vector<int> closes;
     std::vector<std::string> errors;
+    std::vector<bool> finished;  // connect outcomes, in order
     std::vector<std::uint8_t> received;
     int chunk = 0;
     int forcedResult = 0;  // non-zero: returned by the read step instead
@@ -33,6 +35,7 @@ protected:
         return take;
     }
     void OnErrorMessage(const std::string& text) override { errors.push_back(text); }
+    void OnConnectFinished(bool connected) override { finished.push_back(connected); }
 };
 
 std::vector<std::uint8_t> Pattern(std::size_t n) {
@@ -116,24 +119,7 @@ TEST(TCPSocketConnect, PortOutOfRangeIsAnErrorNotACrash) {
     EXPECT_EQ(sock.errors.size(), 1u);
 }
 
-// A listener whose accept queue is full answers no further handshakes, so a connect to it can
-// only end by its time-out. Fill the queue with raw connects until one no longer completes.
-std::vector<nettest::Fd> FillAcceptQueue(const LoopbackListener& peer) {
-    std::vector<nettest::Fd> fillers;
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<std::uint16_t>(peer.Port()));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    for (int i = 0; i < 64; ++i) {
-        nettest::Fd fd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-        ::connect(fd.Get(), reinterpret_cast<sockaddr*>(&to), sizeof to);
-        pollfd pfd{fd.Get(), POLLOUT, 0};
-        bool completed = ::poll(&pfd, 1, 200) > 0;
-        fillers.push_back(std::move(fd));
-        if (!completed) break;
-    }
-    return fillers;
-}
+using nettest::FillAcceptQueue;
 
 TEST(TCPSocketConnect, TimesOutWhenNothingAnswersAndBlocksNoLonger) {
     LoopbackListener peer(AF_INET, 0);
@@ -151,6 +137,96 @@ TEST(TCPSocketConnect, TimesOutWhenNothingAnswersAndBlocksNoLonger) {
     EXPECT_GE(took, timeout - std::chrono::milliseconds(5));
     EXPECT_LT(took, timeout + std::chrono::milliseconds(1500));  // bounded, not the kernel's minutes
     EXPECT_FALSE(sock.IsConnected());
+}
+
+// Connecting from the frame: BeginConnect returns at once and the polls finish it.
+class FrameConnect : public testing::Test {
+protected:
+    // Polls as the frames would, a millisecond apart, until the connect has an outcome.
+    int PollUntilFinished(int maxPolls = 5000) {
+        int polls = 0;
+        while (sock.IsConnecting() && polls < maxPolls) {
+            sock.Poll();
+            ++polls;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return polls;
+    }
+    RecordingSocket sock;
+};
+
+TEST_F(FrameConnect, ToAListenerThatAcceptsCompletesInALaterPollAndCarriesData) {
+    LoopbackListener peer(AF_INET);
+    sock.BeginConnect(peer.Host(), peer.Port(), std::chrono::seconds(2));
+    EXPECT_TRUE(sock.IsConnecting());
+    EXPECT_FALSE(sock.IsConnected());
+    EXPECT_TRUE(sock.finished.empty()) << "the outcome belongs to a poll, not to the call";
+    EXPECT_GE(PollUntilFinished(), 1);
+    EXPECT_EQ(sock.finished, std::vector<bool>{true});
+    ASSERT_TRUE(sock.IsConnected());
+    ASSERT_TRUE(peer.Accept());
+    const std::vector<std::uint8_t> hello{1, 2, 3};
+    sock.Send(hello.data(), 3);
+    EXPECT_EQ(peer.ReadExactly(3), hello);
+    EXPECT_TRUE(sock.errors.empty());
+}
+
+TEST_F(FrameConnect, ANameIsLookedUpAsideAndStillConnects) {
+    LoopbackListener peer(AF_INET);
+    auto ep = TCPSocket::GetIPAddress("localhost");
+    ASSERT_TRUE(ep);
+    if (ep->family != AF_INET) GTEST_SKIP() << "localhost resolves to IPv6 first here";
+    sock.BeginConnect("localhost", peer.Port(), std::chrono::seconds(2));
+    EXPECT_TRUE(sock.finished.empty());
+    PollUntilFinished();
+    EXPECT_EQ(sock.finished, std::vector<bool>{true});
+}
+
+TEST_F(FrameConnect, ARefusedConnectReportsItsErrorNumberFromAPoll) {
+    const int port = nettest::UnusedLoopbackPort();
+    sock.BeginConnect("127.0.0.1", port, std::chrono::seconds(2));
+    EXPECT_TRUE(sock.errors.empty());
+    PollUntilFinished();
+    EXPECT_EQ(sock.finished, std::vector<bool>{false});
+    ASSERT_EQ(sock.errors.size(), 1u);
+    EXPECT_EQ(sock.errors[0], ">> connect to 127.0.0.1:" + std::to_string(port) + " failed. ErrorCode:10061");
+    EXPECT_FALSE(sock.IsConnected());
+    EXPECT_TRUE(sock.closes.empty());
+}
+
+TEST_F(FrameConnect, AnUnknownAddressFailsWithOnlyAWarning) {
+    sock.BeginConnect("", 5000, std::chrono::seconds(1));
+    PollUntilFinished();
+    EXPECT_EQ(sock.finished, std::vector<bool>{false});
+    EXPECT_TRUE(sock.errors.empty());
+}
+
+TEST_F(FrameConnect, TimeOutIsReportedAfterManyPollsNoneOfWhichWaited) {
+    LoopbackListener peer(AF_INET, 0);
+    ASSERT_TRUE(peer.Valid());
+    auto fillers = FillAcceptQueue(peer);
+    sock.BeginConnect("127.0.0.1", peer.Port(), std::chrono::milliseconds(300));
+    const int polls = PollUntilFinished();
+    EXPECT_EQ(sock.finished, std::vector<bool>{false});
+    ASSERT_EQ(sock.errors.size(), 1u);
+    EXPECT_EQ(sock.errors[0], ">> connect to 127.0.0.1:" + std::to_string(peer.Port()) + " time out.");
+    // About one poll per millisecond of the time-out; a poll that waited for the handshake
+    // would leave only a few.
+    EXPECT_GT(polls, 30);
+    EXPECT_FALSE(sock.IsConnected());
+}
+
+TEST_F(FrameConnect, CloseGivesUpAConnectUnderWayWithoutAReport) {
+    LoopbackListener peer(AF_INET, 0);
+    auto fillers = FillAcceptQueue(peer);
+    sock.BeginConnect("127.0.0.1", peer.Port(), std::chrono::seconds(5));
+    sock.Poll();
+    sock.Close(0);
+    EXPECT_FALSE(sock.IsConnecting());
+    sock.Poll();
+    EXPECT_TRUE(sock.finished.empty());
+    EXPECT_TRUE(sock.errors.empty());
+    EXPECT_EQ(sock.closes, std::vector<int>{0});
 }
 
 TEST(TCPSocketSend, SendWithoutConnectionIsReported) {

@@ -1,13 +1,13 @@
-#include "lobby/PopupLayer.h"
+#include "ui/PopupLayer.h"
 
-#include "lobby/UIBuilder.h"
-#include "lobby/UIHandler_LoadingPopup.h"
-#include "lobby/UIHandler_MsgBox.h"
-#include "lobby/UIPopupHandler.h"
 #include "runtime/Panel.h"
 #include "runtime/PointerHandler.h"
 #include "runtime/TweenRotation.h"
 #include "shell/SW_TAG.h"
+#include "ui/UIBuilder.h"
+#include "ui/UIHandler_LoadingPopup.h"
+#include "ui/UIHandler_MsgBox.h"
+#include "ui/UIPopupHandler.h"
 
 namespace {
 

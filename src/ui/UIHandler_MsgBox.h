@@ -2,7 +2,7 @@
 // The way every part of the client shows a message box. Lives on the popup layer's root.
 #include <string>
 
-#include "lobby/UIComMessageBox.h"
+#include "ui/UIComMessageBox.h"
 
 class UIHandler_MsgBox : public rt::Component {
 public:

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "lobby/PopupLayer.h"
-#include "lobby/UIHandler_LoadingPopup.h"
-#include "lobby/UIHandler_MsgBox.h"
-#include "lobby/UIPopupHandler.h"
 #include "runtime/Button.h"
 #include "runtime/Label.h"
 #include "runtime/services/ServiceFactory.h"
+#include "ui/PopupLayer.h"
+#include "ui/UIHandler_LoadingPopup.h"
+#include "ui/UIHandler_MsgBox.h"
+#include "ui/UIPopupHandler.h"
 
 namespace {
 

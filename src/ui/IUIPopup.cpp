@@ -1,4 +1,4 @@
-#include "lobby/IUIPopup.h"
+#include "ui/IUIPopup.h"
 
 void IUIPopup::OnClosePopup() {
     // Taken out first: the callback may open this popup again and store a new one.

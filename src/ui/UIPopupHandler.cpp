@@ -1,4 +1,4 @@
-#include "lobby/UIPopupHandler.h"
+#include "ui/UIPopupHandler.h"
 
 #include "runtime/TaggedCache.h"
 #include "shell/DebugUtil.h"

@@ -3,8 +3,8 @@
 // the order in which popups were opened, so the back key closes the newest one.
 #include <vector>
 
-#include "lobby/IUIPopup.h"
 #include "runtime/WeakRef.h"
+#include "ui/IUIPopup.h"
 
 class UIPopupHandler : public rt::Component {
 public:

@@ -1,4 +1,4 @@
-#include "lobby/UIComMessageBox.h"
+#include "ui/UIComMessageBox.h"
 
 #include "runtime/GameObject.h"
 #include "runtime/Label.h"

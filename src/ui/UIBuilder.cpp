@@ -1,4 +1,4 @@
-#include "lobby/UIBuilder.h"
+#include "ui/UIBuilder.h"
 
 #include "runtime/GameObject.h"
 #include "runtime/PointerHandler.h"

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "lobby/UIPopupHandler.h"
 #include "runtime/Runtime.h"
 #include "runtime/services/ServiceFactory.h"
 #include "shell/SW_TAG.h"
+#include "ui/UIPopupHandler.h"
 
 namespace {
 

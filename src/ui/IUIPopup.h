@@ -3,8 +3,8 @@
 // and hidden by UIPopupHandler.
 #include <functional>
 
-#include "lobby/POPUP_TYPE.h"
 #include "runtime/Component.h"
+#include "ui/POPUP_TYPE.h"
 
 class IUIPopup : public rt::Component {
 public:

@@ -1,4 +1,4 @@
-#include "lobby/UIHandler_MsgBox.h"
+#include "ui/UIHandler_MsgBox.h"
 
 #include "runtime/TaggedCache.h"
 #include "shell/SW_TAG.h"

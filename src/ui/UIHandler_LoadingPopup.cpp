@@ -1,4 +1,4 @@
-#include "lobby/UIHandler_LoadingPopup.h"
+#include "ui/UIHandler_LoadingPopup.h"
 
 #include "runtime/TaggedCache.h"
 #include "shell/SW_TAG.h"

@@ -1,0 +1,30 @@
+#pragma once
+// What the connection shows the user: localised texts, the confirm box and the two loading
+// overlays. The connection owner holds one (NetworkHandler::SetNetworkUI); the client installs
+// one over its popup layer, a program without screens keeps the silent one that only logs.
+#include <functional>
+#include <string>
+#include <string_view>
+
+class INetworkUI {
+public:
+    virtual ~INetworkUI() = default;
+
+    // The localised text of `key`; the key itself when no text is loaded for it.
+    virtual std::string Text(std::string_view key) = 0;
+
+    // A box with one button; `onConfirm` runs when the user confirms it.
+    virtual void ConfirmBox(const std::string& title, const std::string& message,
+                            std::function<void()> onConfirm) = 0;
+
+    // The large overlay blocks the whole screen, the small one shows that the client waits.
+    virtual void ShowLoading() = 0;
+    virtual void CloseLoading() = 0;
+    virtual void ShowLoadingSmall() = 0;
+    virtual void CloseLoadingSmall() = 0;
+
+protected:
+    INetworkUI() = default;
+    INetworkUI(const INetworkUI&) = default;
+    INetworkUI& operator=(const INetworkUI&) = default;
+};
