@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -228,8 +227,11 @@ Child StartServer(const std::filesystem::path& dataDir) {
     char ch;
     while (::read(out[0], &ch, 1) == 1 && ch != '\n') line.push_back(ch);
     ::close(out[0]);
-    std::smatch m;
-    if (std::regex_search(line, m, std::regex(R"(listening on [^ ]+:(\d+))"))) c.port = std::stoi(m[1]);
+    // "listening on 127.0.0.1:PORT ..."
+    const auto at = line.find("listening on ");
+    const auto space = at == std::string::npos ? at : line.find(' ', at + 13);
+    const auto colon = at == std::string::npos ? at : line.rfind(':', space);
+    if (colon != std::string::npos) c.port = std::atoi(line.c_str() + colon + 1);
     return c;
 }
 

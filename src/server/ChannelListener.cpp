@@ -84,7 +84,7 @@ private:
 ChannelListener::ChannelListener(asio::io_context& io, ServerCore& core)
     : m_io(io), m_core(core), m_acceptor(io), m_sweep(io) {}
 
-ChannelListener::~ChannelListener() {
+ChannelListener::~ChannelListener() {  // NOLINT(bugprone-exception-escape)
     Stop();
 }
 
@@ -145,9 +145,9 @@ void ChannelListener::Stop() {
     asio::error_code ignored;
     m_acceptor.close(ignored);
     m_sweep.cancel();
-    auto all = m_connections;
-    for (const auto& c : all) c->Finish();
+    auto all = std::move(m_connections);
     m_connections.clear();
+    for (const auto& c : all) c->Finish();
 }
 
 }  // namespace server

@@ -17,7 +17,8 @@ class TcpConnection;
 class ChannelListener {
 public:
     ChannelListener(asio::io_context& io, ServerCore& core);
-    ~ChannelListener();
+    // asio closes its sockets and timers without throwing; the analysis cannot see through them.
+    ~ChannelListener();  // NOLINT(bugprone-exception-escape)
     ChannelListener(const ChannelListener&) = delete;
     ChannelListener& operator=(const ChannelListener&) = delete;
 

@@ -51,7 +51,8 @@ ServerClock::ServerClock(const ServerSettings& s) : m_offset(s.ClockOffsetSec) {
         const auto r2 = std::from_chars(m.data(), m.data() + m.size(), minutes);
         if (r2.ec != std::errc{} || r2.ptr != m.data() + m.size() || minutes > 59) m_valid = false;
     }
-    m_fixed = (sign == '-' ? -1 : 1) * (hours * 3600 + minutes * 60);
+    m_fixed = (sign == '-' ? -1 : 1) *
+              (static_cast<std::int64_t>(hours) * 3600 + static_cast<std::int64_t>(minutes) * 60);
 }
 
 std::int64_t ServerClock::Now() const {

@@ -145,7 +145,10 @@ std::vector<std::string> ServerSettings::Apply(const INIFile& ini,
             ForEach([&](std::string_view s, std::string_view k, auto&) {
                 found = found || (s == section && k == key);
             });
-            if (!found) problems.push_back("unknown setting " + section + "." + key);
+            if (found) continue;
+            std::string problem = "unknown setting ";
+            problem.append(section).append(".").append(key);
+            problems.push_back(std::move(problem));
         }
     }
     return problems;

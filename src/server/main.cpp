@@ -9,7 +9,9 @@
 #include "base/Log.h"
 #include "server/DorvaniServer.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     CLI::App app{
         "Dorvani channel server: accounts, lobby rewards, buddies and the status/lookup HTTP service"};
     std::string config;
@@ -83,4 +85,15 @@ int main(int argc, char** argv) {
     srv.Run(true);
     base::Logger(server::CORE)->info("stopped; everything is stored");
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "dorvani-server: " << e.what() << "\n";
+        return 1;
+    }
 }

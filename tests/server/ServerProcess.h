@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,6 +76,23 @@ public:
     }
 
 private:
+    // The port of the "host:port" that follows `marker` in the line, or 0.
+    static int PortAfter(const std::string& line, const std::string& marker) {
+        const auto at = line.find(marker);
+        if (at == std::string::npos) return 0;
+        const auto end = line.find_first_of(" ;", at + marker.size());
+        const auto word = line.substr(
+            at + marker.size(), end == std::string::npos ? std::string::npos : end - at - marker.size());
+        const auto colon = word.rfind(':');
+        if (colon == std::string::npos) return 0;
+        int port = 0;
+        for (char c : word.substr(colon + 1)) {
+            if (c < '0' || c > '9') return 0;
+            port = port * 10 + (c - '0');
+        }
+        return port;
+    }
+
     void Start(const std::filesystem::path& dataDir, const std::vector<std::string>& settings,
                const std::vector<std::string>& env) {
         std::vector<std::string> args = {DORVANI_SERVER_BIN};
@@ -125,10 +141,8 @@ private:
         }
         ::close(out[0]);
         listenLine = line.substr(0, line.find('\n'));
-        std::smatch m;
-        if (std::regex_search(listenLine, m, std::regex(R"(listening on [^ ]+:(\d+))")))
-            channelPort = std::stoi(m[1]);
-        if (std::regex_search(listenLine, m, std::regex(R"(http://[^ ]+:(\d+))"))) httpPort = std::stoi(m[1]);
+        channelPort = PortAfter(listenLine, "listening on ");
+        httpPort = PortAfter(listenLine, "http://");
     }
 
     pid_t m_pid = -1;
