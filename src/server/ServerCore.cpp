@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 #include "protocol/LoginMessages.h"
 
@@ -58,6 +59,7 @@ void ServerCore::Close(Session& session, std::string_view why) {
 
 void ServerCore::Release(Session& session) {
     const auto id = session.Id();
+    for (const auto& listener : m_releaseListeners) listener(session);
     if (session.m_uid != 0) {
         auto it = m_byUid.find(session.m_uid);
         if (it != m_byUid.end() && it->second == &session) m_byUid.erase(it);
@@ -95,13 +97,14 @@ void ServerCore::Receive(Session& session, std::span<const std::uint8_t> bytes) 
             break;
         }
         offset += static_cast<std::size_t>(read.consumed);
-        if (read.status == PacketStatus::Unregistered) {
-            m_log->warn("session {}: request id {} is not known; dropped", session.Id(), read.header.pktId);
-            continue;
-        }
+        // Unknown ids count against the rate too, so that they cannot flood the log.
         if (!TakeToken(session)) {
             Close(session, "request rate above the limit");
             break;
+        }
+        if (read.status == PacketStatus::Unregistered) {
+            m_log->warn("session {}: request id {} is not known; dropped", session.Id(), read.header.pktId);
+            continue;
         }
         Dispatch(session, read.header, *read.message);
     }

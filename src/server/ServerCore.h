@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "protocol/C2SMessages.h"
 #include "server/AccountStore.h"
@@ -79,6 +80,12 @@ public:
         return true;
     }
 
+    // Called for every session the transport is done with, before it is forgotten (a room
+    // module takes its seat away here).
+    void AddReleaseListener(std::function<void(Session&)> listener) {
+        m_releaseListeners.push_back(std::move(listener));
+    }
+
     // Registers the handler of one request type, replacing any earlier one.
     template <class Msg>
     void On(Access access, std::function<void(Session&, const Msg&)> handler) {
@@ -126,6 +133,7 @@ private:
     std::unordered_map<std::string, FailWindow> m_failures;
     std::uint64_t m_nextId = 1;
     RoomDirectory* m_rooms = nullptr;
+    std::vector<std::function<void(Session&)>> m_releaseListeners;
     std::shared_ptr<spdlog::logger> m_log;
 };
 
