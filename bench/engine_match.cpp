@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/HeadlessMatchRunner.h"
-#include "runtime/Log.h"
+#include "base/Log.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ protected:
 };
 
 void BM_FourSeatMatch(benchmark::State& state) {
-    rt::SetLogLevel("warn");
+    base::SetLogLevel("warn");
     NullBuffer buffer;
     std::ostream sink(&buffer);
     HeadlessMatchOptions options;

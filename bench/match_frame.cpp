@@ -17,7 +17,6 @@
 #include "runtime/services/FileResources.h"
 #include "runtime/services/ServiceFactory.h"
 #include "runtime/services/StdRandom.h"
-#include "shell/Singleton.h"
 
 namespace {
 
@@ -32,7 +31,6 @@ int TokensOnTrack() {
 }
 
 void RunMatchFrames(benchmark::State& state, SDL_Renderer* sdl, SDL_Window* window) {
-    SingletonRegistry::DeleteAll();
     {
         rt::Services services = rt::MakeTestServices();
         services.resources = std::make_unique<rt::FileResources>();
@@ -62,7 +60,6 @@ void RunMatchFrames(benchmark::State& state, SDL_Renderer* sdl, SDL_Window* wind
         state.counters["commands"] = double(runtime.BuildDrawList().size());
         runtime.SetRenderer(nullptr);
     }
-    SingletonRegistry::DeleteAll();
 }
 
 void BM_MatchFrameSixSeats(benchmark::State& state) {

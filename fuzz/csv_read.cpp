@@ -5,14 +5,14 @@
 
 #include "base/CSVBlockReader.h"
 #include "base/CSVProcessor.h"
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "shell/Table_BetMoney.h"
 #include "shell/Table_IngameColor.h"
 #include "shell/Table_QuickChat.h"
 
 // Warnings for odd input (duplicate headers, repeated keys) would only slow the run down.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    rt::SetLogLevel("off");
+    base::SetLogLevel("off");
     return 0;
 }
 

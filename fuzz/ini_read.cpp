@@ -5,12 +5,12 @@
 #include <string>
 
 #include "base/INIProcessor.h"
+#include "base/Log.h"
 #include "base/StringHelpers.h"
-#include "runtime/Log.h"
 
 // Warnings for odd input (duplicate headers, repeated keys) would only slow the run down.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    rt::SetLogLevel("off");
+    base::SetLogLevel("off");
     return 0;
 }
 

@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "shell/LocalizeManager.h"
 #include "shell/StringUtil.h"
 
 // Malformed formats are logged; the log would only slow the run down.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    rt::SetLogLevel("off");
+    base::SetLogLevel("off");
     return 0;
 }
 

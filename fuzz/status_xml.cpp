@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "shell/ConfigManager.h"
 #include "shell/ConfigXmlData.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    rt::SetLogLevel("off");
+    base::SetLogLevel("off");
     return 0;
 }
 

@@ -2,14 +2,13 @@
 
 #include "match_ui/MatchExit.h"
 #include "runtime/Runtime.h"
-#include "runtime/TaggedCache.h"
+#include "runtime/Shared.h"
 #include "shell/SW_TAG.h"
 #include "shell/Util.h"
 #include "ui/UIPopupHandler.h"
 
 ApplicationManager* ApplicationManager::Get() {
-    static rt::TaggedCache<ApplicationManager> em(SW_TAG::MANAGER);
-    return em.Get();
+    return rt::TaggedComponent<ApplicationManager>(SW_TAG::MANAGER);
 }
 
 void ApplicationManager::Awake() {
@@ -65,5 +64,7 @@ void ApplicationManager::StageGotoLobby() {
 void ApplicationManager::RemovePopUp() {
     UIPopupHandler* popups = UIPopupHandler::Get();
     if (popups && popups->CloseLastPopup()) return;
+    // A popup that waits for its own answer keeps the screen: no exit question beneath it.
+    if (popups && !popups->OpenPopups().empty()) return;
     RequestExitPopup();
 }

@@ -6,10 +6,13 @@
 #include "engine/IngameManager.h"
 #include "match_ui/OfflineMatch.h"
 #include "match_ui/RoomManager.h"
+#include "shell/ConfigManager.h"
 #include "shell/EnumUtil.h"
 #include "shell/IBaseScene.h"
+#include "shell/OptionManager.h"
 #include "shell/SCENE_TYPE.h"
 #include "shell/SW_TAG.h"
+#include "shell/Util.h"
 
 std::string CheckWindowedMatchOptions(const WindowedMatchOptions& o) {
     using IngameVariables::GameType;
@@ -33,15 +36,20 @@ std::string CheckWindowedMatchOptions(const WindowedMatchOptions& o) {
 }
 
 void PrepareWindowedMatch(rt::Runtime& runtime, const WindowedMatchOptions& options) {
+    Util::SetBuildPlatform(options.platform);
     rt::GameObject* manager = runtime.CreateObject("Manager");
     manager->SetTag(std::string(SW_TAG::MANAGER));
     runtime.DontDestroyOnLoad(manager);
     manager->AddComponent<ApplicationManager>();
+    manager->AddComponent<ConfigManager>();
     OfflineMatch::CreateMatchObjects(runtime);
+    // After the sound object, which asks the options whether effects may play.
+    manager->AddComponent<OptionManager>()->Initialize();
 
     const USER_INFO_RECORD& me = RoomManager::Get().m_myInfo;
     if (options.gameType == IngameVariables::GameType::AI) {
         RoomManager::Get().m_maxPlayer = static_cast<std::uint8_t>(options.seats);
+        RoomManager::Get().m_playerColor = options.colour;
         OfflineMatch::StartAI(options.seats, me, options.autoplay);
         return;
     }

@@ -15,10 +15,12 @@
 #include <string>
 
 #include "engine/IngameVariables.h"
+#include "match_ui/RoomManager.h"
 #include "runtime/Runtime.h"
 #include "runtime/services/DataDirectory.h"
 #include "runtime/services/ServiceFactory.h"
 #include "runtime/services/StdRandom.h"
+#include "shell/BuildPlatform.h"
 
 struct WindowedMatchOptions {
     std::string scene;  // empty: the scene for the seat count
@@ -28,13 +30,16 @@ struct WindowedMatchOptions {
     std::optional<std::uint64_t> seed;
     int frames = 0;
     std::string screenshot;
-    std::filesystem::path dataDir;  // empty: the user's data folder
+    std::filesystem::path dataDir;                    // empty: the user's data folder
+    BuildPlatform platform = BuildPlatform::Desktop;  // the kind of build the run behaves as
+    PLAYER_COLOR colour = PLAYER_COLOR::BLUE;         // the user's colour against the computer
 };
 
 // The empty text when the options can be played, else why not.
 std::string CheckWindowedMatchOptions(const WindowedMatchOptions& options);
-// The persistent objects of the run (application, tables, texts, sound), the local user and the
-// match scenes with their screen; then the match is set up and its scene asked for.
+// The persistent objects of the run (application, status configuration, options, tables, texts,
+// sound, with the stored sound options applied), the local user and the match scenes with their
+// screen; then the match is set up and its scene asked for.
 void PrepareWindowedMatch(rt::Runtime& runtime, const WindowedMatchOptions& options);
 
 #if __has_include(<SDL.h>)

@@ -12,7 +12,7 @@
 
 #include "app/HeadlessMatchRunner.h"
 #include "app/WindowedMatch.h"
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "shell/EnumUtil.h"
 #include "shell/Util.h"
 
@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string platform = "Desktop";
     std::string logLevel = "warn";
+    std::string colour = "BLUE";
     cli.add_flag("--headless", headless, "Run without a window");
     cli.add_flag("--autoplay", autoplay, "Every seat is played by the computer");
     cli.add_option("--seats", seats, "Seats of the match (2 to 6; 2 or 4 against the computer)");
@@ -42,11 +43,12 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Folder of the stored settings and saved games");
     cli.add_option("--platform", platform, "Behave as this build: Desktop, Android or IOS")
         ->check(CLI::IsMember({"Desktop", "Android", "IOS"}));
+    cli.add_option("--colour", colour, "The user's colour against the computer: BLUE, RED, GREEN or YELLOW")
+        ->check(CLI::IsMember({"BLUE", "RED", "GREEN", "YELLOW"}));
     cli.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off");
     CLI11_PARSE(cli, argc, argv);
 
-    rt::SetLogLevel(logLevel);
-    Util::SetBuildPlatform(EnumUtil::Parse<BuildPlatform>(platform).value_or(BuildPlatform::Desktop));
+    base::SetLogLevel(logLevel);
     const auto type = gameType == "AI" ? IngameVariables::GameType::AI : IngameVariables::GameType::Local;
 
     if (headless) {
@@ -70,6 +72,9 @@ int main(int argc, char** argv) {
     options.frames = frames;
     options.screenshot = screenshot;
     options.dataDir = dataDir;
+    options.colour = EnumUtil::Parse<PLAYER_COLOR>(colour).value_or(PLAYER_COLOR::BLUE);
+    // Phone behaviour only shows in a window (the screen and the store links).
+    options.platform = EnumUtil::Parse<BuildPlatform>(platform).value_or(BuildPlatform::Desktop);
     if (!screenshot.empty() && frames == 0) options.frames = 1;
     return RunWindowedMatch(options);
 }

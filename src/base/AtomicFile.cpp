@@ -100,28 +100,60 @@ AtomicFile::CreateResult AtomicFile::Create(const std::filesystem::path& file,
 }
 
 std::optional<std::vector<std::uint8_t>> AtomicFile::Read(const std::filesystem::path& file,
-                                                          std::size_t maxBytes) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || std::size_t(info.st_size) > maxBytes) {
-        ::close(fd);
+                                                          std::size_t maxBytes, ReadFailure* why) {
+    auto fail = [why](ReadFailure failure) {
+        if (why) *why = failure;
         return std::nullopt;
+    };
+    if (why) *why = ReadFailure::None;
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(errno == ENOENT ? ReadFailure::Missing : ReadFailure::Unreadable);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail(ReadFailure::Unreadable);
+    }
+    if (std::size_t(info.st_size) > maxBytes) {
+        ::close(fd);
+        return fail(ReadFailure::TooLarge);
     }
     std::vector<std::uint8_t> bytes;
     std::uint8_t buffer[8192];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || bytes.size() + std::size_t(n) > maxBytes) {
+        if (n < 0) {
             ::close(fd);
-            return std::nullopt;
+            return fail(ReadFailure::Unreadable);
+        }
+        if (bytes.size() + std::size_t(n) > maxBytes) {
+            ::close(fd);
+            return fail(ReadFailure::TooLarge);
         }
         if (n == 0) break;
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
     ::close(fd);
     return bytes;
+}
+
+int AtomicFile::RemoveStaleTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp-";
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(file.parent_path().empty() ? "." : file.parent_path(), ec);
+    if (ec) return 0;
+    int removed = 0;
+    for (const auto& entry : entries) {
+        std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + 12 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (name.find_first_not_of("0123456789abcdef", prefix.size()) != std::string::npos) continue;
+        if (::unlink(entry.path().c_str()) == 0) {
+            ++removed;
+            Logger(Channels::RUNTIME)
+                ->warn("Removed {}, left by a write that did not finish", entry.path().string());
+        }
+    }
+    return removed;
 }
 
 }  // namespace base

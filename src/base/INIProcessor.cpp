@@ -162,5 +162,28 @@ bool INIProcessor::WriteFile(const std::filesystem::path& filePath, const INIFil
         text += '\n';
     }
 
+    // The format has no quoting: a value such as "[B]", an empty value, a key holding '=' or a
+    // space would read back as something else. Such a file is refused, the old one kept.
+    const INIFile back = ReadText(text);
+    std::size_t written = 0, readBack = 0;
+    for (const auto& [name, section] : back.Sections()) readBack += section.Count();
+    for (const auto& [name, section] : file->Sections()) {
+        for (const auto& [key, value] : section.keyValues()) {
+            ++written;
+            if (back.GetValue(name, key) != value) {
+                base::Logger(base::Channels::INFO)
+                    ->error(
+                        "INI not written to {}: key \"{}\" of section \"{}\" would not read back as written",
+                        filePath.string(), key.substr(0, 64), name.substr(0, 64));
+                return false;
+            }
+        }
+    }
+    if (written != readBack) {
+        base::Logger(base::Channels::INFO)
+            ->error("INI not written to {}: it would read back with other keys", filePath.string());
+        return false;
+    }
+
     return StringHelpers::WriteFileAtomic(filePath, text);
 }

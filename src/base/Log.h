@@ -29,6 +29,8 @@ inline constexpr LogChannel SEND{"SEND"};
 inline constexpr LogChannel RECV{"RECV"};
 inline constexpr LogChannel INFO{"INFO"};
 inline constexpr LogChannel RUNTIME{"RUNTIME"};
+inline constexpr LogChannel RENDER{"RENDER"};
+inline constexpr LogChannel AUDIO{"AUDIO"};
 }  // namespace Channels
 
 // The logger of one channel; created on first use with the shared sinks and the current level.

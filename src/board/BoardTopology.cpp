@@ -32,6 +32,11 @@ int BoardTopology::AreasForSeats(int seatCount) {
     return 4;
 }
 
+int BoardTopology::AreaColourSet(int firstColourSet, int area, int areaCount) {
+    if (area <= 1 || areaCount <= 0) return firstColourSet;
+    return (firstColourSet + area - 1) % areaCount;
+}
+
 void BoardTopology::BuildCells() {
     m_cells.resize(static_cast<std::size_t>(m_areaCount * CellsPerArea));
     for (int area = 1; area <= m_areaCount; ++area) {

@@ -46,6 +46,9 @@ public:
 
     // 6 seats play on six areas, 5 on five, every smaller match on four.
     static int AreasForSeats(int seatCount);
+    // The colour set of an area (1-based) when area 1 takes firstColourSet: each next area takes
+    // the next set, wrapping at the area count, so seats, yards and home columns agree.
+    static int AreaColourSet(int firstColourSet, int area, int areaCount);
 
     int AreaCount() const { return m_areaCount; }
     const std::vector<BoardCell>& Cells() const { return m_cells; }

@@ -8,22 +8,23 @@
 #include "engine/Player.h"
 #include "engine/PlayerController.h"
 #include "runtime/Runtime.h"
+#include "runtime/Shared.h"
 #include "shell/DebugUtil.h"
 
 BoardManager::BoardManager(int areaCount) : m_topology(areaCount) {}
 
 BoardManager* BoardManager::Instance() {
-    BoardManager* board = s_instance.Get();
+    BoardManager* board = rt::Announced<BoardManager>();
     return board && !board->IsDestroyed() ? board : nullptr;
 }
 
 void BoardManager::Awake() {
-    s_instance = this;
+    rt::Announce(this);
     BuildCells();
 }
 
 void BoardManager::OnDestroy() {
-    if (s_instance.Is(this)) s_instance.Reset();
+    rt::Withdraw(this);
 }
 
 void BoardManager::BuildCells() {
@@ -89,11 +90,9 @@ void BoardManager::Init() {
 void BoardManager::SetColor() {
     if (!playerController || playerController->playerList.empty()) return;
     const int areas = static_cast<int>(areaList.size());
-    int c = playerController->playerList.front()->colorIndex;
-    for (BoardArea& area : areaList) {
-        area.colorSetIndex = c;
-        c = (c + 1) % areas;
-    }
+    const int first = playerController->playerList.front()->colorIndex;
+    for (std::size_t k = 0; k < areaList.size(); ++k)
+        areaList[k].colorSetIndex = BoardTopology::AreaColourSet(first, static_cast<int>(k) + 1, areas);
 }
 
 rt::Color BoardManager::GetColor(int colorSetIndex, std::string_view name) {

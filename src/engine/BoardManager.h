@@ -56,5 +56,4 @@ private:
     BoardTopology m_topology;
     std::vector<CellCom*> m_cells;  // by topology id
     std::vector<MarkerCom*> m_markers;
-    static inline rt::WeakRef<BoardManager> s_instance;
 };

@@ -83,9 +83,7 @@ int HeadlessMatch::Play(const HeadlessMatchOptions& options, HeadlessMatchStats*
     std::ostream& out = options.out ? *options.out : std::cout;
     const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
 
-    // The match controller and the seat list are shared objects; this match starts and ends them.
-    PlayerController::Delete();
-    IngameManager::Delete();
+    // The match controller and the seat list are shared objects of this match's own runtime.
     int result = 1;
     {
         rt::Services services = rt::MakeTestServices();
@@ -129,7 +127,5 @@ int HeadlessMatch::Play(const HeadlessMatchOptions& options, HeadlessMatchStats*
         }
         if (IngameManager::Exists()) IngameManager::Get().RemoveObserver(&log);
     }
-    PlayerController::Delete();
-    IngameManager::Delete();
     return result;
 }

@@ -11,6 +11,9 @@
 class MarkerCom;
 class Player;
 
+// Why a roll changed the turn in its own way, told so the screen can say it.
+enum class TurnNotice { NoMove, ThreeSixes, ExtraRoll };
+
 class IIngamePresenter {
 public:
     virtual ~IIngamePresenter() = default;
@@ -34,6 +37,8 @@ public:
     virtual void SetTimeProgress(Player& /*player*/, float /*value*/) {}
     // Where the die stands during the turn of the seat in that area (the panel's anchor), if any.
     virtual std::optional<rt::Vec3> DicePosition(int /*area*/) { return std::nullopt; }
+    // The seat's roll could not be used, was its third six, or earned another roll.
+    virtual void ShowTurnNotice(const Player& /*player*/, TurnNotice /*notice*/) {}
 
     // --- the end ----------------------------------------------------------------------------
     // A local match other than AI is over: show the ranking.

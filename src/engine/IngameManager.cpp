@@ -171,6 +171,8 @@ void IngameManager::RollingEnd() {
         return;
     }
     ownTurnPlayer->ChangeState(PlayerState::MoveEnd);
+    Player& turn = *ownTurnPlayer;
+    Present([&](IIngamePresenter& o) { o.ShowTurnNotice(turn, TurnNotice::ThreeSixes); });
     TurnOver();
     NotifyChangeTurn();
 }
@@ -198,6 +200,7 @@ void IngameManager::CheckMarker() {
             break;
     }
     p->ChangeState(PlayerState::MoveEnd);
+    Present([&](IIngamePresenter& o) { o.ShowTurnNotice(*p, TurnNotice::NoMove); });
     TurnOver();
     NotifyChangeTurn();
 }
@@ -229,10 +232,12 @@ bool IngameManager::ExtraTurnEarned(const Player& player, bool isGoalIn, bool op
 void IngameManager::SetNextPlayer(Player& player, bool isGoalIn, bool opponentBackHome) {
     if (!player.isPlayEnd()) player.ChangeState(PlayerState::MoveEnd);
     if (&player != ownTurnPlayer) return;
-    if (ExtraTurnEarned(player, isGoalIn, opponentBackHome))
+    if (ExtraTurnEarned(player, isGoalIn, opponentBackHome)) {
         nextTurnPlayer = ownTurnPlayer;
-    else
+        Present([&](IIngamePresenter& o) { o.ShowTurnNotice(player, TurnNotice::ExtraRoll); });
+    } else {
         TurnOver();
+    }
 }
 
 void IngameManager::TurnOver() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/BoardTopology.h"
 #include "board/TurnRules.h"
 
 #include "engine/BoardManager.h"
@@ -89,11 +90,10 @@ void PlayerController::SortPlayer() {
 void PlayerController::SetPlayerListIndex() {
     const int seats = std::max(roomInfo.playerCount, static_cast<int>(playerList.size()));
     const int wrap = seats <= 4 ? 4 : seats;
-    int c = IngameManager::Get().PlayerColor();
-    for (std::size_t k = 0; k < playerList.size(); ++k) {
-        playerList[k]->SetListIndex(static_cast<int>(k), c);
-        c = (c + 1) % wrap;
-    }
+    const int first = IngameManager::Get().PlayerColor();
+    for (std::size_t k = 0; k < playerList.size(); ++k)
+        playerList[k]->SetListIndex(static_cast<int>(k),
+                                    BoardTopology::AreaColourSet(first, static_cast<int>(k) + 1, wrap));
 }
 
 void PlayerController::SetZoneIndex(const std::vector<INGAME_USER_ZONE_INFO>& zoneInfoList) {

@@ -10,6 +10,7 @@ int SaveDataFormat::PlayedSeatCount() const {
 }
 
 SaveJson::Json SaveDataFormat::ToJson() const {
+    if (unreadable) return *unreadable;
     SaveJson::Json j = SaveJson::Json::object();
     j["saveName"] = saveName;
     j["saveDate"] = saveDate;
@@ -33,4 +34,13 @@ std::optional<SaveDataFormat> SaveDataFormat::FromJson(const SaveJson::Json& jso
         }
     }
     return d;
+}
+
+SaveDataFormat SaveDataFormat::FromJsonOrKeep(const SaveJson::Json& json) {
+    if (auto d = FromJson(json)) return std::move(*d);
+    SaveDataFormat kept;
+    kept.unreadable = json;
+    SaveJson::ReadText(json, "saveName", kept.saveName);
+    SaveJson::ReadText(json, "saveDate", kept.saveDate);
+    return kept;
 }

@@ -68,4 +68,13 @@ std::optional<Json> Parse(std::string_view text) {
     return j;
 }
 
+std::string Dump(const Json& json) {
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string ValidUtf8(std::string_view text) {
+    // The writer's own replacement, read back: one rule for what counts as valid.
+    return Json::parse(Dump(Json(std::string(text)))).get<std::string>();
+}
+
 }  // namespace SaveJson

@@ -20,5 +20,9 @@ const Json* ReadArray(const Json& object, std::string_view name, bool required, 
 
 // Parses text into JSON without throwing.
 std::optional<Json> Parse(std::string_view text);
+// Writes JSON without throwing: bytes that are not UTF-8 become U+FFFD.
+std::string Dump(const Json& json);
+// The text with every byte sequence that is not UTF-8 replaced by U+FFFD.
+std::string ValidUtf8(std::string_view text);
 
 }  // namespace SaveJson

@@ -51,10 +51,9 @@ const std::vector<SaveDataFormat>& SaveManager::LoadSaveDataList() {
         return *saveList;
     }
     for (const auto& entry : *json) {
-        if (auto save = SaveDataFormat::FromJson(entry))
-            saveList->push_back(std::move(*save));
-        else
-            DebugUtil::Error("A saved game entry is unreadable and was skipped");
+        saveList->push_back(SaveDataFormat::FromJsonOrKeep(entry));
+        if (saveList->back().unreadable)
+            DebugUtil::Error("A saved game entry is unreadable; it is kept as it is");
     }
     return *saveList;
 }
@@ -88,12 +87,14 @@ void SaveManager::DeleteSaveData(const SaveDataFormat& data) {
     SaveRoomData();
 }
 
-void SaveManager::SaveRoomData() {
+bool SaveManager::SaveRoomData() {
     rt::IPreferences* prefs = Preferences();
-    if (!prefs || !saveList) return;
+    if (!prefs || !saveList) return false;
     SaveJson::Json list = SaveJson::Json::array();
     for (const auto& s : *saveList) list.push_back(s.ToJson());
-    prefs->SetString(SavedRoomInfoDataKey, list.dump());
+    if (prefs->SetString(SavedRoomInfoDataKey, SaveJson::Dump(list))) return true;
+    DebugUtil::Error("The list of saved games could not be written");
+    return false;
 }
 
 std::string SaveManager::UniqueSaveDate(const std::string& date) const {
@@ -134,6 +135,9 @@ std::optional<GameDataFormat> SaveManager::MakeGameData() {
     const CellCom* moverLanding = mover ? mover->MoveEndCell() : nullptr;
     const bool moverCaptures =
         moverLanding && im.isLocalPlay() && moverLanding->HasBackHomeMarker(mover->OwnArea());
+    // Nor has a token moving into its goal been counted: its seat is saved with the count (and,
+    // for its last token, the rank) that the move will give it.
+    const bool moverReachesGoal = moverLanding && moverLanding->IsGoal();
 
     for (const auto& p : pc.playerList) {
         PlayerData seat;
@@ -145,6 +149,13 @@ std::optional<GameDataFormat> SaveManager::MakeGameData() {
         seat.isAI = p->isAI;
         seat.ownArea = p->ownArea;
         seat.state = static_cast<int>(p->State());
+        if (moverReachesGoal && p.get() == turn) {
+            ++seat.goalInMarkerCount;
+            if (seat.goalInMarkerCount == IngameVariables::PlayerMarkerCount && seat.rank == 0) {
+                seat.rank = static_cast<int>(pc.endPlayerList.size()) + 1;
+                seat.state = static_cast<int>(IngameVariables::PlayerState::PlayEnd);
+            }
+        }
         for (const MarkerCom* m : p->markerList) {
             MarkerData token;
             token.state = static_cast<int>(m->State());
@@ -158,6 +169,7 @@ std::optional<GameDataFormat> SaveManager::MakeGameData() {
                 token.onCellIndex = cell->CellIndex();
             }
             if (captured) token.state = static_cast<int>(MarkerCom::MarkerState::Wait);
+            if (m == mover && moverReachesGoal) token.state = static_cast<int>(MarkerCom::MarkerState::Goal);
             seat.markerList.push_back(token);
         }
         game.playerList.push_back(std::move(seat));
@@ -173,15 +185,25 @@ bool SaveManager::SaveGame(std::string_view saveName) {
         return false;
     }
     LoadSaveDataList();
-    // Two saves within one second would share a record key; the later one gets its own.
-    const std::string date = UniqueSaveDate(CurrentDateText());
+    // Two saves within one second would share a record key; the later one gets its own. The
+    // date comes from the device's culture and may not be UTF-8: made valid before it is a key.
+    const std::string date = UniqueSaveDate(SaveJson::ValidUtf8(CurrentDateText()));
     SaveDataFormat entry;
-    entry.saveName = std::string(saveName);
+    entry.saveName = SaveJson::ValidUtf8(saveName);
     entry.saveDate = date;
     for (const auto& p : game->playerList) entry.playerList.push_back({p.userId, "", p.colorIndex});
     // The record goes first: an interrupted save then leaves no entry without its record.
-    prefs->SetString(GameDataKey(date), game->ToJson().dump());
+    const std::string recordKey = GameDataKey(date);
+    if (!prefs->SetString(recordKey, SaveJson::Dump(game->ToJson()))) {
+        DebugUtil::Error("Saved game record {0} could not be written", recordKey);
+        return false;
+    }
     saveList->insert(saveList->begin(), entry);
-    SaveRoomData();
+    if (!SaveRoomData()) {
+        // No record may stay behind without its entry.
+        saveList->erase(saveList->begin());
+        prefs->DeleteKey(recordKey);
+        return false;
+    }
     return true;
 }

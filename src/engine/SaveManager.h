@@ -32,7 +32,8 @@ public:
     // The record of the save with that date text; none when it is missing or unreadable.
     std::optional<GameDataFormat> LoadGameData(std::string_view key);
     void DeleteSaveData(const SaveDataFormat& data);
-    void SaveRoomData();
+    // Writes the list; false (logged) when it did not reach the store.
+    bool SaveRoomData();
 
     static std::string GameDataKey(std::string_view saveDate);
     // The date text of a moment in local time, in the device's language ("Tue, 05 Mar 2019 17:04:09").

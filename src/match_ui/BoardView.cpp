@@ -10,6 +10,7 @@
 #include "engine/IngameManager.h"
 #include "engine/MarkerCom.h"
 #include "engine/Player.h"
+#include "match_ui/IngameUIHandler.h"
 #include "match_ui/MarkerView.h"
 #include "runtime/Runtime.h"
 #include "shell/Util.h"
@@ -65,6 +66,7 @@ void BoardView::Init(BoardManager& board) {
 
 void BoardView::UpdateTurnYard(float dt) {
     const Player* turn = IngameManager::Exists() ? IngameManager::Get().TurnPlayer() : nullptr;
+    if (const IngameUIHandler* screen = IngameUIHandler::Get(); screen && screen->MatchOver()) turn = nullptr;
     rt::GameObject& yard = m_turnYard->GetGameObject();
     if (!turn) {
         yard.SetActive(false);

@@ -4,6 +4,7 @@
 
 #include "engine/IngameManager.h"
 #include "engine/Player.h"
+#include "match_ui/MatchPopup.h"
 #include "match_ui/MatchServer.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "shell/StringUtil.h"
@@ -38,11 +39,11 @@ void ChanceUI::SetPrice(int newPrice) {
 
 void ChanceUI::Show() {
     SetPrice(price);
-    Util::SetActiveObject(&GetGameObject(), true);
+    MatchPopup::Open(*this);
 }
 
 void ChanceUI::Close() {
-    Util::SetActiveObject(&GetGameObject(), false);
+    MatchPopup::Close(*this);
 }
 
 bool ChanceUI::CheckResource() const {

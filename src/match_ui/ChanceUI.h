@@ -1,11 +1,11 @@
 #pragma once
 // The chance popup of an online panel: buys the face of the next roll for crystals.
-#include "runtime/Component.h"
 #include "runtime/Label.h"
+#include "ui/IUIPopup.h"
 
 class Player;
 
-class ChanceUI : public rt::Component {
+class ChanceUI : public IUIPopup {
 public:
     Player* ownPlayer = nullptr;
     int price = 0;
@@ -13,6 +13,7 @@ public:
 
     // Builds the popup view on this object (hidden).
     void Build();
+    POPUP_TYPE GetPopupType() override { return POPUP_TYPE::INGAME_CHANCE; }
     void SetData(Player* player) { ownPlayer = player; }
     void SetPrice(int newPrice);
     void Show();

@@ -5,6 +5,7 @@
 #include "engine/Player.h"
 #include "engine/PlayerController.h"
 #include "match_ui/IngameUIHandler.h"
+#include "match_ui/MatchPopup.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "shell/SoundManager.h"
 #include "shell/StringUtil.h"
@@ -31,7 +32,7 @@ void GameResultUI::Build() {
 }
 
 void GameResultUI::SetData() {
-    IngameUIHandler* screen = IngameUIHandler::instance;
+    IngameUIHandler* screen = IngameUIHandler::Get();
     const Player* me = PlayerController::Exists() ? PlayerController::Get().Me() : nullptr;
     if (screen && me) finishData = screen->GetSeatResult(*me);
     profileTex->SetSpriteName("");
@@ -55,15 +56,15 @@ void GameResultUI::SetData() {
 
 void GameResultUI::Show() {
     SetData();
-    Util::SetActiveObject(&GetGameObject(), true);
+    MatchPopup::Open(*this);
     if (SoundManager* sound = SoundManager::Get()) sound->PlayEffectSound(EFFECTSOUND_TYPE::CONGRATULATION);
 }
 
 void GameResultUI::Hide() {
-    Util::SetActiveObject(&GetGameObject(), false);
+    MatchPopup::Close(*this);
 }
 
 void GameResultUI::OnClick_OK() {
     Hide();
-    if (IngameUIHandler* screen = IngameUIHandler::instance) screen->ExcuteGoToLobby();
+    if (IngameUIHandler* screen = IngameUIHandler::Get()) screen->ExcuteGoToLobby();
 }

@@ -1,13 +1,13 @@
 #pragma once
 // The user's own result of a match against the computer: picture, rank badge, name, coins won.
 #include "match_ui/SeatResult.h"
-#include "runtime/Component.h"
 #include "runtime/Label.h"
 #include "runtime/Sprite.h"
+#include "ui/IUIPopup.h"
 
 class Player;
 
-class GameResultUI : public rt::Component {
+class GameResultUI : public IUIPopup {
 public:
     rt::Sprite* profileTex = nullptr;
     rt::Sprite* rankBGTex = nullptr;
@@ -18,6 +18,9 @@ public:
     SeatResult finishData;
 
     void Build();
+    POPUP_TYPE GetPopupType() override { return POPUP_TYPE::INGAME_RESULT; }
+    // The match is over: only OK leaves it, the back key does not dismiss the result.
+    bool EnableCloseWithBackButton() override { return false; }
     void SetData();
     void Show();
     void Hide();

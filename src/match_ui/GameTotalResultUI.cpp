@@ -6,6 +6,7 @@
 #include "engine/Player.h"
 #include "engine/PlayerController.h"
 #include "match_ui/IngameUIHandler.h"
+#include "match_ui/MatchPopup.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "shell/SoundManager.h"
 #include "shell/StringUtil.h"
@@ -72,7 +73,7 @@ void GameTotalResultUI::GameResultSlot::SetData(const Player& player) {
     rankLabel->SetText(player.rank > 0 ? std::to_string(player.rank) : "-");
     nameLabel->SetText(ui::SeatName(player));
     const SeatResult result =
-        IngameUIHandler::instance ? IngameUIHandler::instance->GetSeatResult(player) : SeatResult{};
+        IngameUIHandler::Get() ? IngameUIHandler::Get()->GetSeatResult(player) : SeatResult{};
     Util::SetActiveObject(coinObj, result.iRewardGameMoney != 0);
     coinLabel->SetText(ui::Money(result.iRewardGameMoney));
 }
@@ -96,17 +97,17 @@ void GameTotalResultUI::ActiveScrollview() {
 void GameTotalResultUI::Show() {
     SetData();
     if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->CloseAllPopup();
-    if (IngameUIHandler* screen = IngameUIHandler::instance) screen->HidePersonalResult();
-    Util::SetActiveObject(&GetGameObject(), true);
+    if (IngameUIHandler* screen = IngameUIHandler::Get()) screen->HidePersonalResult();
+    MatchPopup::Open(*this);
     ActiveScrollview();
     if (SoundManager* sound = SoundManager::Get()) sound->PlayEffectSound(EFFECTSOUND_TYPE::CONGRATULATION);
 }
 
 void GameTotalResultUI::Hide() {
-    Util::SetActiveObject(&GetGameObject(), false);
+    MatchPopup::Close(*this);
 }
 
 void GameTotalResultUI::OnClick_OK() {
     Hide();
-    if (IngameUIHandler* screen = IngameUIHandler::instance) screen->ExcuteGoToLobby();
+    if (IngameUIHandler* screen = IngameUIHandler::Get()) screen->ExcuteGoToLobby();
 }

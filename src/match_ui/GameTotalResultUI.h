@@ -2,15 +2,15 @@
 // The ranking of every seat at the end of a match on this device or online.
 #include <vector>
 
-#include "runtime/Component.h"
 #include "runtime/Grid.h"
 #include "runtime/Label.h"
 #include "runtime/ScrollView.h"
 #include "runtime/Sprite.h"
+#include "ui/IUIPopup.h"
 
 class Player;
 
-class GameTotalResultUI : public rt::Component {
+class GameTotalResultUI : public IUIPopup {
 public:
     struct GameResultSlot {
         rt::GameObject* obj = nullptr;
@@ -28,6 +28,9 @@ public:
     rt::Grid* grid = nullptr;
 
     void Build();
+    POPUP_TYPE GetPopupType() override { return POPUP_TYPE::INGAME_TOTAL_RESULT; }
+    // The match is over: only OK leaves it, the back key does not dismiss the result.
+    bool EnableCloseWithBackButton() override { return false; }
     void SetData();
     void Show();
     void Hide();

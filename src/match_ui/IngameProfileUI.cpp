@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Player.h"
+#include "match_ui/MatchPopup.h"
 #include "match_ui/MatchServer.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "shell/Table_Country.h"
@@ -58,11 +59,11 @@ void IngameProfileUI::SetData(Player* target) {
 }
 
 void IngameProfileUI::Show() {
-    Util::SetActiveObject(&GetGameObject(), true);
+    MatchPopup::Open(*this);
 }
 
 void IngameProfileUI::OnClick_Close() {
-    Util::SetActiveObject(&GetGameObject(), false);
+    MatchPopup::Close(*this);
 }
 
 void IngameProfileUI::OnClick_Add() {

@@ -1,12 +1,12 @@
 #pragma once
 // The profile of another player of an online match, with a button to ask them to be a buddy.
-#include "runtime/Component.h"
 #include "runtime/Label.h"
 #include "runtime/Sprite.h"
+#include "ui/IUIPopup.h"
 
 class Player;
 
-class IngameProfileUI : public rt::Component {
+class IngameProfileUI : public IUIPopup {
 public:
     rt::Label* nameLabel = nullptr;
     rt::Label* coinLabel = nullptr;
@@ -19,6 +19,7 @@ public:
     Player* player = nullptr;
 
     void Build();
+    POPUP_TYPE GetPopupType() override { return POPUP_TYPE::INGAME_PROFILE; }
     void SetData(Player* target);
     void Show();
     void OnClick_Close();

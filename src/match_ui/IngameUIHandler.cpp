@@ -24,6 +24,7 @@
 #include "match_ui/UIPopup_LevelUp.h"
 #include "network/Channel_Receiver.h"
 #include "runtime/Runtime.h"
+#include "runtime/Shared.h"
 #include "shell/DebugUtil.h"
 #include "shell/SceneControlManager.h"
 #include "shell/SoundManager.h"
@@ -51,8 +52,12 @@ int SeatCount() {
 
 }  // namespace
 
+IngameUIHandler* IngameUIHandler::Get() {
+    return rt::Announced<IngameUIHandler>();
+}
+
 void IngameUIHandler::Awake() {
-    instance = this;
+    rt::Announce(this);
     IngameManager::Get().AddPresenter(this);
 }
 
@@ -68,7 +73,7 @@ void IngameUIHandler::OnDestroy() {
     if (m_receiverRegistered)
         if (Channel_Receiver* receiver = Channel_Receiver::Get())
             receiver->RemoveHandler(static_cast<IChannelMatchHandler*>(this));
-    if (instance == this) instance = nullptr;
+    rt::Withdraw(this);
 }
 
 // --- set-up and the match -------------------------------------------------------------------
@@ -172,7 +177,27 @@ std::optional<rt::Vec3> IngameUIHandler::DicePosition(int area) {
     return panels[std::size_t(area - 1)]->dicePos->WorldPosition();
 }
 
+void IngameUIHandler::ShowTurnNotice(const Player& player, TurnNotice notice) {
+    std::string text;
+    switch (notice) {
+        case TurnNotice::NoMove:
+            text = ui::Txt("Ingame_NoMove", "No token can move.");
+            break;
+        case TurnNotice::ThreeSixes:
+            text = ui::Txt("Ingame_ThreeSixes", "Three sixes! Your turn is over.");
+            break;
+        case TurnNotice::ExtraRoll:
+            text = ui::Txt("Ingame_ExtraRoll", "Roll again!");
+            break;
+    }
+    // Several seats share the screen: say whose roll it was.
+    m_notice = ui::SeatName(player) + ": " + text;
+    m_noticeTime = NoticeSeconds;
+}
+
 std::string IngameUIHandler::HintText() const {
+    if (m_matchOver) return "";
+    if (m_noticeTime > 0) return m_notice;
     if (!IngameManager::Exists()) return "";
     const IngameManager& im = IngameManager::Get();
     const Player* turn = im.TurnPlayer();
@@ -189,6 +214,7 @@ std::string IngameUIHandler::HintText() const {
 }
 
 void IngameUIHandler::Update() {
+    if (m_noticeTime > 0) m_noticeTime -= GetRuntime().DeltaTime();
     if (!hintLabel) return;
     std::string text = HintText();
     if (text != hintLabel->Text()) hintLabel->SetText(std::move(text));
@@ -196,7 +222,14 @@ void IngameUIHandler::Update() {
 
 // --- popups ---------------------------------------------------------------------------------
 
+void IngameUIHandler::EndTurnDisplay() {
+    m_matchOver = true;
+    if (turnUI) turnUI->SetActiveTurnObj(false);
+    turnUI = nullptr;
+}
+
 void IngameUIHandler::ShowResultPopup() {
+    EndTurnDisplay();
     if (CurrentType() == GameType::AI) {
         if (personalResultPopup) personalResultPopup->Show();
     } else if (totalResultPopup) {
@@ -258,6 +291,7 @@ void IngameUIHandler::SetSeatResult(const Player& player, SeatResult result) {
 }
 
 void IngameUIHandler::SendAIResultToServer() {
+    EndTurnDisplay();
     const Player* me = PlayerController::Exists() ? PlayerController::Get().Me() : nullptr;
     const int count = SeatCount();
     const int rank = me ? me->rank : 0;

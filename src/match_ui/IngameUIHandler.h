@@ -28,7 +28,8 @@ class DiceCom;
 
 class IngameUIHandler : public rt::Component, public IIngamePresenter, public IChannelMatchHandler {
 public:
-    static inline IngameUIHandler* instance = nullptr;
+    // The match screen of the current runtime, from its Awake to its OnDestroy; null otherwise.
+    static IngameUIHandler* Get();
 
     TopPanelUI* topPanelUI = nullptr;
     std::vector<LocalPlayerUI*> localUiList;
@@ -60,6 +61,9 @@ public:
     void AnimateCam(MarkerCom& marker) override;
     void SetTimeProgress(Player& player, float value) override;
     std::optional<rt::Vec3> DicePosition(int area) override;
+    // Shown on the hint line for NoticeSeconds; the match goes on meanwhile.
+    void ShowTurnNotice(const Player& player, TurnNotice notice) override;
+    static constexpr float NoticeSeconds = 1.8f;
     // The panels in use: the local ones in a match on this device, else the online ones.
     std::vector<PlayerUI*> ActivePanels() const;
     PlayerUI* PanelOf(const Player& player) const;
@@ -98,6 +102,8 @@ public:
 
     // The turn hint under the board, as it reads now.
     std::string HintText() const;
+    // The result is shown or on its way: no seat has the turn any more.
+    bool MatchOver() const { return m_matchOver; }
 
 protected:
     void Awake() override;
@@ -106,8 +112,14 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The turn highlight and hint go out once the match is over.
+    void EndTurnDisplay();
+
     std::map<int, SeatResult> m_results;  // by seat position
     int m_levelUpLevel = 0;
     int m_levelUpExp = 0;
     bool m_receiverRegistered = false;
+    bool m_matchOver = false;
+    std::string m_notice;
+    float m_noticeTime = 0;
 };

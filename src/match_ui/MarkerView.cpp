@@ -29,12 +29,15 @@ void MarkerView::Awake() {
     // Drawn a little larger than the tap area, so tokens read well on the board's small cells.
     m_shadow =
         ui::Box(&node, "Shadow", "Circle", 0, w * 0.16f, w * 1.05f, w * 0.55f, rt::Color{0, 0, 0, 0.25f});
-    m_ring = ui::Box(&node, "Select", "Ring", 0, 0, w * 1.6f, w * 1.6f, ui::color::Gold);
+    // Navy, not gold: a gold ring would read as the yellow seat's colour.
+    m_ring = ui::Box(&node, "Select", "Ring", 0, 0, w * 1.6f, w * 1.6f, ui::color::Navy);
     m_plate = ui::Box(&node, "BG", m_marker ? m_marker->BackgroundName() : "", 0, 0, w * 1.15f, w * 1.15f);
     m_disc =
         ui::Box(&node, "Token", m_marker ? m_marker->SpriteName() : "", 0, -w * 0.1f, w * 0.95f, w * 0.95f);
     m_ring->GetGameObject().SetActive(false);
     node.AddComponent<rt::Button>([this] { OnClick(); });
+    // The ring is where the eye goes: while it shows, a tap anywhere on it chooses the token.
+    m_ring->GetGameObject().AddComponent<rt::Button>([this] { OnClick(); });
 }
 
 void MarkerView::OnClick() {

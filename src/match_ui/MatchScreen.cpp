@@ -29,6 +29,7 @@
 #include "runtime/Panel.h"
 #include "runtime/Runtime.h"
 #include "ui/PopupLayer.h"
+#include "ui/UIPopupHandler.h"
 
 namespace {
 
@@ -65,11 +66,13 @@ std::vector<PanelLayout> PanelLayouts(int areaCount) {
     return layouts;
 }
 
+// A match popup, registered so that the back key closes it before anything beneath.
 template <class T>
-T* PopupView(rt::GameObject* parent, const std::string& name) {
+T* PopupView(PopupLayer& layer, rt::GameObject* parent, const std::string& name) {
     rt::GameObject* node = ui::Node(parent, name, 0, 0, 0, 0);
     T* view = node->AddComponent<T>();
     view->Build();
+    layer.popups->AddPopup(view);
     return view;
 }
 
@@ -120,7 +123,7 @@ void BuildMatchScreen(rt::Runtime& runtime, rt::GameObject& sceneRoot, int areaC
         handler->localUiList.push_back(local);
         auto* online = ui::Node(handler->onlineUIParent, name)->AddComponent<OnlinePlayerUI>();
         online->Build(layouts[k]);
-        online->chancePopup = PopupView<ChanceUI>(popups, "Chance_" + std::to_string(k + 1));
+        online->chancePopup = PopupView<ChanceUI>(layer, popups, "Chance_" + std::to_string(k + 1));
         handler->onlineUiList.push_back(online);
     }
     handler->onlineUIParent->SetActive(false);
@@ -139,11 +142,11 @@ void BuildMatchScreen(rt::Runtime& runtime, rt::GameObject& sceneRoot, int areaC
     }
 
     handler->resultPopup = popups;
-    handler->savePopup = PopupView<SaveGamePopup>(popups, "SaveGamePopup");
-    handler->profilePopup = PopupView<IngameProfileUI>(popups, "IngameProfileUI");
-    handler->personalResultPopup = PopupView<GameResultUI>(popups, "GameResultUI");
-    handler->totalResultPopup = PopupView<GameTotalResultUI>(popups, "GameTotalResultUI");
-    handler->levelUpPopup = PopupView<UIPopup_LevelUp>(popups, "UIPopup_LevelUp");
+    handler->savePopup = PopupView<SaveGamePopup>(layer, popups, "SaveGamePopup");
+    handler->profilePopup = PopupView<IngameProfileUI>(layer, popups, "IngameProfileUI");
+    handler->personalResultPopup = PopupView<GameResultUI>(layer, popups, "GameResultUI");
+    handler->totalResultPopup = PopupView<GameTotalResultUI>(layer, popups, "GameTotalResultUI");
+    handler->levelUpPopup = PopupView<UIPopup_LevelUp>(layer, popups, "UIPopup_LevelUp");
 
     if (auto* stage = sceneRoot.GetComponent<Scene_Stage>())
         stage->leaveToLobby = [handler] { handler->ExcuteGoToLobby(); };

@@ -3,6 +3,8 @@
 #include "network/Channel_Sender.h"
 #include "network/NetworkHandler.h"
 #include "protocol/RoomMessages.h"
+#include "runtime/Shared.h"
+#include "shell/DebugUtil.h"
 
 namespace {
 
@@ -22,27 +24,24 @@ public:
         if (Channel_Sender* sender = Channel_Sender::Get()) sender->GAME_DICE_ROLL(diceGauge);
     }
     void RoomExit() override {
-        if (NetworkHandler* network = NetworkHandler::Get())
-            network->SendPacket_byChannelSocket(C2S::CS_ROOM_EXIT_REQ, CS_ROOM_EXIT_REQ{});
+        if (Channel_Sender* sender = Channel_Sender::Get()) sender->Send(CS_ROOM_EXIT_REQ{});
     }
     void BuddyRequest(int targetUid) override {
         if (Channel_Sender* sender = Channel_Sender::Get()) sender->BUDDIES_REGIST_REQ(targetUid);
     }
 };
 
-std::unique_ptr<MatchServer>& Shared() {
-    static std::unique_ptr<MatchServer> server;
-    return server;
-}
-
 }  // namespace
 
 MatchServer& MatchServer::Get() {
-    std::unique_ptr<MatchServer>& server = Shared();
-    if (!server) server = std::make_unique<ChannelMatchServer>();
-    return *server;
+    return rt::SharedInstance<MatchServer>(
+        []() -> std::unique_ptr<MatchServer> { return std::make_unique<ChannelMatchServer>(); });
 }
 
 void MatchServer::Set(std::unique_ptr<MatchServer> server) {
-    Shared() = std::move(server);
+    if (rt::Runtime* runtime = rt::Runtime::Current()) {
+        runtime->Shared().Put(std::move(server));
+        return;
+    }
+    DebugUtil::Error("MatchServer::Set needs a runtime; the server given is dropped");
 }

@@ -9,7 +9,8 @@ class MatchServer {
 public:
     virtual ~MatchServer() = default;
 
-    // The shared instance: the one set last, else the channel connection's.
+    // The current runtime's instance: the one set last, else the channel connection's (made on
+    // first use). It goes with the runtime; Set(nullptr) drops it.
     static MatchServer& Get();
     static void Set(std::unique_ptr<MatchServer> server);
 

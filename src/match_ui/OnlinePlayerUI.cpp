@@ -101,10 +101,13 @@ void OnlinePlayerUI::SetProgress(float value) {
 }
 
 void OnlinePlayerUI::ChangeChancePrice(int price) {
+    // -1: no chance this turn; a later turn's price brings the button back in the mode that has it.
     if (price == -1) {
         Util::SetActiveObject(chanceBtn, false);
+        if (chancePopup) chancePopup->Close();
         return;
     }
+    Util::SetActiveObject(chanceBtn, RoomManager::Get().m_gameMode == MULTI_GAMEMODE::POPULAR);
     if (chancePriceLabel) chancePriceLabel->SetText(StringUtil::Format("x{0}", price));
     if (chancePopup) chancePopup->SetPrice(price);
 }
@@ -124,7 +127,7 @@ void OnlinePlayerUI::Update() {
 }
 
 void OnlinePlayerUI::OnClick_ChatBtn() {
-    if (IngameUIHandler* screen = IngameUIHandler::instance) screen->ShowQuickChatUI();
+    if (IngameUIHandler* screen = IngameUIHandler::Get()) screen->ShowQuickChatUI();
 }
 
 void OnlinePlayerUI::OnClick_Chance() {
@@ -133,10 +136,10 @@ void OnlinePlayerUI::OnClick_Chance() {
 
 void OnlinePlayerUI::OnClick_Profile() {
     if (!targetPlayer || targetPlayer == PlayerController::Get().Me()) return;
-    if (IngameUIHandler* screen = IngameUIHandler::instance) screen->ShowProfilePopup(targetPlayer);
+    if (IngameUIHandler* screen = IngameUIHandler::Get()) screen->ShowProfilePopup(targetPlayer);
 }
 
 void OnlinePlayerUI::OnClick_EmotionPopup() {
     if (!targetPlayer) return;
-    if (IngameUIHandler* screen = IngameUIHandler::instance) screen->ShowEmotionPopup(targetPlayer->userId);
+    if (IngameUIHandler* screen = IngameUIHandler::Get()) screen->ShowEmotionPopup(targetPlayer->userId);
 }

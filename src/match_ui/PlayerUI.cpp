@@ -103,7 +103,7 @@ void PlayerUI::OnClick_Auto() {
         return;
     }
     // No server to ask: an offline match switches at once, as the answer would.
-    if (IngameUIHandler* screen = IngameUIHandler::instance)
+    if (IngameUIHandler* screen = IngameUIHandler::Get())
         screen->ApplyAutoRoll(wanted);
     else
         send2server = false;

@@ -2,6 +2,7 @@
 
 #include "engine/SaveManager.h"
 #include "match_ui/IngameUIHandler.h"
+#include "match_ui/MatchPopup.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "shell/DebugUtil.h"
 #include "shell/Util.h"
@@ -25,20 +26,20 @@ void SaveGamePopup::Build() {
 
 void SaveGamePopup::Show() {
     nameField->SetText(SaveManager::Get().CurrentDateText());
-    Util::SetActiveObject(&GetGameObject(), true);
+    MatchPopup::Open(*this);
 }
 
 void SaveGamePopup::Hide() {
-    Util::SetActiveObject(&GetGameObject(), false);
+    MatchPopup::Close(*this);
 }
 
 void SaveGamePopup::OnClick_Yes() {
     if (!SaveManager::Get().SaveGame(nameField->Text())) DebugUtil::Warning("The match could not be saved");
     Hide();
-    if (IngameUIHandler* screen = IngameUIHandler::instance) screen->LoadLobby();
+    if (IngameUIHandler* screen = IngameUIHandler::Get()) screen->LoadLobby();
 }
 
 void SaveGamePopup::OnClick_No() {
     Hide();
-    if (IngameUIHandler* screen = IngameUIHandler::instance) screen->LoadLobby();
+    if (IngameUIHandler* screen = IngameUIHandler::Get()) screen->LoadLobby();
 }

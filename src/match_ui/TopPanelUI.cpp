@@ -70,5 +70,5 @@ void TopPanelUI::OnClick_PanelBtn() {
 }
 
 void TopPanelUI::OnClick_ExitGame() {
-    if (IngameUIHandler* screen = IngameUIHandler::instance) screen->GoToLobby();
+    if (IngameUIHandler* screen = IngameUIHandler::Get()) screen->GoToLobby();
 }

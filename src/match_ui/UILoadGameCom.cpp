@@ -3,6 +3,7 @@
 #include "engine/IngameManager.h"
 #include "engine/SaveManager.h"
 #include "match_ui/MatchUIBuilder.h"
+#include "match_ui/RoomManager.h"
 #include "match_ui/UIPopup_LoadGame_Local.h"
 #include "shell/StringUtil.h"
 #include "ui/UIHandler_MsgBox.h"
@@ -32,10 +33,14 @@ void UILoadGameCom::SetData(UIPopup_LoadGame_Local* owner, const SaveDataFormat&
     data = entry;
     nameLabel->SetText(data.saveName);
     dateLabel->SetText(data.saveDate);
-    playerCountLabel->SetText(StringUtil::Format(PlayerCountFormat, data.PlayedSeatCount()));
+    playerCountLabel->SetText(data.unreadable
+                                  ? ui::Txt("Save_Unreadable", "This saved game cannot be read.")
+                                  : StringUtil::Format(PlayerCountFormat, data.PlayedSeatCount()));
 }
 
 void UILoadGameCom::OnClick_Load() {
+    // The seats take their colours from the one last chosen for the user's seat, as a new match does.
+    IngameManager::Get().SetPlayerColor(static_cast<int>(RoomManager::Get().m_playerColor));
     if (!IngameManager::Get().LoadGame(data.saveDate)) {
         if (UIHandler_MsgBox* box = UIHandler_MsgBox::Get())
             box->SetMessageBox(ui::Txt("Error", "Error"),

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "match_ui/MatchPopup.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "shell/StringUtil.h"
 #include "shell/Util.h"
@@ -23,9 +24,9 @@ void UIPopup_LevelUp::SetData(int level, int exp) {
 }
 
 void UIPopup_LevelUp::Show() {
-    Util::SetActiveObject(&GetGameObject(), true);
+    MatchPopup::Open(*this);
 }
 
 void UIPopup_LevelUp::Close() {
-    Util::SetActiveObject(&GetGameObject(), false);
+    MatchPopup::Close(*this);
 }

@@ -4,13 +4,12 @@
 #include "network/Channel_Sender.h"
 #include "network/NetworkHandler.h"
 #include "runtime/Runtime.h"
-#include "runtime/TaggedCache.h"
+#include "runtime/Shared.h"
 #include "shell/DebugUtil.h"
 #include "shell/SW_TAG.h"
 
 Channel_Receiver* Channel_Receiver::Get() {
-    static rt::TaggedCache<Channel_Receiver> em(SW_TAG::MANAGER_NETWORK);
-    return em.Get();
+    return rt::TaggedComponent<Channel_Receiver>(SW_TAG::MANAGER_NETWORK);
 }
 
 INetworkUI& Channel_Receiver::UI() {

@@ -2,15 +2,14 @@
 
 #include "network/NetworkHandler.h"
 #include "protocol/C2SMessages.h"
-#include "runtime/TaggedCache.h"
+#include "runtime/Shared.h"
 #include "runtime/WeakRef.h"
 #include "shell/ConfigManager.h"
 #include "shell/DebugUtil.h"
 #include "shell/SW_TAG.h"
 
 Channel_Sender* Channel_Sender::Get() {
-    static rt::TaggedCache<Channel_Sender> em(SW_TAG::MANAGER_NETWORK);
-    return em.Get();
+    return rt::TaggedComponent<Channel_Sender>(SW_TAG::MANAGER_NETWORK);
 }
 
 void Channel_Sender::SendPacket(C2S pktId, const IXBinaryWritable& pkt) {

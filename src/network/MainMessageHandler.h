@@ -3,7 +3,14 @@
 // queue is emptied on the main thread at the end of every frame, in posting order.
 //
 //     MainMessageHandler::Get()->SetHandler<RewardVideoMsg>([](RewardVideoMsg& m) { ... });
-//     MainMessageHandler::Get()->EnqueueMessage(std::make_unique<RewardVideoMsg>(...));  // any thread
+//     MainMessageHandler::Poster poster = MainMessageHandler::Get()->GetPoster();  // main thread
+//     std::thread([poster] { poster.Post(std::make_unique<RewardVideoMsg>(...)); }).detach();
+//
+// Threads: Get(), SetHandler and ProcessMessages are for the main thread (the runtime's). Get()
+// called on another thread is an error: it is logged and returns null, since the shared state
+// it would reach belongs to the main thread. Other threads post through a Poster taken on the
+// main thread; a Poster stays safe to use after the handler and its runtime are gone (the post
+// is dropped). EnqueueMessage may be called from any thread that knows the handler is alive.
 //
 // Kinds without a handler are dropped. Handlers run outside the lock, so they may post again;
 // such messages are handled in the same pass.
@@ -18,10 +25,36 @@
 #include "runtime/Component.h"
 
 class MainMessageHandler : public rt::Component {
+    struct Inbox;
+
 public:
+    // The handler of the current runtime (on the object tagged "Manager"), or null. Main thread
+    // only: on another thread it logs an error and returns null.
     static MainMessageHandler* Get();
 
-    // Any thread. A missing message is ignored.
+    // A copyable handle that posts to one handler from any thread.
+    class Poster {
+    public:
+        Poster() = default;  // posts nowhere: every post is dropped
+        // Queues the message for the end of the handler's next frame. False, with the message
+        // dropped, when the handler is gone (or for a missing message).
+        bool Post(std::unique_ptr<Message::IMessage> msg) const;
+        // The handler still takes posts.
+        bool IsOpen() const;
+
+    private:
+        friend class MainMessageHandler;
+        explicit Poster(std::shared_ptr<Inbox> inbox) : m_inbox(std::move(inbox)) {}
+        std::shared_ptr<Inbox> m_inbox;
+    };
+
+    MainMessageHandler();
+    ~MainMessageHandler() override;
+
+    // Main thread: the handle to give to another thread.
+    Poster GetPoster() const { return Poster(m_inbox); }
+
+    // Any thread, while this handler lives. A missing message is ignored.
     void EnqueueMessage(std::unique_ptr<Message::IMessage> msg);
 
     // Main thread: the handler of one kind of message (replacing an earlier one).
@@ -42,11 +75,20 @@ public:
 
 protected:
     void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
-    void Dispatch(Message::IMessage& msg);
+    // Shared with the Posters: the queue outlives the handler while a Poster holds it, closed.
+    struct Inbox {
+        std::mutex lock;
+        std::deque<std::unique_ptr<Message::IMessage>> messageQueue;
+        bool open = true;
+    };
 
-    mutable std::mutex m_lock;
-    std::deque<std::unique_ptr<Message::IMessage>> messageQueue;
+    void Dispatch(Message::IMessage& msg);
+    // No more posts; what is queued is dropped (here, on the main thread).
+    void Close();
+
+    std::shared_ptr<Inbox> m_inbox;
     std::map<std::type_index, std::function<void(Message::IMessage&)>> m_handlers;
 };

@@ -5,14 +5,13 @@
 #include "network/SilentNetworkUI.h"
 #include "protocol/PacketAssembler.h"
 #include "runtime/Runtime.h"
-#include "runtime/TaggedCache.h"
+#include "runtime/Shared.h"
 #include "shell/ConfigManager.h"
 #include "shell/DebugUtil.h"
 #include "shell/SW_TAG.h"
 
 NetworkHandler* NetworkHandler::Get() {
-    static rt::TaggedCache<NetworkHandler> em(SW_TAG::MANAGER_NETWORK);
-    return em.Get();
+    return rt::TaggedComponent<NetworkHandler>(SW_TAG::MANAGER_NETWORK);
 }
 
 rt::GameObject* NetworkHandler::CreateNetworkObject(rt::Runtime& runtime, std::unique_ptr<INetworkUI> ui) {

@@ -42,7 +42,10 @@ void BoardArt::Board(Canvas& c, int areas, int firstColourSet, const Palette& pa
     };
     const float cell = board.CellSize() * k;
     const Box all{0, 0, float(c.Width()), float(c.Height())};
-    const auto seat = [&](int area) -> const SeatColors& { return palette.Seat(firstColourSet + area - 1); };
+    // Each area in the colour of the seat that owns it; empty areas continue the sequence.
+    const auto seat = [&](int area) -> const SeatColors& {
+        return palette.Seat(BoardTopology::AreaColourSet(firstColourSet, area, n));
+    };
 
     // The card.
     c.Fill(Canvas::RoundRect(ox, oy, s, s, s * 0.04f), all, palette.boardCard);

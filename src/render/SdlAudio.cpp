@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 
 namespace rt::render {
 
 SdlAudio::SdlAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Logger("AUDIO")->warn("No audio: {}", SDL_GetError());
+        base::Logger(base::Channels::AUDIO)->warn("No audio: {}", SDL_GetError());
         return;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Logger("AUDIO")->warn("No audio device: {}", Mix_GetError());
+        base::Logger(base::Channels::AUDIO)->warn("No audio device: {}", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -77,7 +77,7 @@ void SdlAudio::Play(AudioSourceId source, std::shared_ptr<const AudioClip> clip,
     if (!chunk) return;
     Mix_Volume(ch, int(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
     if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0)
-        Logger("AUDIO")->warn("{} did not play: {}", clip->name, Mix_GetError());
+        base::Logger(base::Channels::AUDIO)->warn("{} did not play: {}", clip->name, Mix_GetError());
 }
 
 void SdlAudio::Stop(AudioSourceId source) {

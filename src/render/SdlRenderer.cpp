@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <functional>
 
+#include "base/Log.h"
 #include "render/SpriteArt.h"
 #include "render/SpriteName.h"
-#include "runtime/Log.h"
 
 namespace rt::render {
 
@@ -42,7 +42,7 @@ std::uint8_t Channel(float v) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RenderSettings settings)
     : m_renderer(renderer), m_settings(std::move(settings)), m_paletteVersion(m_settings.palette.Version()) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-        Logger("RENDER")->error("Font library failed to start: {}", TTF_GetError());
+        base::Logger(base::Channels::RENDER)->error("Font library failed to start: {}", TTF_GetError());
         m_fontFailed = true;
     } else {
         m_ttfStarted = true;
@@ -74,7 +74,7 @@ void SdlRenderer::SetPalette(const Palette& palette) {
 SDL_Texture* SdlRenderer::Upload(const std::vector<std::uint32_t>& argb, int w, int h) {
     SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) {
-        Logger("RENDER")->error("Texture {}x{} failed: {}", w, h, SDL_GetError());
+        base::Logger(base::Channels::RENDER)->error("Texture {}x{} failed: {}", w, h, SDL_GetError());
         return nullptr;
     }
     SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
@@ -89,7 +89,8 @@ TTF_Font* SdlRenderer::Font(int pixelSize) {
     if (auto it = m_fonts.find(pixelSize); it != m_fonts.end()) return it->second;
     TTF_Font* font = TTF_OpenFont(m_settings.fontPath.c_str(), pixelSize);
     if (!font) {
-        Logger("RENDER")->error("Font {} could not be opened: {}", m_settings.fontPath, TTF_GetError());
+        base::Logger(base::Channels::RENDER)
+            ->error("Font {} could not be opened: {}", m_settings.fontPath, TTF_GetError());
         m_fontFailed = true;
         return nullptr;
     }
@@ -136,7 +137,8 @@ SdlRenderer::CachedTexture* SdlRenderer::Lookup(const std::string& key, int w, i
 SdlRenderer::CachedTexture SdlRenderer::PaintSprite(const std::string& name, int w, int h) {
     const SpriteRef ref = SpriteName::Parse(name);
     if (ref.family == SpriteRef::Family::Plain && m_plainNames.insert(name).second)
-        Logger("RENDER")->debug("Sprite \"{}\" has no drawing of its own: a plain rounded rectangle", name);
+        base::Logger(base::Channels::RENDER)
+            ->debug("Sprite \"{}\" has no drawing of its own: a plain rounded rectangle", name);
     Art art = SpriteArt::Paint(ref, w, h, m_viewport.Scale(), m_settings.palette);
     if (!art.label.empty()) {
         // The label is printed into the drawing itself, at the box's height.
@@ -478,7 +480,9 @@ bool SdlRenderer::SaveScreenshot(const std::string& path) const {
     bool ok =
         SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
         IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) Logger("RENDER")->error("Screenshot {} could not be written: {}", path, SDL_GetError());
+    if (!ok)
+        base::Logger(base::Channels::RENDER)
+            ->error("Screenshot {} could not be written: {}", path, SDL_GetError());
     SDL_FreeSurface(shot);
     return ok;
 }

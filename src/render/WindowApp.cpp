@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/Log.h"
 #include "render/SdlAudio.h"
 #include "render/SdlInput.h"
 #include "render/SdlScreen.h"
 #include "runtime/IDevice.h"
-#include "runtime/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/services/SilentAudio.h"
 
@@ -31,7 +31,7 @@ std::unique_ptr<IScreen> WindowApp::CreateScreen() const {
 
 bool WindowApp::Open(int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Logger("RENDER")->error("No video: {}", SDL_GetError());
+        base::Logger(base::Channels::RENDER)->error("No video: {}", SDL_GetError());
         return false;
     }
     m_videoStarted = true;
@@ -39,7 +39,7 @@ bool WindowApp::Open(int width, int height) {
                                 std::max(90, width), std::max(160, height),
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
-        Logger("RENDER")->error("No window: {}", SDL_GetError());
+        base::Logger(base::Channels::RENDER)->error("No window: {}", SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(m_window, 180, 320);
@@ -52,13 +52,13 @@ bool WindowApp::Open(int width, int height) {
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
     if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_renderer) {
-        Logger("RENDER")->error("No renderer: {}", SDL_GetError());
+        base::Logger(base::Channels::RENDER)->error("No renderer: {}", SDL_GetError());
         return false;
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(m_renderer, &info);
-    Logger("RENDER")->info("Window on {} with the {} renderer", driver ? driver : "?",
-                           info.name ? info.name : "?");
+    base::Logger(base::Channels::RENDER)
+        ->info("Window on {} with the {} renderer", driver ? driver : "?", info.name ? info.name : "?");
     return true;
 }
 

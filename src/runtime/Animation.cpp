@@ -4,7 +4,7 @@
 #include <cmath>
 #include <exception>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "runtime/Runtime.h"
 
 namespace rt {
@@ -38,7 +38,8 @@ bool Animation::Play(std::string_view name, float speed) {
 bool Animation::PlayFrom(std::string_view name, float normalizedTime, float speed) {
     const AnimationClip* clip = Find(name);
     if (!clip) {
-        Logger("RUNTIME")->warn("no animation clip \"{}\" on \"{}\"", name, GetGameObject().Path());
+        base::Logger(base::Channels::RUNTIME)
+            ->warn("no animation clip \"{}\" on \"{}\"", name, GetGameObject().Path());
         return false;
     }
     m_current = clip->name;
@@ -71,8 +72,11 @@ void Animation::Pose(const AnimationClip& clip, float normalizedTime) {
     try {
         clip.sample(GetGameObject(), normalizedTime);
     } catch (const std::exception& e) {
-        Logger("RUNTIME")->error("clip \"{}\" on \"{}\" threw: {}", clip.name, GetGameObject().Path(),
-                                 e.what());
+        base::Logger(base::Channels::RUNTIME)
+            ->error("clip \"{}\" on \"{}\" threw: {}", clip.name, GetGameObject().Path(), e.what());
+    } catch (...) {
+        base::Logger(base::Channels::RUNTIME)
+            ->error("clip \"{}\" on \"{}\" threw", clip.name, GetGameObject().Path());
     }
 }
 
@@ -106,7 +110,11 @@ void Animation::Update() {
             try {
                 m_onFinished(name);
             } catch (const std::exception& e) {
-                Logger("RUNTIME")->error("clip end on \"{}\" threw: {}", GetGameObject().Path(), e.what());
+                base::Logger(base::Channels::RUNTIME)
+                    ->error("clip end on \"{}\" threw: {}", GetGameObject().Path(), e.what());
+            } catch (...) {
+                base::Logger(base::Channels::RUNTIME)
+                    ->error("clip end on \"{}\" threw", GetGameObject().Path());
             }
         }
     }

@@ -2,8 +2,8 @@
 
 #include <exception>
 
+#include "base/Log.h"
 #include "runtime/GameObject.h"
-#include "runtime/Log.h"
 
 namespace rt {
 
@@ -38,7 +38,10 @@ void Button::OnClick() {
         try {
             callback();
         } catch (const std::exception& e) {
-            Logger("RUNTIME")->error("click on \"{}\" threw: {}", GetGameObject().Path(), e.what());
+            base::Logger(base::Channels::RUNTIME)
+                ->error("click on \"{}\" threw: {}", GetGameObject().Path(), e.what());
+        } catch (...) {
+            base::Logger(base::Channels::RUNTIME)->error("click on \"{}\" threw", GetGameObject().Path());
         }
     }
 }

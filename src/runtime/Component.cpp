@@ -1,6 +1,6 @@
 #include "runtime/Component.h"
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "runtime/Runtime.h"
 
 namespace rt {
@@ -23,8 +23,9 @@ bool Component::IsActiveAndEnabled() const {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!m_gameObject || !m_gameObject->ActiveInHierarchy() || m_destroyPending) {
-        Logger("RUNTIME")->warn("routine not started: object \"{}\" is inactive",
-                                m_gameObject ? m_gameObject->Path() : std::string("?"));
+        base::Logger(base::Channels::RUNTIME)
+            ->warn("routine not started: object \"{}\" is inactive",
+                   m_gameObject ? m_gameObject->Path() : std::string("?"));
         return {};
     }
     return GetRuntime().Routines().Start(this, std::move(routine));

@@ -50,7 +50,7 @@ public:
     void StopAllRoutines();
     bool IsRoutineRunning(RoutineHandle handle) const;
 
-    // Expires when this component is deleted; WeakRef and TaggedCache hold it instead of trusting a
+    // Expires when this component is deleted; WeakRef and the shared slots hold it instead of trusting a
     // raw pointer.
     std::weak_ptr<const void> LivenessToken() const { return m_token; }
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <exception>
 
+#include "base/Log.h"
 #include "runtime/InputField.h"
-#include "runtime/Log.h"
 #include "runtime/PointerHandler.h"
 #include "runtime/Runtime.h"
 #include "runtime/ScrollView.h"
@@ -106,7 +106,9 @@ void Input::ProcessFrame() {
                     break;
             }
         } catch (const std::exception& ex) {
-            Logger("RUNTIME")->error("input handler threw: {}", ex.what());
+            base::Logger(base::Channels::RUNTIME)->error("input handler threw: {}", ex.what());
+        } catch (...) {
+            base::Logger(base::Channels::RUNTIME)->error("input handler threw");
         }
     }
 }

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "runtime/Runtime.h"
 
 namespace rt {
@@ -80,7 +80,10 @@ void InputField::Submit() {
     try {
         m_onSubmit(m_text);
     } catch (const std::exception& e) {
-        Logger("RUNTIME")->error("submit on \"{}\" threw: {}", GetGameObject().Path(), e.what());
+        base::Logger(base::Channels::RUNTIME)
+            ->error("submit on \"{}\" threw: {}", GetGameObject().Path(), e.what());
+    } catch (...) {
+        base::Logger(base::Channels::RUNTIME)->error("submit on \"{}\" threw", GetGameObject().Path());
     }
 }
 
@@ -89,7 +92,10 @@ void InputField::Changed() {
     try {
         m_onChange(m_text);
     } catch (const std::exception& e) {
-        Logger("RUNTIME")->error("change on \"{}\" threw: {}", GetGameObject().Path(), e.what());
+        base::Logger(base::Channels::RUNTIME)
+            ->error("change on \"{}\" threw: {}", GetGameObject().Path(), e.what());
+    } catch (...) {
+        base::Logger(base::Channels::RUNTIME)->error("change on \"{}\" threw", GetGameObject().Path());
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "runtime/RoutineScheduler.h"
 
 namespace rt {
@@ -20,9 +20,9 @@ void Routine::promise_type::unhandled_exception() noexcept {
     try {
         throw;
     } catch (const std::exception& e) {
-        Logger("RUNTIME")->error("routine ended by an exception: {}", e.what());
+        base::Logger(base::Channels::RUNTIME)->error("routine ended by an exception: {}", e.what());
     } catch (...) {
-        Logger("RUNTIME")->error("routine ended by an unknown exception");
+        base::Logger(base::Channels::RUNTIME)->error("routine ended by an unknown exception");
     }
     if (state) state->failed = true;
 }

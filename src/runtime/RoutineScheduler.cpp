@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "runtime/Runtime.h"
 
 namespace rt {
@@ -142,7 +142,11 @@ void RoutineScheduler::ResumeFrame() {
                 try {
                     ready = !s.until || (*s.until)();
                 } catch (const std::exception& e) {
-                    Logger("RUNTIME")->error("routine wait condition failed: {}", e.what());
+                    base::Logger(base::Channels::RUNTIME)
+                        ->error("routine wait condition failed: {}", e.what());
+                    s.failed = true;
+                } catch (...) {
+                    base::Logger(base::Channels::RUNTIME)->error("routine wait condition failed");
                     s.failed = true;
                 }
                 break;

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <exception>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "runtime/WidgetDrawer.h"
 
 namespace rt {
@@ -12,15 +12,23 @@ namespace {
 
 thread_local std::vector<Runtime*> t_runtimes;
 std::atomic<std::uint64_t> g_nextSerial{1};
+std::atomic<std::size_t> g_live{0};
 
 }  // namespace
 
 Runtime::Runtime(Services services)
     : m_services(std::move(services)), m_serial(g_nextSerial++), m_routines(*this), m_input(*this) {
     t_runtimes.push_back(this);
+    ++g_live;
 }
 
 Runtime::~Runtime() {
+    // Current while it goes, so that OnDestroy and the shared instances' destructors reach this
+    // runtime's slots (and an instance re-created meanwhile goes too).
+    if (t_runtimes.empty() || t_runtimes.back() != this) {
+        std::erase(t_runtimes, this);
+        t_runtimes.push_back(this);
+    }
     m_tearingDown = true;
     // Routines first: their frames may point at components about to go.
     m_routines.StopEverything();
@@ -29,20 +37,28 @@ Runtime::~Runtime() {
     FlushDestroyed();
     m_routines.StopEverything();  // any started by OnDestroy
     m_objects.clear();
+    m_shared.Clear();
     std::erase(t_runtimes, this);
+    --g_live;
 }
 
 Runtime* Runtime::Current() {
     return t_runtimes.empty() ? nullptr : t_runtimes.back();
 }
 
+std::size_t Runtime::LiveCount() {
+    return g_live.load();
+}
+
 void Runtime::Invoke(Component& component, void (Component::*callback)()) {
     try {
         (component.*callback)();
     } catch (const std::exception& e) {
-        Logger("RUNTIME")->error("component on \"{}\" threw: {}", component.GetGameObject().Path(), e.what());
+        base::Logger(base::Channels::RUNTIME)
+            ->error("component on \"{}\" threw: {}", component.GetGameObject().Path(), e.what());
     } catch (...) {
-        Logger("RUNTIME")->error("component on \"{}\" threw", component.GetGameObject().Path());
+        base::Logger(base::Channels::RUNTIME)
+            ->error("component on \"{}\" threw", component.GetGameObject().Path());
     }
 }
 
@@ -137,7 +153,7 @@ bool Runtime::HasScene(std::string_view name) const {
 
 bool Runtime::LoadScene(std::string_view name) {
     if (!HasScene(name)) {
-        Logger("RUNTIME")->error("no scene named \"{}\"", name);
+        base::Logger(base::Channels::RUNTIME)->error("no scene named \"{}\"", name);
         return false;
     }
     m_pendingScene = std::string(name);
@@ -251,19 +267,22 @@ void Runtime::LoadPendingScene() {
     }
     FlushDestroyed();
     m_sceneName = name;
-    Logger("RUNTIME")->debug("scene \"{}\" loaded", name);
+    base::Logger(base::Channels::RUNTIME)->debug("scene \"{}\" loaded", name);
     const SceneBuilder builder = it->second;  // a builder may register scenes
     try {
         builder(*this);
     } catch (const std::exception& e) {
-        Logger("RUNTIME")->error("scene \"{}\" builder threw: {}", name, e.what());
+        base::Logger(base::Channels::RUNTIME)->error("scene \"{}\" builder threw: {}", name, e.what());
+    } catch (...) {
+        base::Logger(base::Channels::RUNTIME)
+            ->error("scene \"{}\" builder threw something that is not an exception", name);
     }
     FlushDestroyed();
 }
 
 void Runtime::Step(float dt) {
     if (m_inStep) {
-        Logger("RUNTIME")->error("Step called from inside a frame; ignored");
+        base::Logger(base::Channels::RUNTIME)->error("Step called from inside a frame; ignored");
         return;
     }
     // The runtime that steps is the current one of its thread.
@@ -280,7 +299,10 @@ void Runtime::Step(float dt) {
         try {
             http->Poll();
         } catch (const std::exception& e) {
-            Logger("RUNTIME")->error("HTTP poll failed: {}", e.what());
+            base::Logger(base::Channels::RUNTIME)->error("HTTP poll failed: {}", e.what());
+        } catch (...) {
+            base::Logger(base::Channels::RUNTIME)
+                ->error("HTTP poll failed: something that is not an exception was thrown");
         }
     }
     m_input.ProcessFrame();
@@ -295,7 +317,10 @@ void Runtime::Step(float dt) {
         try {
             callback();
         } catch (const std::exception& e) {
-            Logger("RUNTIME")->error("end-of-frame callback threw: {}", e.what());
+            base::Logger(base::Channels::RUNTIME)->error("end-of-frame callback threw: {}", e.what());
+        } catch (...) {
+            base::Logger(base::Channels::RUNTIME)
+                ->error("end-of-frame callback threw something that is not an exception");
         }
     }
     m_inEndOfFrame = false;

@@ -1,5 +1,5 @@
 #pragma once
-// The engine stand-in: owns every object of a run, the scenes, time, routines, input and the
+// The game's small engine: owns every object of a run, the scenes, time, routines, input and the
 // services, and advances them one frame per Step(dt).
 //
 // A frame (Step) runs, in order:
@@ -14,7 +14,8 @@
 //      scene's builder runs (its objects start updating next frame);
 //   8. drawing, when a renderer is set.
 // Everything runs on the thread that calls Step. Current() is the runtime of this thread (the
-// most recently created one still alive), which the static Get() accessors of game code use.
+// most recently created one still alive, or the one stepping), whose shared slots the static
+// Get() accessors of game code answer from (Shared.h).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,7 @@
 #include "runtime/Input.h"
 #include "runtime/RoutineScheduler.h"
 #include "runtime/Services.h"
+#include "runtime/SharedSlots.h"
 
 namespace rt {
 
@@ -40,14 +42,20 @@ public:
     using SceneBuilder = std::function<void(Runtime&)>;
 
     explicit Runtime(Services services = {});
-    // Destroys every object (OnDisable, OnDestroy) before the services go.
+    // Destroys every object (OnDisable, OnDestroy), then the shared instances (newest first),
+    // before the services go.
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
     static Runtime* Current();
-    // Unique per runtime of the process; caches compare it to notice a new runtime.
+    // Unique per runtime of the process.
     std::uint64_t Serial() const { return m_serial; }
+    // Runtimes alive in the process, on any thread.
+    static std::size_t LiveCount();
+
+    // The slots behind the game's Get() accessors (Shared.h).
+    SharedSlots& Shared() { return m_shared; }
 
     Services& GetServices() { return m_services; }
     IPreferences* Preferences() const { return m_services.preferences.get(); }
@@ -164,6 +172,7 @@ private:
     RoutineScheduler m_routines;
     Input m_input;
     std::vector<DrawCommand> m_drawList;
+    SharedSlots m_shared;
 };
 
 }  // namespace rt

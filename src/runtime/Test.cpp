@@ -1,8 +1,8 @@
 #include "runtime/Test.h"
 
+#include "base/Log.h"
 #include "runtime/InputField.h"
 #include "runtime/Label.h"
-#include "runtime/Log.h"
 #include "runtime/PointerHandler.h"
 #include "runtime/Runtime.h"
 
@@ -11,7 +11,7 @@ namespace rt {
 bool Test::Click(Runtime& runtime, std::string_view pathOrName, float dt) {
     GameObject* object = runtime.Find(pathOrName);
     if (!object) {
-        Logger("RUNTIME")->warn("Test::Click: no object \"{}\"", pathOrName);
+        base::Logger(base::Channels::RUNTIME)->warn("Test::Click: no object \"{}\"", pathOrName);
         runtime.Step(dt);
         return false;
     }
@@ -36,8 +36,9 @@ bool Test::Click(Runtime& runtime, GameObject* object, float dt) {
     PointerHandler* hit = why ? nullptr : runtime.GetInput().HitTest(x, y);
     if (!why && hit != handler) why = "something else is on top of it";
     if (why) {
-        Logger("RUNTIME")->warn("Test::Click: \"{}\" not tapped: {}{}", object ? object->Path() : "?", why,
-                                hit ? " (\"" + hit->GetGameObject().Path() + "\")" : std::string());
+        base::Logger(base::Channels::RUNTIME)
+            ->warn("Test::Click: \"{}\" not tapped: {}{}", object ? object->Path() : "?", why,
+                   hit ? " (\"" + hit->GetGameObject().Path() + "\")" : std::string());
         runtime.Step(dt);
         return false;
     }
@@ -50,7 +51,7 @@ bool Test::Type(Runtime& runtime, std::string_view fieldPathOrName, std::string_
     GameObject* object = runtime.Find(fieldPathOrName);
     auto* field = object ? object->GetComponent<InputField>() : nullptr;
     if (!field || !Click(runtime, object, dt) || !field->IsFocused()) {
-        Logger("RUNTIME")->warn("Test::Type: \"{}\" took no focus", fieldPathOrName);
+        base::Logger(base::Channels::RUNTIME)->warn("Test::Type: \"{}\" took no focus", fieldPathOrName);
         return false;
     }
     runtime.GetInput().TypeText(text);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <exception>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "runtime/Runtime.h"
 
 namespace rt {
@@ -88,8 +88,8 @@ void Tweener::Update() {
             try {
                 m_onFinished();
             } catch (const std::exception& e) {
-                Logger("RUNTIME")->error("tween finish on \"{}\" threw: {}", GetGameObject().Path(),
-                                         e.what());
+                base::Logger(base::Channels::RUNTIME)
+                    ->error("tween finish on \"{}\" threw: {}", GetGameObject().Path(), e.what());
             }
         }
     }

@@ -5,14 +5,13 @@
 #include "runtime/IHttpClient.h"
 #include "runtime/IResources.h"
 #include "runtime/Runtime.h"
-#include "runtime/TaggedCache.h"
+#include "runtime/Shared.h"
 #include "shell/DebugUtil.h"
 #include "shell/SW_TAG.h"
 #include "shell/StringUtil.h"
 
 ConfigManager* ConfigManager::Get() {
-    static rt::TaggedCache<ConfigManager> em(SW_TAG::MANAGER);
-    return em.Get();
+    return rt::TaggedComponent<ConfigManager>(SW_TAG::MANAGER);
 }
 
 void ConfigManager::Awake() {
@@ -84,6 +83,12 @@ bool ConfigManager::IsDownloading() const {
 
 std::int32_t ConfigManager::DecideServiceStatus(std::int32_t localGameVersion, std::int32_t remoteGameVersion,
                                                 std::int32_t receivedStatus) {
+    if (receivedStatus < static_cast<std::int32_t>(SERVICE_STATUS::RUNNING) ||
+        receivedStatus > static_cast<std::int32_t>(SERVICE_STATUS::DOWNLOAD_FAILED)) {
+        DebugUtil::Error("ConfigManager : unknown ServiceStatus {0}; taken as a failed download",
+                         receivedStatus);
+        receivedStatus = static_cast<std::int32_t>(SERVICE_STATUS::DOWNLOAD_FAILED);
+    }
     if (receivedStatus == static_cast<std::int32_t>(SERVICE_STATUS::INSPECTION)) return receivedStatus;
     if (localGameVersion < remoteGameVersion) return static_cast<std::int32_t>(SERVICE_STATUS::NEED_UPDATE);
     if (localGameVersion > remoteGameVersion) return static_cast<std::int32_t>(SERVICE_STATUS::CHECK_MODE);

@@ -16,8 +16,7 @@
 
 #include "runtime/Component.h"
 #include "runtime/IResources.h"
-#include "runtime/Runtime.h"
-#include "runtime/WeakRef.h"
+#include "runtime/Shared.h"
 #include "shell/SW_TAG.h"
 
 class IBaseTable : public rt::Component {
@@ -49,37 +48,12 @@ public:
     virtual void LoadTableData(std::span<const std::uint8_t> bytes) { (void)bytes; }
 
 protected:
+    // Behind each table's Get(): the first T on the object tagged "tables" or its active
+    // children, kept in the current runtime's slot (the rule of runtime/Shared.h).
+    template <class T>
+    static T* Shared() {
+        return rt::TaggedComponent<T>(SW_TAG::TABLES, rt::TagSearch::ObjectAndChildren);
+    }
+
     bool m_isLoaded = false;
-};
-
-// The cached accessor of one table class: the object tagged "tables", then the first T on it or
-// on its active children. Looks again after T is destroyed or under a new runtime.
-template <class T>
-class TableAccess {
-public:
-    static T* Get() {
-        static TableAccess em;
-        return em.Find();
-    }
-
-private:
-    T* Find() {
-        rt::Runtime* runtime = rt::Runtime::Current();
-        if (!runtime) return nullptr;
-        if (m_serial == runtime->Serial()) {
-            if (T* cached = m_ref.Get(); cached && !cached->IsDestroyed()) return cached;
-        }
-        m_ref.Reset();
-        m_serial = 0;
-        rt::GameObject* object = runtime->FindWithTag(SW_TAG::TABLES);
-        T* found = object ? object->GetComponentInChildren<T>() : nullptr;
-        if (found) {
-            m_ref = found;
-            m_serial = runtime->Serial();
-        }
-        return found;
-    }
-
-    rt::WeakRef<T> m_ref;
-    std::uint64_t m_serial = 0;
 };

@@ -4,12 +4,16 @@
 
 #include "runtime/IResources.h"
 #include "runtime/Runtime.h"
+#include "runtime/Shared.h"
 #include "shell/DebugUtil.h"
 
-LocalizeManager* LocalizeManager::instance = nullptr;
+LocalizeManager* LocalizeManager::Get() {
+    return rt::Announced<LocalizeManager>();
+}
 
 std::string LocalizeManager::TXT(std::string_view key) {
-    return instance ? instance->GetTXT(key) : std::string();
+    const LocalizeManager* manager = Get();
+    return manager ? manager->GetTXT(key) : std::string();
 }
 
 std::string LocalizeManager::GetTXT(std::string_view key) const {
@@ -30,12 +34,12 @@ std::string_view LocalizeManager::ResourcePathFor(SystemLanguage language) {
 }
 
 void LocalizeManager::Awake() {
-    instance = this;
+    rt::Announce(this);
     LoadJson();
 }
 
 void LocalizeManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    rt::Withdraw(this);
 }
 
 std::optional<LocalizeManager::TextMap> LocalizeManager::ParseTexts(std::string_view json, std::string* error,

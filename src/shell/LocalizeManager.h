@@ -33,9 +33,8 @@ public:
     static constexpr std::string_view PathEnglish = "Table/Localize/Localize_EN";
     static constexpr std::string_view PathKorean = "Table/Localize/Localize_KR";
 
-    // Set when the component is created, cleared when it goes.
-    static LocalizeManager* instance;
-    static LocalizeManager* Get() { return instance; }
+    // The manager of the current runtime, from its Awake to its OnDestroy; null otherwise.
+    static LocalizeManager* Get();
     // The text of the live manager, or "" when there is none or the key is absent.
     static std::string TXT(std::string_view key);
 

@@ -2,14 +2,13 @@
 
 #include "runtime/IPreferences.h"
 #include "runtime/Runtime.h"
-#include "runtime/TaggedCache.h"
+#include "runtime/Shared.h"
 #include "shell/DebugUtil.h"
 #include "shell/SW_TAG.h"
 #include "shell/SoundManager.h"
 
 OptionManager* OptionManager::Get() {
-    static rt::TaggedCache<OptionManager> em(SW_TAG::MANAGER);
-    return em.Get();
+    return rt::TaggedComponent<OptionManager>(SW_TAG::MANAGER);
 }
 
 void OptionManager::Awake() {

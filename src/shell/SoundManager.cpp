@@ -1,12 +1,11 @@
 #include "shell/SoundManager.h"
 
 #include "runtime/Runtime.h"
-#include "runtime/TaggedCache.h"
+#include "runtime/Shared.h"
 #include "shell/SoundClips.h"
 
 SoundManager* SoundManager::Get() {
-    static rt::TaggedCache<SoundManager> em("Sound");
-    return em.Get();
+    return rt::TaggedComponent<SoundManager>("Sound");
 }
 
 rt::IAudio* SoundManager::Audio() const {

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 
 namespace {
 
@@ -236,7 +236,7 @@ void Align(std::string& out, const std::string& text, int alignment) {
 }
 
 void ReportMalformed(std::string_view format, std::string_view what) {
-    rt::Logger("INFO")->error("StringUtil.Format: {} in format \"{}\"", what, format);
+    base::Logger(base::Channels::INFO)->error("StringUtil.Format: {} in format \"{}\"", what, format);
 }
 
 }  // namespace

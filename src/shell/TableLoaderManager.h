@@ -6,16 +6,13 @@
 
 #include "runtime/Component.h"
 #include "runtime/Runtime.h"
-#include "runtime/TaggedCache.h"
+#include "runtime/Shared.h"
 #include "shell/IBaseTable.h"
 #include "shell/SW_TAG.h"
 
 class TableLoaderManager : public rt::Component {
 public:
-    static TableLoaderManager* Get() {
-        static rt::TaggedCache<TableLoaderManager> em(SW_TAG::TABLES);
-        return em.Get();
-    }
+    static TableLoaderManager* Get() { return rt::TaggedComponent<TableLoaderManager>(SW_TAG::TABLES); }
 
     // The persistent "tables" object with the manager and the seven tables, in load order:
     // BetMoney, Country, Define, IngameColor, Picture, QuickChat, SpinBoard.

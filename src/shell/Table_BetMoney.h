@@ -15,7 +15,7 @@ public:
         std::int32_t Reward_2_1 = 0;  // winner's prize in a two-seat room
     };
 
-    static Table_BetMoney* Get() { return TableAccess<Table_BetMoney>::Get(); }
+    static Table_BetMoney* Get() { return Shared<Table_BetMoney>(); }
 
     std::string_view TableName() const override { return "Table_BetMoney"; }
     void LoadTableData(std::span<const std::uint8_t> bytes) override;

@@ -18,7 +18,7 @@ public:
         std::string GetCountryFlag() const;
     };
 
-    static Table_Country* Get() { return TableAccess<Table_Country>::Get(); }
+    static Table_Country* Get() { return Shared<Table_Country>(); }
 
     std::string_view TableName() const override { return "Table_Country"; }
     void LoadTableData(std::span<const std::uint8_t> bytes) override;

@@ -9,7 +9,7 @@
 
 class Table_Define : public IBaseTable {
 public:
-    static Table_Define* Get() { return TableAccess<Table_Define>::Get(); }
+    static Table_Define* Get() { return Shared<Table_Define>(); }
 
     std::string_view TableName() const override { return "Table_Define"; }
     // One pair per line from "Key" and "Value"; a key seen before keeps its first value, with a

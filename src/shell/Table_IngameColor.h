@@ -23,7 +23,7 @@ public:
         std::optional<rt::Color> GetColor(std::string_view elementName) const;
     };
 
-    static Table_IngameColor* Get() { return TableAccess<Table_IngameColor>::Get(); }
+    static Table_IngameColor* Get() { return Shared<Table_IngameColor>(); }
 
     std::string_view TableName() const override { return "Table_IngameColor"; }
     // A colour cell is six hexadecimal digits RRGGBB; an empty or unreadable one is opaque white.

@@ -16,7 +16,7 @@ public:
         std::string GetPicture() const;
     };
 
-    static Table_Picture* Get() { return TableAccess<Table_Picture>::Get(); }
+    static Table_Picture* Get() { return Shared<Table_Picture>(); }
 
     std::string_view TableName() const override { return "Table_Picture"; }
     void LoadTableData(std::span<const std::uint8_t> bytes) override;

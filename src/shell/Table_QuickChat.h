@@ -10,7 +10,7 @@
 
 class Table_QuickChat : public IBaseTable {
 public:
-    static Table_QuickChat* Get() { return TableAccess<Table_QuickChat>::Get(); }
+    static Table_QuickChat* Get() { return Shared<Table_QuickChat>(); }
 
     std::string_view TableName() const override { return "Table_QuickChat"; }
     // One pair per line from "Index" and "LabelKey"; a number seen before keeps its first key,

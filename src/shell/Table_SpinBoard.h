@@ -13,7 +13,7 @@ public:
         std::int32_t ratio = 0;      // weight; the server draws the result
     };
 
-    static Table_SpinBoard* Get() { return TableAccess<Table_SpinBoard>::Get(); }
+    static Table_SpinBoard* Get() { return Shared<Table_SpinBoard>(); }
 
     std::string_view TableName() const override { return "Table_SpinBoard"; }
     void LoadTableData(std::span<const std::uint8_t> bytes) override;

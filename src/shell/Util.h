@@ -39,7 +39,8 @@ struct Util {
     static void PrefabAddChild(rt::GameObject* object, rt::GameObject* parent);
 
     // --- the build's platform flags --------------------------------------------------------------
-    // One value the application is started with (Desktop unless --platform says otherwise).
+    // One value of the current runtime, set when the application starts (Desktop unless
+    // --platform says otherwise); Desktop without a runtime. Setting it needs a runtime.
     static void SetBuildPlatform(BuildPlatform platform);
     static BuildPlatform GetBuildPlatform();
     static bool IsEditor() { return false; }

@@ -1,10 +1,16 @@
 #include "runtime/GameObject.h"
 #include "runtime/Runtime.h"
+#include "runtime/Shared.h"
+#include "shell/DebugUtil.h"
+#include "shell/EnumUtil.h"
 #include "shell/Util.h"
 
 namespace {
-// Set once at start-up by the program (and by tests); read by the flags.
-BuildPlatform g_buildPlatform = BuildPlatform::Desktop;
+// A setting of the run, kept in the runtime's slots: set once at start-up by the program (and by
+// tests), read by the flags.
+struct BuildPlatformSetting {
+    BuildPlatform value = BuildPlatform::Desktop;
+};
 }  // namespace
 
 void Util::SetActiveObject(rt::GameObject* object, bool active) {
@@ -21,11 +27,16 @@ void Util::PrefabAddChild(rt::GameObject* object, rt::GameObject* parent) {
 }
 
 void Util::SetBuildPlatform(BuildPlatform platform) {
-    g_buildPlatform = platform;
+    if (!rt::Runtime::Current()) {
+        DebugUtil::Error("Util::SetBuildPlatform needs a runtime; {0} is not kept", EnumUtil::Name(platform));
+        return;
+    }
+    rt::SharedInstance<BuildPlatformSetting>().value = platform;
 }
 
 BuildPlatform Util::GetBuildPlatform() {
-    return g_buildPlatform;
+    const BuildPlatformSetting* setting = rt::FindSharedInstance<BuildPlatformSetting>();
+    return setting ? setting->value : BuildPlatform::Desktop;
 }
 
 std::string Util::GetUUID() {

@@ -20,6 +20,14 @@ std::string_view Trim(std::string_view text) {
 
 }  // namespace
 
+std::string Excerpt(std::string_view text) {
+    constexpr std::size_t Limit = 40;
+    if (text.size() <= Limit) return std::string(text);
+    std::size_t cut = Limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 bool ParseSigned(std::string_view text, std::int64_t min, std::int64_t max, std::int64_t& out) {
     text = Trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
@@ -95,6 +103,15 @@ bool XmlHelpers::Load(std::string_view xml, pugi::xml_document& doc, std::string
     }
     if (!doc.document_element()) {
         error = "unreadable XML: no document element";
+        return false;
+    }
+    // The parser accepts several top-level elements; a well-formed document has one.
+    int elements = 0;
+    for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling()) {
+        if (node.type() == pugi::node_element) ++elements;
+    }
+    if (elements != 1) {
+        error = "unreadable XML: more than one document element";
         return false;
     }
     return true;

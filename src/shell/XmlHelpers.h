@@ -52,6 +52,10 @@ constexpr std::string_view LastName(std::string_view qualified) {
     return pos == std::string_view::npos ? qualified : qualified.substr(pos + 2);
 }
 
+// Outside text as it may appear in an error: a short prefix, cut on a character boundary, with
+// the full length when it was cut (a downloaded file may hold megabytes in one field).
+std::string Excerpt(std::string_view text);
+
 // Number and flag texts, strict: surrounding white space is allowed, anything else is an error.
 bool ParseSigned(std::string_view text, std::int64_t min, std::int64_t max, std::int64_t& out);
 bool ParseUnsigned(std::string_view text, std::uint64_t max, std::uint64_t& out);
@@ -94,7 +98,8 @@ struct XmlCodec<bool> {
     static void Write(pugi::xml_node node, bool v) { node.text().set(v ? "true" : "false"); }
     static bool Read(pugi::xml_node node, bool& v, std::string& error) {
         if (XmlDetail::ParseBool(node.text().get(), v)) return true;
-        error = std::string("<") + node.name() + "> is not true or false: \"" + node.text().get() + "\"";
+        error = "<" + XmlDetail::Excerpt(node.name()) + "> is not true or false: \"" +
+                XmlDetail::Excerpt(node.text().get()) + "\"";
         return false;
     }
 };
@@ -139,8 +144,8 @@ requires(!std::same_as<T, bool> && !std::same_as<T, char>) struct XmlCodec<T> {
                 return true;
             }
         }
-        error =
-            std::string("<") + node.name() + "> is not a number of its type: \"" + std::string(text) + "\"";
+        error = "<" + XmlDetail::Excerpt(node.name()) + "> is not a number of its type: \"" +
+                XmlDetail::Excerpt(text) + "\"";
         return false;
     }
 };
@@ -157,7 +162,8 @@ struct XmlCodec<T> {
             v = static_cast<T>(value);
             return true;
         }
-        error = std::string("<") + node.name() + "> is not a number: \"" + node.text().get() + "\"";
+        error = "<" + XmlDetail::Excerpt(node.name()) + "> is not a number: \"" +
+                XmlDetail::Excerpt(node.text().get()) + "\"";
         return false;
     }
 };
@@ -171,7 +177,8 @@ struct XmlCodec<T> {
             v = *value;
             return true;
         }
-        error = std::string("<") + node.name() + "> holds an unknown name: \"" + node.text().get() + "\"";
+        error = "<" + XmlDetail::Excerpt(node.name()) + "> holds an unknown name: \"" +
+                XmlDetail::Excerpt(node.text().get()) + "\"";
         return false;
     }
 };
@@ -228,7 +235,7 @@ public:
         if (!Load(xml, doc, why)) return Fail(error, why);
         const pugi::xml_node root = doc.document_element();
         if (std::string_view(root.name()) != XmlCodec<T>::Name) {
-            return Fail(error, "the document element is <" + std::string(root.name()) + ">, not <" +
+            return Fail(error, "the document element is <" + XmlDetail::Excerpt(root.name()) + ">, not <" +
                                    std::string(XmlCodec<T>::Name) + ">");
         }
         T copy = record;

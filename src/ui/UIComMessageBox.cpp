@@ -2,7 +2,20 @@
 
 #include "runtime/GameObject.h"
 #include "runtime/Label.h"
+#include "shell/LocalizeManager.h"
 #include "shell/Util.h"
+
+namespace {
+
+// Button captions follow the language when the box is shown; the built caption stays without texts.
+void Caption(rt::GameObject* button, std::string_view key) {
+    rt::GameObject* node = button ? button->Find("Label") : nullptr;
+    rt::Label* label = node ? node->GetComponent<rt::Label>() : nullptr;
+    const std::string text = LocalizeManager::TXT(key);
+    if (label && !text.empty()) label->SetText(text);
+}
+
+}  // namespace
 
 void UIComMessageBox::SetTitleMessage(const std::string& title, const std::string& message) {
     if (rt::Label* label = m_labelTilte.Get()) label->SetText(title);
@@ -31,6 +44,11 @@ void UIComMessageBox::SetMessageBox(const std::string& title, const std::string&
 }
 
 void UIComMessageBox::SetActiveBox(bool value) {
+    if (value) {
+        Caption(m_goBtnOk.Get(), "Common_OK");
+        Caption(m_goBtnCancel.Get(), "Common_Cancel");
+        Caption(m_goBtnConfirm.Get(), "Common_OK");
+    }
     Util::SetActiveObject(&GetGameObject(), value);
     // Hidden while its parent was hidden too: no OnDisable came, so forget here as well.
     if (!value) {

@@ -1,12 +1,11 @@
 #include "ui/UIHandler_LoadingPopup.h"
 
-#include "runtime/TaggedCache.h"
+#include "runtime/Shared.h"
 #include "shell/SW_TAG.h"
 #include "shell/Util.h"
 
 UIHandler_LoadingPopup* UIHandler_LoadingPopup::Get() {
-    static rt::TaggedCache<UIHandler_LoadingPopup> em(SW_TAG::UIROOT_POPUP);
-    return em.Get();
+    return rt::TaggedComponent<UIHandler_LoadingPopup>(SW_TAG::UIROOT_POPUP);
 }
 
 void UIHandler_LoadingPopup::ShowLoadingPopup() {

@@ -1,11 +1,10 @@
 #include "ui/UIHandler_MsgBox.h"
 
-#include "runtime/TaggedCache.h"
+#include "runtime/Shared.h"
 #include "shell/SW_TAG.h"
 
 UIHandler_MsgBox* UIHandler_MsgBox::Get() {
-    static rt::TaggedCache<UIHandler_MsgBox> em(SW_TAG::UIROOT_POPUP);
-    return em.Get();
+    return rt::TaggedComponent<UIHandler_MsgBox>(SW_TAG::UIROOT_POPUP);
 }
 
 void UIHandler_MsgBox::SetConfirmBox(const std::string& title, const std::string& message,

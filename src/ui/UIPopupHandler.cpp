@@ -1,13 +1,24 @@
 #include "ui/UIPopupHandler.h"
 
-#include "runtime/TaggedCache.h"
+#include "runtime/Panel.h"
+#include "runtime/Shared.h"
 #include "shell/DebugUtil.h"
 #include "shell/SW_TAG.h"
 #include "shell/Util.h"
 
+namespace {
+
+// The drawing depth of the nearest panel above the popup: popups of a scene may sit on
+// different depths (the match's own popups above the layer's).
+int DrawDepth(const IUIPopup& popup) {
+    const rt::Panel* panel = popup.GetGameObject().GetComponentInParent<rt::Panel>();
+    return panel ? panel->Depth() : 0;
+}
+
+}  // namespace
+
 UIPopupHandler* UIPopupHandler::Get() {
-    static rt::TaggedCache<UIPopupHandler> em(SW_TAG::UIROOT_POPUP);
-    return em.Get();
+    return rt::TaggedComponent<UIPopupHandler>(SW_TAG::UIROOT_POPUP);
 }
 
 void UIPopupHandler::AddPopup(IUIPopup* popup) {
@@ -34,6 +45,11 @@ IUIPopup* UIPopupHandler::OpenPopup(POPUP_TYPE type, IUIPopup::OnCloseCallback c
         DebugUtil::Warning(" CAN NOT FIND POPUP TYPE : {0}", type);
         return nullptr;
     }
+    return OpenPopup(popup, std::move(closeCallback));
+}
+
+IUIPopup* UIPopupHandler::OpenPopup(IUIPopup* popup, IUIPopup::OnCloseCallback closeCallback) {
+    if (!popup) return nullptr;
     Util::SetActiveObject(&popup->GetGameObject(), true);
     popup->OnOpenPopup(std::move(closeCallback));
     m_openPopupList.emplace_back(popup);
@@ -41,7 +57,10 @@ IUIPopup* UIPopupHandler::OpenPopup(POPUP_TYPE type, IUIPopup::OnCloseCallback c
 }
 
 void UIPopupHandler::ClosePopup(POPUP_TYPE type) {
-    IUIPopup* popup = GetPopup(type);
+    ClosePopup(GetPopup(type));
+}
+
+void UIPopupHandler::ClosePopup(IUIPopup* popup) {
     if (!popup) return;
     for (auto it = m_openPopupList.begin(); it != m_openPopupList.end(); ++it) {
         if (it->Is(popup)) {
@@ -54,14 +73,20 @@ void UIPopupHandler::ClosePopup(POPUP_TYPE type) {
 }
 
 bool UIPopupHandler::CloseLastPopup() {
-    for (auto it = m_openPopupList.rbegin(); it != m_openPopupList.rend(); ++it) {
-        IUIPopup* popup = it->Get();
-        if (popup && popup->EnableCloseWithBackButton()) {
-            ClosePopup(popup->GetPopupType());
-            return true;
+    IUIPopup* top = nullptr;
+    int topDepth = 0;
+    for (auto& ref : m_openPopupList) {
+        IUIPopup* popup = ref.Get();
+        if (!popup) continue;
+        const int depth = DrawDepth(*popup);
+        if (!top || depth >= topDepth) {
+            top = popup;
+            topDepth = depth;
         }
     }
-    return false;
+    if (!top || !top->EnableCloseWithBackButton()) return false;
+    ClosePopup(top);
+    return true;
 }
 
 void UIPopupHandler::CloseAllPopup() {

@@ -1,6 +1,7 @@
 #pragma once
 // The registry of a scene's popups, on the popup layer's root (tag "uiroot_popup"). It keeps
-// the order in which popups were opened, so the back key closes the newest one.
+// the order in which popups were opened, so the back key closes the one drawn on top (the newest
+// among those on the same drawing depth).
 #include <vector>
 
 #include "runtime/WeakRef.h"
@@ -23,7 +24,11 @@ public:
 
     IUIPopup* OpenPopup(POPUP_TYPE type, IUIPopup::OnCloseCallback closeCallback = nullptr);
     void ClosePopup(POPUP_TYPE type);
-    // Closes the newest open popup that allows the back key; false when there was none.
+    // One popup of a kind a scene holds several of (the chance popup of each seat panel).
+    IUIPopup* OpenPopup(IUIPopup* popup, IUIPopup::OnCloseCallback closeCallback = nullptr);
+    void ClosePopup(IUIPopup* popup);
+    // Closes the open popup drawn on top when it allows the back key; false when none is open or
+    // the one on top does not let the back key close it.
     bool CloseLastPopup();
     void CloseAllPopup();
 

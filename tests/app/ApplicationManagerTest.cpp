@@ -40,14 +40,11 @@ struct PhoneCase {
     int wantWidth;
 };
 
-class PhoneScreen : public testing::TestWithParam<PhoneCase> {
-protected:
-    void TearDown() override { Util::SetBuildPlatform(BuildPlatform::Desktop); }
-};
+class PhoneScreen : public testing::TestWithParam<PhoneCase> {};
 
 TEST_P(PhoneScreen, RendersAPhone1280HighKeepingTheFirstFramesAspect) {
-    Util::SetBuildPlatform(BuildPlatform::Android);
     rt::Runtime runtime{ServicesWithScreen(GetParam().width, GetParam().height)};
+    Util::SetBuildPlatform(BuildPlatform::Android);
     auto* app = runtime.CreateObject("Manager")->AddComponent<ApplicationManager>();
     for (int i = 0; i < 5; ++i) runtime.Step(Dt);
 

@@ -20,7 +20,6 @@
 #include "runtime/services/MemoryPreferences.h"
 #include "runtime/services/SequenceRandom.h"
 #include "runtime/services/ServiceFactory.h"
-#include "shell/Singleton.h"
 #include "shell/TableLoaderManager.h"
 
 inline constexpr float Dt = 1.f / 60.f;
@@ -61,13 +60,11 @@ public:
     ~MatchFixture() override {
         Unlisten();
         runtime.reset();
-        SingletonRegistry::DeleteAll();
     }
 
     void MakeRuntime() {
         Unlisten();
         runtime.reset();
-        SingletonRegistry::DeleteAll();
         rt::Services services = rt::MakeTestServices(&doubles);
         if (!keptPreferences.empty()) {
             for (const auto& [k, v] : keptPreferences) services.preferences->SetString(k, v);

@@ -1,4 +1,7 @@
 #include "MatchFixture.h"
+
+#include <functional>
+
 #include "engine/SaveJson.h"
 
 namespace {
@@ -165,6 +168,42 @@ TEST_F(SavedGames, ACaptureInMidMoveIsSavedAsDone) {
     EXPECT_EQ(Im().TurnPlayer(), &Seat(0));  // the capture earned another roll
 }
 
+struct GoalInMoveCase {
+    const char* what;
+    int tokensAlreadyHome;
+    int wantCount;
+    int wantRank;
+    int wantTurnSeat;  // a goal earns another roll unless it finishes the seat
+};
+class SaveIntoGoal : public SavedGames, public testing::WithParamInterface<GoalInMoveCase> {};
+
+TEST_P(SaveIntoGoal, CountsTheTokenTheMoveBringsHome) {
+    StartLocal(4);
+    for (int t = 2; t <= 1 + GetParam().tokensAlreadyHome; ++t) Place(0, t, 1, 19);
+    Seat(0).goalInMarkerCount = GetParam().tokensAlreadyHome;
+    Place(0, 1, 1, 17);
+    ScriptDice({2});
+    Dice().RollDice(false);
+    ASSERT_TRUE(StepUntil([&] { return Token(0, 1).isMoving() && Token(0, 1).OnCell() == Cell(1, 18); }));
+    ASSERT_TRUE(SaveManager::Get().SaveGame("into the goal"));
+    const std::string key = List()[0].saveDate;
+    Restart();
+    ASSERT_TRUE(ContinueSave(key));
+    EXPECT_EQ(Token(0, 1).OnCell(), Cell(1, 19));
+    EXPECT_EQ(Token(0, 1).State(), MarkerState::Goal);
+    EXPECT_EQ(Seat(0).goalInMarkerCount, GetParam().wantCount);
+    EXPECT_EQ(Seat(0).rank, GetParam().wantRank);
+    EXPECT_EQ(Seat(0).isPlayEnd(), GetParam().wantRank > 0);
+    EXPECT_EQ(Seats().endPlayerList.size(), GetParam().wantRank > 0 ? 1u : 0u);
+    ASSERT_NE(Im().TurnPlayer(), nullptr);
+    EXPECT_EQ(Im().TurnPlayer()->listIndex, GetParam().wantTurnSeat);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, SaveIntoGoal,
+                         testing::Values(GoalInMoveCase{"FirstToken", 0, 1, 0, 0},
+                                         GoalInMoveCase{"LastToken", 3, 4, 1, 1}),
+                         [](const testing::TestParamInfo<GoalInMoveCase>& info) { return info.param.what; });
+
 TEST_F(SavedGames, FinishedSeatsKeepTheirRanksAndTheNextFinisherGetsTheFollowingOne) {
     StartLocal(3);
     for (int t = 1; t <= 4; ++t) Place(1, t, 2, 19);
@@ -237,6 +276,45 @@ TEST_F(SavedGames, RecordsAreReadInAnyMemberOrder) {
     EXPECT_EQ(Im().TurnPlayer(), &Seat(1));
 }
 
+// A record of a four-seat local game as it could have been saved, changed by `change`.
+std::string FourSeatRecord(const std::function<void(GameDataFormat&)>& change = {}) {
+    GameDataFormat game;
+    game.roomInfo.type = 1;
+    game.roomInfo.playerCount = 4;
+    game.ownTurnUserId = 1;
+    for (int k = 0; k < 4; ++k) {
+        PlayerData seat;
+        seat.userId = k + 1;
+        seat.listIndex = k;
+        seat.colorIndex = k;
+        seat.ownArea = k + 1;
+        seat.state = k == 0 ? 1 : 0;
+        for (int t = 1; t <= 4; ++t) seat.markerList.push_back({0, t, k + 1, 0});
+        game.playerList.push_back(seat);
+    }
+    if (change) change(game);
+    return game.ToJson().dump();
+}
+
+TEST_F(SavedGames, AWellFormedRecordOfThisBoardContinues) {
+    const std::string key = "Fri, 08 Mar 2019 12:00:00";
+    doubles.preferences->SetString(
+        "SavedRoomInfoData", "[{\"saveName\":\"fine\",\"saveDate\":\"" + key + "\",\"playerList\":[]}]");
+    doubles.preferences->SetString(
+        SaveManager::GameDataKey(key), FourSeatRecord([](GameDataFormat& g) {
+            g.playerList[0].markerList[0] = {1, 1, 3, 6};   // on the track elsewhere
+            g.playerList[1].markerList[0] = {1, 1, 2, 15};  // in its own home column
+            g.playerList[2].rank = 1;
+            g.playerList[2].state = 7;
+            g.playerList[2].goalInMarkerCount = 4;
+            for (auto& m : g.playerList[2].markerList) m = {3, m.markerIndex, 3, 19};
+        }));
+    ASSERT_TRUE(ContinueSave(key));
+    EXPECT_EQ(Token(0, 1).OnCell(), Cell(3, 6));
+    EXPECT_EQ(Token(1, 1).OnCell(), Cell(2, 15));
+    EXPECT_TRUE(Seat(2).isPlayEnd());
+}
+
 struct BrokenRecordCase {
     const char* what;
     std::optional<std::string> record;
@@ -268,7 +346,32 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenRecordCase{
             "a token off the board",
             "{\"roomInfo\":{\"type\":1,\"playerCount\":4},\"playerList\":[{\"userId\":1,\"markerList\":"
-            "[{\"state\":1,\"markerIndex\":1,\"onCellArea\":9,\"onCellIndex\":40}]}]}"}));
+            "[{\"state\":1,\"markerIndex\":1,\"onCellArea\":9,\"onCellIndex\":40}]}]}"},
+        BrokenRecordCase{"a game against the computer",
+                         FourSeatRecord([](GameDataFormat& g) { g.roomInfo.type = 0; })},
+        BrokenRecordCase{"an area outside a four-area board", FourSeatRecord([](GameDataFormat& g) {
+                             g.playerList[0].markerList[0] = {1, 1, 5, 3};
+                         })},
+        BrokenRecordCase{"more seat records than positions", FourSeatRecord([](GameDataFormat& g) {
+                             g.playerList.push_back(g.playerList[3]);
+                             g.playerList[4].listIndex = 4;
+                             g.playerList[4].ownArea = 5;
+                             for (auto& m : g.playerList[4].markerList) m.onCellArea = 5;
+                         })},
+        BrokenRecordCase{"a list index of another position",
+                         FourSeatRecord([](GameDataFormat& g) { g.playerList[2].listIndex = 0; })},
+        BrokenRecordCase{"an own area of another position", FourSeatRecord([](GameDataFormat& g) {
+                             g.playerList[1].ownArea = 1;
+                             for (auto& m : g.playerList[1].markerList) m.onCellArea = 1;
+                         })},
+        BrokenRecordCase{"a rank on a seat still playing",
+                         FourSeatRecord([](GameDataFormat& g) { g.playerList[1].rank = 1; })},
+        BrokenRecordCase{"a token in another seat's home column", FourSeatRecord([](GameDataFormat& g) {
+                             g.playerList[0].markerList[0] = {1, 1, 2, 15};
+                         })},
+        BrokenRecordCase{"a token in another seat's yard", FourSeatRecord([](GameDataFormat& g) {
+                             g.playerList[0].markerList[0] = {0, 1, 3, 0};
+                         })}));
 
 TEST_F(SavedGames, AnUnreadableListIsKeptAsideAndNewSavesStillWork) {
     doubles.preferences->SetString("SavedRoomInfoData", "not a list");
@@ -278,6 +381,70 @@ TEST_F(SavedGames, AnUnreadableListIsKeptAsideAndNewSavesStillWork) {
     ASSERT_TRUE(SaveManager::Get().SaveGame("fresh"));
     EXPECT_EQ(List().size(), 1u);
     EXPECT_EQ(Stored("SavedRoomInfoData_Unreadable"), "not a list");
+}
+
+TEST_F(SavedGames, ANameThatIsNotUtf8IsStoredWithReplacementCharacters) {
+    StartLocal(4);
+    EXPECT_TRUE(SaveManager::Get().SaveGame("Ev\xE9ning \xFF"));
+    FixClock(now + 60);
+    EXPECT_TRUE(SaveManager::Get().SaveGame("next"));
+    Restart();
+    const auto list = List();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].saveName, "Ev\xEF\xBF\xBDning \xEF\xBF\xBD");
+    for (const auto& entry : list) EXPECT_TRUE(SaveManager::Get().LoadGameData(entry.saveDate));
+    SaveManager::Get().DeleteSaveData(list[1]);
+    Restart();
+    ASSERT_EQ(List().size(), 1u);
+    EXPECT_EQ(List()[0].saveName, "next");
+}
+
+TEST(SaveJsonText, EveryByteSequenceThatIsNotUtf8BecomesAReplacementCharacter) {
+    EXPECT_EQ(SaveJson::ValidUtf8("Mar 05 \xED\x95\x9C"), "Mar 05 \xED\x95\x9C");  // already valid
+    EXPECT_EQ(SaveJson::ValidUtf8("M\xE4r"), "M\xEF\xBF\xBDr");                    // Latin-1 date text
+    EXPECT_EQ(SaveJson::ValidUtf8("\xC3"), "\xEF\xBF\xBD");                        // cut short
+    EXPECT_EQ(SaveJson::ValidUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
+}
+
+// A store whose list key cannot be written, as a full disk or a lock would leave it.
+class ListWriteFails : public rt::MemoryPreferences {
+public:
+    bool SetString(std::string_view key, std::string_view value) override {
+        if (key == SaveManager::SavedRoomInfoDataKey) return false;
+        return MemoryPreferences::SetString(key, value);
+    }
+};
+
+TEST_F(SavedGames, ASaveWhoseListCannotBeWrittenLeavesNoRecordBehind) {
+    StartLocal(4);
+    ListWriteFails store;
+    SaveManager::Get().SetPreferences(&store);
+    EXPECT_FALSE(SaveManager::Get().SaveGame("lost"));
+    EXPECT_TRUE(store.Values().empty());
+    EXPECT_TRUE(List().empty());
+    SaveManager::Get().SetPreferences(nullptr);
+}
+
+TEST_F(SavedGames, AnUnreadableEntryIsKeptAndItsRecordStaysDeletable) {
+    const std::string bad = "Sat, 09 Mar 2019 09:00:00";
+    const std::string badEntry = "{\"saveName\":\"bad\",\"saveDate\":\"" + bad + "\",\"playerList\":\"x\"}";
+    doubles.preferences->SetString("SavedRoomInfoData", "[" + badEntry + "]");
+    doubles.preferences->SetString(SaveManager::GameDataKey(bad), FourSeatRecord());
+    ASSERT_EQ(List().size(), 1u);
+    EXPECT_TRUE(List()[0].unreadable);
+    StartLocal(4);
+    ASSERT_TRUE(SaveManager::Get().SaveGame("good"));
+    EXPECT_NE(Stored("SavedRoomInfoData").find(badEntry), std::string::npos) << Stored("SavedRoomInfoData");
+    Restart();
+    auto list = List();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].saveName, "good");
+    ASSERT_TRUE(list[1].unreadable);
+    SaveManager::Get().DeleteSaveData(list[1]);
+    EXPECT_FALSE(doubles.preferences->HasKey(SaveManager::GameDataKey(bad)));
+    Restart();
+    ASSERT_EQ(List().size(), 1u);
+    EXPECT_EQ(List()[0].saveName, "good");
 }
 
 TEST_F(SavedGames, NoSavesAndNoMatch) {

@@ -119,7 +119,17 @@ TEST_F(MatchScreen, MovableTokensAreHighlightedAndChosenByTapping) {
         if (ring && m->State() == MarkerCom::MarkerState::Wait) lit = m;
     }
     ASSERT_TRUE(lit);
-    ASSERT_TRUE(rt::Test::Click(*runtime, &lit->GetGameObject()));
+    // A tap on the ring, outside the token itself, reaches the token.
+    rt::GameObject* ring = lit->GetGameObject().Find("Select");
+    ASSERT_TRUE(ring);
+    const rt::Rect token = lit->GetGameObject().ScreenRect();
+    const rt::Rect halo = ring->ScreenRect();
+    EXPECT_GT(halo.w, token.w * 1.3f);
+    rt::PointerHandler* hit =
+        runtime->GetInput().HitTest(token.x + token.w + (halo.w - token.w) * 0.2f, token.y + token.h / 2);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->GetGameObject(), ring);
+    ASSERT_TRUE(rt::Test::Click(*runtime, ring));
     EXPECT_TRUE(lit->isMoving() || lit->State() == MarkerCom::MarkerState::Idle);
 }
 
@@ -137,6 +147,72 @@ TEST_F(MatchScreen, CaptureZoomEndsAtTheStartingView) {
     EXPECT_FLOAT_EQ(camera->GetGameObject().LocalPosition().y, 0.f);
     EXPECT_FALSE(Shown("GameTotalResultUI"));
     EXPECT_TRUE(IngameManager::Get().TurnPlayer());
+}
+
+}  // namespace
+
+namespace {
+
+struct NoticeCase {
+    std::string name;
+    std::vector<float> floats;  // faces drawn while every token is in the yard
+    std::vector<int> ints;      // faces drawn once a token is out
+    int rolls;
+    std::string want;
+};
+
+class TurnNotices : public MatchUIFixture, public testing::WithParamInterface<NoticeCase> {
+protected:
+    // Rolls the turn seat's die and plays the roll out, choosing the first movable token.
+    void RollAndPlay(Player& seat) {
+        DiceCom& die = *IngameManager::Get().diceCom;
+        ASSERT_TRUE(seat.isRollable());
+        ASSERT_TRUE(Click("Dice"));
+        const auto settled = [&] {
+            const Player* turn = IngameManager::Get().TurnPlayer();
+            return !die.RollAniPlaying() && !seat.HasMovingMarker() &&
+                   (seat.isMovable() || (turn && turn->isRollable()));
+        };
+        for (int i = 0; i < 240 && !settled(); ++i) Step();
+        if (seat.isMovable())
+            for (MarkerCom* m : seat.markerList)
+                if (m->isMovable() || m->isStartable()) {
+                    IngameManager::Get().MoveMarker(m);
+                    break;
+                }
+        for (int i = 0; i < 240 && !settled(); ++i) Step();
+        Step();  // the hint line redraws on the next frame
+    }
+};
+
+TEST_P(TurnNotices, ShowOnTheHintLineLongEnoughToRead) {
+    const NoticeCase& c = GetParam();
+    doubles.random->SetFloats(c.floats);
+    doubles.random->SetInts(c.ints);
+    StartLocal(2);
+    Player& first = *IngameManager::Get().TurnPlayer();
+    for (int r = 0; r < c.rolls; ++r) RollAndPlay(first);
+    EXPECT_EQ(Label("IngameUI/Hint"), "P1: " + c.want);
+    rt::Test::StepSeconds(*runtime, 1.f);
+    EXPECT_EQ(Label("IngameUI/Hint"), "P1: " + c.want);
+    rt::Test::StepSeconds(*runtime, 1.f);
+    EXPECT_NE(Label("IngameUI/Hint").find("turn"), std::string::npos) << Label("IngameUI/Hint");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rolls, TurnNotices,
+    testing::Values(NoticeCase{"NoMove", {0.f}, {}, 1, "No token can move."},
+                    NoticeCase{"ExtraRoll", {0.99f}, {}, 1, "Roll again!"},
+                    NoticeCase{"ThreeSixes", {0.99f}, {6, 6}, 3, "Three sixes! Your turn is over."}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(MatchScreen, TurnHighlightAndHintGoOutWhenTheMatchEnds) {
+    StartAI(2);
+    Screen().ShowResultPopup();
+    Step();
+    EXPECT_EQ(Label("IngameUI/Hint"), "");
+    for (int k = 1; k <= 4; ++k) EXPECT_FALSE(Shown(Panel(k) + "/TurnAlert")) << "panel " << k;
+    EXPECT_FALSE(Shown("Board/TurnYard"));
 }
 
 }  // namespace

@@ -26,7 +26,6 @@
 #include "runtime/services/SequenceRandom.h"
 #include "runtime/services/ServiceFactory.h"
 #include "shell/IBaseScene.h"
-#include "shell/Singleton.h"
 #include "ui/PopupLayer.h"
 #include "ui/UIPopupHandler.h"
 
@@ -62,7 +61,6 @@ public:
     static constexpr float Dt = rt::Test::Dt;
 
     explicit MatchUIFixture(bool withLobby = true) {
-        SingletonRegistry::DeleteAll();
         rt::Services services = rt::MakeTestServices(&doubles);
         services.resources = std::make_unique<rt::FileResources>();
         runtime = std::make_unique<rt::Runtime>(std::move(services));
@@ -81,11 +79,7 @@ public:
             UIPopup_ExitGameAD::Create(layer);
         });
     }
-    ~MatchUIFixture() override {
-        runtime.reset();
-        MatchServer::Set(nullptr);
-        SingletonRegistry::DeleteAll();
-    }
+    ~MatchUIFixture() override { runtime.reset(); }
 
     void Step(int frames = 1) { rt::Test::StepFrames(*runtime, frames); }
     void GoToLobby() {
@@ -113,7 +107,7 @@ public:
     bool Click(const std::string& path) { return rt::Test::Click(*runtime, path); }
     bool Shown(const std::string& path) { return rt::Test::IsShown(*runtime, path); }
     std::string Label(const std::string& path) { return rt::Test::LabelText(*runtime, path); }
-    IngameUIHandler& Screen() { return *IngameUIHandler::instance; }
+    IngameUIHandler& Screen() { return *IngameUIHandler::Get(); }
     Player& Seat(int position) { return *PlayerController::Get().playerList[std::size_t(position)]; }
     std::string Panel(int k) { return "LocalPlayers/Player_" + std::to_string(k) + "/Panel"; }
 

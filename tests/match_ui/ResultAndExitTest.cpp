@@ -180,6 +180,16 @@ TEST_F(OnlinePanels, ChanceButtonOnlyInThePopularModeAndHiddenByPriceMinusOne) {
     EXPECT_EQ(Label(OnlinePanel(0) + "/BtnChance/Label"), "x4");
     Online(0).ChangeChancePrice(-1);
     EXPECT_FALSE(Shown(OnlinePanel(0) + "/BtnChance"));
+    Online(0).ChangeChancePrice(6);  // a later turn brings a price again
+    EXPECT_TRUE(Shown(OnlinePanel(0) + "/BtnChance"));
+    EXPECT_EQ(Label(OnlinePanel(0) + "/BtnChance/Label"), "x6");
+}
+
+TEST_F(OnlinePanels, ChanceNeverShowsInTheClassicModeWhateverThePrice) {
+    StartOnline(MULTI_GAMEMODE::CLASSIC);
+    Online(0).ChangeChancePrice(-1);
+    Online(0).ChangeChancePrice(4);
+    EXPECT_FALSE(Shown(OnlinePanel(0) + "/BtnChance"));
 }
 
 TEST_F(OnlinePanels, ChanceWithTooFewCrystalsShowsTheAlertAndSendsNothing) {

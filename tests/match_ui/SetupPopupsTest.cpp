@@ -1,6 +1,8 @@
 // The lobby's popups that start matches on this device.
 #include "MatchUIFixture.h"
 
+#include "engine/BoardArea.h"
+#include "engine/BoardManager.h"
 #include "match_ui/UIPopup_AiStep.h"
 #include "match_ui/UIPopup_SetPlayer_Local.h"
 #include "runtime/InputField.h"
@@ -110,6 +112,20 @@ TEST_F(Setup, LoadContinuesTheSavedMatch) {
     ASSERT_TRUE(IngameManager::Get().GetRoomInfo());
     EXPECT_TRUE(IngameManager::Get().GetRoomInfo()->loadGame);
     EXPECT_EQ(PlayerController::Get().PlayedCount(), 3);
+}
+
+TEST_F(Setup, LoadColoursTheSeatsFromTheColourLastChosen) {
+    SaveLocalGame(4, "four");
+    RoomManager::Get().m_playerColor = PLAYER_COLOR::GREEN;
+    Open(POPUP_TYPE::LOADGAME_LOCAL);
+    ASSERT_TRUE(Click("UIPopup_LoadGame_Local/Card/ScrollView/Grid/Slot_1/BtnLoad"));
+    Step(3);
+    ASSERT_EQ(runtime->CurrentSceneName(), "Scene_Stage_4player");
+    BoardManager* board = runtime->FindObjectOfType<BoardManager>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->Area(1)->colorSetIndex, 2);
+    EXPECT_EQ(board->Area(2)->colorSetIndex, 3);
+    EXPECT_EQ(board->Area(3)->colorSetIndex, 0);
 }
 
 TEST_F(Setup, RulePagesTurnAndStopAtTheEnds) {

@@ -2,13 +2,16 @@
 // a damaged file is moved aside rather than emptied, and the encrypted store shows no text.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include "AsOtherUser.h"
 #include "ServicesTempDir.h"
 #include "runtime/services/EncryptedPreferences.h"
 #include "runtime/services/SqlitePreferences.h"
@@ -18,7 +21,9 @@ namespace rt {
 namespace {
 
 using testing_support::FilesStartingWith;
+using testing_support::GiveTo;
 using testing_support::ReadAll;
+using testing_support::RunAs;
 using testing_support::TempDir;
 using testing_support::WriteAll;
 
@@ -129,11 +134,82 @@ TEST_P(DiskPreferences, ADamagedFileIsMovedAsideAndAFreshStoreWorks) {
 }
 
 TEST_P(DiskPreferences, AFileThatCannotBeCreatedLeavesAWorkingStoreInMemory) {
+    Open().reset();  // the encrypted store's key exists, so the folder below is no orphaned store
+    for (const auto& file : FilesStartingWith(m_dir.Path(), GetParam().storeFile))
+        std::filesystem::remove(file);
     std::filesystem::create_directory(StoreFile());  // a folder where the file should be
     WriteAll(StoreFile() / "inside", "x");
     auto prefs = Open();
-    prefs->SetInt("BGMSound_Option", 1);
+    EXPECT_FALSE(prefs->SetInt("BGMSound_Option", 1));  // it did not reach disk, and says so
     EXPECT_EQ(prefs->GetInt("BGMSound_Option", 0), 1);
+    EXPECT_TRUE(std::filesystem::exists(StoreFile() / "inside"));
+}
+
+TEST_P(DiskPreferences, AWriteWaitsBrieflyForALockAndFailsWhenItStaysHeld) {
+    ASSERT_TRUE(Open()->SetString("LastLoginGuestID", "before"));
+    auto prefs = Open();
+    sqlite3* other = nullptr;  // another run holding the write lock
+    ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(prefs->SetString("LastLoginGuestID", "while locked"));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    ASSERT_EQ(sqlite3_exec(other, "SELECT 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(prefs->SetString("LastLoginGuestID", "after"));  // the lock went within the wait
+    release.join();
+    sqlite3_close(other);
+    EXPECT_EQ(Open()->GetString("LastLoginGuestID"), "after");
+    EXPECT_TRUE(FilesStartingWith(m_dir.Path(), GetParam().storeFile + ".corrupt-").empty());
+}
+
+TEST_P(DiskPreferences, AWriteToAReadOnlyStoreAnswersFalseAndKeepsTheValue) {
+    DORVANI_UNPRIVILEGED_USER_OR_SKIP(user);
+    GiveTo(user, m_dir.Path().string());
+    std::string failure = RunAs(user, [&]() -> std::string {
+        if (!Open()->SetString("LastLoginGuestID", "kept")) return "the first write failed";
+        ::chmod(StoreFile().c_str(), 0444);
+        auto prefs = Open();
+        if (prefs->SetString("LastLoginGuestID", "lost")) return "a write to a read-only store answered true";
+        if (prefs->SetInt("BGMSound_Option", 0)) return "SetInt to a read-only store answered true";
+        if (prefs->DeleteKey("LastLoginGuestID")) return "a delete in a read-only store answered true";
+        return {};
+    });
+    EXPECT_EQ(failure, "");
+    ::chmod(StoreFile().c_str(), 0600);
+    EXPECT_EQ(Open()->GetString("LastLoginGuestID"), "kept");
+    EXPECT_TRUE(FilesStartingWith(m_dir.Path(), GetParam().storeFile + ".corrupt-").empty());
+}
+
+// A store left owned by root after one run with sudo, readable by others or not.
+TEST_P(DiskPreferences, AStoreOwnedByAnotherUserIsReportedAndLeftUntouched) {
+    DORVANI_UNPRIVILEGED_USER_OR_SKIP(user);
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to leave a file owned by another user";
+    GiveTo(user, m_dir.Path().string());
+    ASSERT_TRUE(Open()->SetString("LastLoginGuestID", "kept"));
+    // Only the store stays root's: its key is the user's own.
+    for (const auto& file : FilesStartingWith(m_dir.Path(), "")) {
+        if (file.filename().string().rfind(GetParam().storeFile, 0) != 0) GiveTo(user, file.string());
+    }
+    for (mode_t mode : {0644, 0600}) {
+        ::chmod(StoreFile().c_str(), mode);
+        std::string before = ReadAll(StoreFile());
+        std::string failure = RunAs(user, [&]() -> std::string {
+            auto prefs = Open();
+            if (prefs->SetString("LastLoginGuestID", "lost"))
+                return "a write that cannot reach disk answered true";
+            return {};
+        });
+        EXPECT_EQ(failure, "") << std::oct << mode;
+        EXPECT_EQ(ReadAll(StoreFile()), before) << std::oct << mode;
+        EXPECT_TRUE(FilesStartingWith(m_dir.Path(), GetParam().storeFile + ".corrupt-").empty())
+            << std::oct << mode;
+        EXPECT_EQ(Open()->GetString("LastLoginGuestID"), "kept") << std::oct << mode;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, DiskPreferences, testing::Values(Plain(), Encrypted()),
@@ -160,6 +236,41 @@ protected:
         sqlite3_free(error);
         sqlite3_close(db);
     }
+    int SqlCount(const std::string& sql) {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* statement = nullptr;
+        int count = -1;
+        if (sqlite3_open((m_dir / "secure.db").c_str(), &db) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            count = sqlite3_column_int(statement, 0);
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return count;
+    }
+    void FlipABitInRow(int rowid) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((m_dir / "secure.db").c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* read = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE rowid = ?1", -1, &read, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_int(read, 1, rowid);
+        ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+        std::string value(static_cast<const char*>(sqlite3_column_blob(read, 0)),
+                          sqlite3_column_bytes(read, 0));
+        sqlite3_finalize(read);
+        value[value.size() / 2] ^= 0x10;
+        sqlite3_stmt* write = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE prefs SET value = ?1 WHERE rowid = ?2", -1, &write, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_blob(write, 1, value.data(), int(value.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(write, 2, rowid);
+        EXPECT_EQ(sqlite3_step(write), SQLITE_DONE);
+        sqlite3_finalize(write);
+        sqlite3_close(db);
+    }
+    int RowsSetAside() { return SqlCount("SELECT count(*) FROM prefs_aside"); }
     TempDir m_dir;
 };
 
@@ -207,27 +318,78 @@ TEST_F(EncryptedStore, AMissingKeyFileMovesTheStoreAside) {
     EXPECT_EQ(Open()->GetString("LastLoginGuestID"), "new");
 }
 
+TEST_F(EncryptedStore, AnUnreadableKeyLeavesKeyAndStoreUntouched) {
+    DORVANI_UNPRIVILEGED_USER_OR_SKIP(user);
+    GiveTo(user, m_dir.Path().string());
+    std::string failure = RunAs(user, [&]() -> std::string {
+        if (!Open()->SetString("LastLoginGuestID", "kept")) return "the first write failed";
+        std::string key = ReadAll(m_dir / "secure.key");
+        std::string store = ReadAll(m_dir / "secure.db");
+        ::chmod((m_dir / "secure.key").c_str(), 0);
+        {
+            auto prefs = Open();
+            if (prefs->SetString("LastLoginGuestID", "lost")) return "a write without the key answered true";
+        }
+        ::chmod((m_dir / "secure.key").c_str(), 0600);
+        if (ReadAll(m_dir / "secure.key") != key) return "the key changed";
+        if (ReadAll(m_dir / "secure.db") != store) return "the store changed";
+        if (!FilesStartingWith(m_dir.Path(), "secure.db.corrupt-").empty())
+            return "the store was moved aside";
+        if (!FilesStartingWith(m_dir.Path(), "secure.key.corrupt-").empty()) return "the key was moved aside";
+        if (Open()->GetString("LastLoginGuestID") != "kept") return "the value is gone";
+        return {};
+    });
+    EXPECT_EQ(failure, "");
+}
+
+TEST_F(EncryptedStore, OneRowThatDoesNotOpenIsSetAsideAlone) {
+    {
+        auto prefs = Open();
+        for (int i = 0; i < 300; ++i) ASSERT_TRUE(prefs->SetInt("key" + std::to_string(i), i));
+    }
+    FlipABitInRow(150);
+    auto prefs = Open();
+    int readable = 0;
+    for (int i = 0; i < 300; ++i) readable += prefs->GetInt("key" + std::to_string(i), -1) == i;
+    EXPECT_EQ(readable, 299);
+    EXPECT_EQ(RowsSetAside(), 1);
+    EXPECT_TRUE(FilesStartingWith(m_dir.Path(), "secure.db.corrupt-").empty());
+}
+
+TEST_F(EncryptedStore, StaleTemporaryKeyCopiesAreRemovedAtStart) {
+    Open()->SetString("LastLoginGuestID", "g");
+    WriteAll(m_dir / "secure.key.tmp-0123456789ab", std::string(32, 'x'));
+    EXPECT_EQ(Open()->GetString("LastLoginGuestID"), "g");
+    EXPECT_TRUE(FilesStartingWith(m_dir.Path(), "secure.key.tmp").empty());
+}
+
 struct KeyDamage {
     std::string name;
     std::string keyBytes;
+    bool keyProvenDamaged;  // a key of the wrong size; a 32-byte one may just be another key
 };
 class EncryptedKeyDamage : public EncryptedStore, public testing::WithParamInterface<KeyDamage> {};
 
-TEST_P(EncryptedKeyDamage, ValuesThatNoLongerOpenAreMovedAsideNotServed) {
+TEST_P(EncryptedKeyDamage, ValuesThatNoLongerOpenAreKeptAsideNotServed) {
     Open()->SetString("LastLoginGuestID", "old");
     WriteAll(m_dir / "secure.key", GetParam().keyBytes);
     auto prefs = Open();
     EXPECT_EQ(prefs->GetString("LastLoginGuestID", "none"), "none");
-    EXPECT_EQ(FilesStartingWith(m_dir.Path(), "secure.db.corrupt-").size(), 1u);
+    if (GetParam().keyProvenDamaged) {
+        EXPECT_EQ(FilesStartingWith(m_dir.Path(), "secure.db.corrupt-").size(), 1u);
+    } else {
+        EXPECT_TRUE(FilesStartingWith(m_dir.Path(), "secure.db.corrupt-").empty());
+        EXPECT_EQ(RowsSetAside(), 1);
+    }
     prefs->SetString("LastLoginGuestID", "new");
     prefs.reset();
     EXPECT_EQ(Open()->GetString("LastLoginGuestID"), "new");
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EncryptedKeyDamage,
-                         testing::Values(KeyDamage{"AnotherKey", std::string(32, 'k')},
-                                         KeyDamage{"ShortKey", std::string(7, 'k')},
-                                         KeyDamage{"EmptyKey", ""}),
+                         testing::Values(KeyDamage{"AnotherKey", std::string(32, 'k'), false},
+                                         KeyDamage{"ShortKey", std::string(7, 'k'), true},
+                                         KeyDamage{"EmptyKey", "", true}),
                          [](const testing::TestParamInfo<KeyDamage>& info) { return info.param.name; });
 
 TEST_F(EncryptedStore, AValueCopiedOntoAnotherKeyDoesNotOpen) {
@@ -239,17 +401,21 @@ TEST_F(EncryptedStore, AValueCopiedOntoAnotherKeyDoesNotOpen) {
     // Give every row the value of one row: each value is bound to its own key.
     Sql("UPDATE prefs SET value = (SELECT value FROM prefs LIMIT 1)");
     auto prefs = Open();
-    EXPECT_EQ(FilesStartingWith(m_dir.Path(), "secure.db.corrupt-").size(), 1u);
-    EXPECT_FALSE(prefs->HasKey("LastLoginPlatformType"));
-    EXPECT_FALSE(prefs->HasKey("LastLoginGuestID"));
+    EXPECT_TRUE(FilesStartingWith(m_dir.Path(), "secure.db.corrupt-").empty());
+    EXPECT_EQ(RowsSetAside(), 1);
+    EXPECT_NE(prefs->HasKey("LastLoginPlatformType"), prefs->HasKey("LastLoginGuestID"));
+    EXPECT_NE(prefs->GetString("LastLoginGuestID"), "GUEST");
 }
 
-TEST_F(EncryptedStore, AValueChangedOnDiskAfterOpeningIsDroppedWithTheStore) {
+TEST_F(EncryptedStore, AValueChangedOnDiskAfterOpeningIsSetAsideAlone) {
     auto prefs = Open();
     prefs->SetString("LastLoginGuestID", "abc");
-    Sql("UPDATE prefs SET value = zeroblob(60)");
+    prefs->SetString("LastLoginPCID", "desk");
+    Sql("UPDATE prefs SET value = zeroblob(60) WHERE rowid = 1");
     EXPECT_EQ(prefs->GetString("LastLoginGuestID", "none"), "none");
-    EXPECT_EQ(FilesStartingWith(m_dir.Path(), "secure.db.corrupt-").size(), 1u);
+    EXPECT_EQ(prefs->GetString("LastLoginPCID"), "desk");
+    EXPECT_TRUE(FilesStartingWith(m_dir.Path(), "secure.db.corrupt-").empty());
+    EXPECT_EQ(RowsSetAside(), 1);
     prefs->SetString("LastLoginGuestID", "again");
     EXPECT_EQ(prefs->GetString("LastLoginGuestID"), "again");
 }

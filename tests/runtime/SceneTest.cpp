@@ -1,10 +1,12 @@
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "runtime/IHttpClient.h"
 #include "runtime/Runtime.h"
-#include "runtime/TaggedCache.h"
+#include "runtime/Shared.h"
 
 namespace {
 
@@ -12,10 +14,7 @@ constexpr float Dt = 1.f / 60.f;
 
 class Manager : public rt::Component {
 public:
-    static Manager* Get() {
-        static rt::TaggedCache<Manager> em("Manager");
-        return em.Get();
-    }
+    static Manager* Get() { return rt::TaggedComponent<Manager>("Manager"); }
     int value = 0;
 };
 
@@ -115,7 +114,7 @@ TEST_F(Scenes, CachedGetFindsTheNewObjectAfterTheOldOneWasDestroyed) {
     EXPECT_EQ(Manager::Get()->value, 9);
 }
 
-TEST(TaggedCache, LooksAgainInANewRuntime) {
+TEST(TaggedGet, LooksAgainInANewRuntime) {
     int seen = 0;
     for (int value : {1, 2}) {
         rt::Runtime runtime;
@@ -129,7 +128,7 @@ TEST(TaggedCache, LooksAgainInANewRuntime) {
     EXPECT_EQ(Manager::Get(), nullptr);  // no runtime left
 }
 
-TEST(TaggedCache, ReturnsNullWithoutTheComponent) {
+TEST(TaggedGet, ReturnsNullWithoutTheComponent) {
     rt::Runtime runtime;
     runtime.CreateObject("Manager")->SetTag("Manager");
     EXPECT_EQ(Manager::Get(), nullptr);
@@ -157,5 +156,50 @@ TEST(Runtime, TimeIsTheSumOfTheSteps) {
     EXPECT_FLOAT_EQ(runtime.DeltaTime(), 0.25f);
     EXPECT_EQ(runtime.FrameCount(), 6u);
 }
+
+}  // namespace
+
+namespace {
+
+// Thrown as something that is not a std::exception, as foreign code may.
+struct NotAnException {};
+
+class ThrowingHttp : public rt::IHttpClient {
+public:
+    std::shared_ptr<rt::HttpTransfer> Get(const std::string&, const rt::HttpHeaders&, double) override {
+        return nullptr;
+    }
+    void Poll() override {
+        if (m_throws-- > 0) throw NotAnException{};
+    }
+    int m_throws = 1;
+};
+
+enum class Boundary { HttpPoll, EndOfFrame, SceneBuilder };
+
+class ThrowAtBoundary : public testing::TestWithParam<Boundary> {};
+
+TEST_P(ThrowAtBoundary, IsLoggedAndTheNextFrameRuns) {
+    rt::Services services;
+    if (GetParam() == Boundary::HttpPoll) services.http = std::make_unique<ThrowingHttp>();
+    rt::Runtime runtime(std::move(services));
+    if (GetParam() == Boundary::EndOfFrame) runtime.RunAtEndOfFrame([] { throw NotAnException{}; });
+    if (GetParam() == Boundary::SceneBuilder) {
+        runtime.RegisterScene("Scene_Throws", [](rt::Runtime& r) {
+            r.CreateObject("Built");
+            throw NotAnException{};
+        });
+        ASSERT_TRUE(runtime.LoadScene("Scene_Throws"));
+    }
+    EXPECT_NO_THROW(runtime.Step(Dt));
+    int later = 0;
+    runtime.RunAtEndOfFrame([&] { ++later; });
+    EXPECT_NO_THROW(runtime.Step(Dt));
+    EXPECT_EQ(later, 1);
+    EXPECT_EQ(runtime.FrameCount(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boundaries, ThrowAtBoundary,
+                         testing::Values(Boundary::HttpPoll, Boundary::EndOfFrame, Boundary::SceneBuilder));
 
 }  // namespace

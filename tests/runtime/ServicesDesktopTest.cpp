@@ -8,8 +8,9 @@
 
 #include <sys/stat.h>
 
+#include "AsOtherUser.h"
 #include "ServicesTempDir.h"
-#include "runtime/services/AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "runtime/services/DataDirectory.h"
 #include "runtime/services/DesktopDevice.h"
 #include "runtime/services/FileResources.h"
@@ -19,7 +20,9 @@ namespace rt {
 namespace {
 
 using testing_support::FilesStartingWith;
+using testing_support::GiveTo;
 using testing_support::ReadAll;
+using testing_support::RunAs;
 using testing_support::TempDir;
 using testing_support::WriteAll;
 
@@ -124,12 +127,41 @@ TEST(DesktopDevice, IdentifierIsMadeOnceAndKeptPrivately) {
     EXPECT_TRUE(FilesStartingWith(dir.Path(), "device-id.tmp").empty());
 }
 
-TEST(DesktopDevice, ADamagedIdentifierFileIsReplaced) {
+TEST(DesktopDevice, AMalformedIdentifierIsKeptAsideBeforeANewOneIsMade) {
     TempDir dir;
     WriteAll(dir / "device-id", "not an id");
     std::string id = DesktopDevice(dir.Path()).UniqueIdentifier();
     EXPECT_TRUE(DesktopDevice::IsIdentifier(id));
     EXPECT_EQ(DesktopDevice(dir.Path()).UniqueIdentifier(), id);
+    auto aside = FilesStartingWith(dir.Path(), "device-id.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadAll(aside[0]), "not an id");
+}
+
+TEST(DesktopDevice, AnUnreadableIdentifierIsNeverReplaced) {
+    DORVANI_UNPRIVILEGED_USER_OR_SKIP(user);
+    TempDir dir;
+    GiveTo(user, dir.Path());
+    const std::string kept = "0123456789abcdef0123456789abcdef\n";
+    std::string failure = RunAs(user, [&]() -> std::string {
+        WriteAll(dir / "device-id", kept);
+        ::chmod((dir / "device-id").c_str(), 0);
+        std::string id = DesktopDevice(dir.Path()).UniqueIdentifier();
+        if (!id.empty()) return "an identifier was given out: " + id;
+        return {};
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(ReadAll(dir / "device-id"), kept);
+    EXPECT_EQ(FilesStartingWith(dir.Path(), "device-id").size(), 1u);
+}
+
+TEST(DesktopDevice, TemporaryCopiesLeftByAKilledWriteAreRemoved) {
+    TempDir dir;
+    WriteAll(dir / "device-id.tmp-0123456789ab", "half");
+    WriteAll(dir / "device-id.tmp-notours", "other");
+    EXPECT_TRUE(DesktopDevice::IsIdentifier(DesktopDevice(dir.Path()).UniqueIdentifier()));
+    EXPECT_FALSE(std::filesystem::exists(dir / "device-id.tmp-0123456789ab"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "device-id.tmp-notours"));
 }
 
 TEST(DesktopDevice, DescribesItselfFromTheKernel) {
@@ -178,16 +210,18 @@ TEST(DataDirectory, FollowsXdgThenHomeAndIsPrivate) {
 TEST(AtomicFile, WriteReplacesCreateNeverDoes) {
     TempDir dir;
     auto file = dir / "f";
-    EXPECT_EQ(AtomicFile::Create(file, AtomicFile::Bytes("one")), AtomicFile::CreateResult::Created);
-    EXPECT_EQ(AtomicFile::Create(file, AtomicFile::Bytes("two")), AtomicFile::CreateResult::AlreadyExists);
+    EXPECT_EQ(base::AtomicFile::Create(file, base::AtomicFile::Bytes("one")),
+              base::AtomicFile::CreateResult::Created);
+    EXPECT_EQ(base::AtomicFile::Create(file, base::AtomicFile::Bytes("two")),
+              base::AtomicFile::CreateResult::AlreadyExists);
     EXPECT_EQ(ReadAll(file), "one");
-    EXPECT_TRUE(AtomicFile::Write(file, AtomicFile::Bytes("three"), 0644));
+    EXPECT_TRUE(base::AtomicFile::Write(file, base::AtomicFile::Bytes("three"), 0644));
     EXPECT_EQ(ReadAll(file), "three");
     EXPECT_EQ(ModeOf(file), 0644u);
-    EXPECT_FALSE(AtomicFile::Write(dir / "missing-folder" / "f", AtomicFile::Bytes("x")));
+    EXPECT_FALSE(base::AtomicFile::Write(dir / "missing-folder" / "f", base::AtomicFile::Bytes("x")));
     EXPECT_EQ(FilesStartingWith(dir.Path(), "f").size(), 1u);  // no temporary left behind
-    EXPECT_EQ(AtomicFile::Read(file, 4), std::nullopt);        // over the size limit
-    EXPECT_EQ(AtomicFile::Read(dir / "nothing"), std::nullopt);
+    EXPECT_EQ(base::AtomicFile::Read(file, 4), std::nullopt);  // over the size limit
+    EXPECT_EQ(base::AtomicFile::Read(dir / "nothing"), std::nullopt);
 }
 
 // ---- the desktop set

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/base_sink.h>
 
+#include "base/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/services/FakeHttpClient.h"
 #include "runtime/services/FileResources.h"
@@ -213,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadAnswerCase{
                         "NotANumber",
                         {200, "<ConfigXmlData><ServiceStatus>open</ServiceStatus></ConfigXmlData>", {}, 0}},
-                    BadAnswerCase{"Json", {200, R"({"ServiceStatus": 0})", {}, 0}}),
+                    BadAnswerCase{"Json", {200, R"({"ServiceStatus": 0})", {}, 0}},
+                    BadAnswerCase{"TwoDocuments", {200, RemoteXml(10, 0) + "<ConfigXmlData/>", {}, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct LocalFileCase {
@@ -278,7 +281,40 @@ INSTANTIATE_TEST_SUITE_P(ConfigVersionTable, ConfigVersions,
                                          VersionCase{10, 10, 4, 4},  // reported like a failed download
                                          VersionCase{10, 11, 4, 2},  // a difference wins over other statuses
                                          VersionCase{12, 11, 2, 3}, VersionCase{10, 10, std::nullopt, 0},
-                                         VersionCase{10, 11, std::nullopt, 2}, VersionCase{-1, 0, 0, 2}));
+                                         VersionCase{10, 11, std::nullopt, 2}, VersionCase{-1, 0, 0, 2},
+                                         VersionCase{10, 10, 7, 4},  // unknown: like a failed download
+                                         VersionCase{10, 10, -1, 4}, VersionCase{10, 11, 5, 2}));
+
+// Collects the lines the "INFO" channel writes while it lives.
+class InfoLines : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    std::vector<std::string> lines;
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        lines.emplace_back(msg.payload.data(), msg.payload.size());
+    }
+    void flush_() override {}
+};
+
+TEST_F(ConfigManagerTest, OutsideTextReachesTheLogAsAShortPrefixOnly) {
+    auto sink = std::make_shared<InfoLines>();
+    const auto logger = base::Logger(base::Channels::INFO);
+    logger->sinks().push_back(sink);
+    Start();
+    const std::string huge(4u << 20, 'x');
+    Script(Good("<ConfigXmlData><GameVersion>" + huge + "</GameVersion></ConfigXmlData>"));
+    Download();
+    logger->sinks().pop_back();
+    EXPECT_EQ(Status(), 4);
+    std::size_t longest = 0, mentions = 0;
+    for (const auto& line : sink->lines) {
+        longest = std::max(longest, line.size());
+        mentions += line.find("xxxxxxxxxx") != std::string::npos;
+    }
+    EXPECT_GE(mentions, 1u);
+    EXPECT_LT(longest, 400u);
+}
 
 TEST_F(ConfigManagerTest, ADownloadStartedAgainStartsOverAndCallsOnlyTheNewCallback) {
     Start();

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 
 #include "base/CSVBlockReader.h"
 #include "base/CSVProcessor.h"
@@ -75,7 +75,7 @@ TEST(CsvRead, HeaderNamesFindTheirColumns) {
 
 TEST(CsvRead, ADuplicateHeaderKeepsTheRightmostColumnAndAnEmptyOneRegistersNothing) {
     std::ostringstream log;
-    auto logger = rt::Logger("INFO");
+    auto logger = base::Logger(base::Channels::INFO);
     logger->sinks().push_back(std::make_shared<spdlog::sinks::ostream_sink_mt>(log));
     const CSVFile file = CSVProcessor::ReadText("Index,,Index\n1,2,3\n");
     logger->sinks().pop_back();

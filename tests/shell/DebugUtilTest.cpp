@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/sinks/base_sink.h>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 
 namespace {
 
@@ -32,10 +32,11 @@ protected:
 class DebugUtilLines : public testing::Test {
 protected:
     void SetUp() override {
-        for (auto name : {"INFO", "SEND", "NET"}) rt::Logger(name)->sinks().push_back(m_sink);
+        for (auto name : {"INFO", "SEND", "NET"})
+            base::Logger(base::LogChannel{name})->sinks().push_back(m_sink);
     }
     void TearDown() override {
-        for (auto name : {"INFO", "SEND", "NET"}) rt::Logger(name)->sinks().pop_back();
+        for (auto name : {"INFO", "SEND", "NET"}) base::Logger(base::LogChannel{name})->sinks().pop_back();
     }
     std::shared_ptr<Capture> m_sink = std::make_shared<Capture>();
 };

@@ -145,7 +145,7 @@ struct BrokenEntry {
 
 class IniUnwritable : public IniFiles, public testing::WithParamInterface<BrokenEntry> {};
 
-TEST_P(IniUnwritable, ALineBreakAnywhereIsRefusedAndTheOldFileStays) {
+TEST_P(IniUnwritable, AnEntryThatWouldNotReadBackIsRefusedAndTheOldFileStays) {
     const auto path = m_dir / "keep.ini";
     std::ofstream(path) << "[A]\nk=old\n";
     INIFile file;
@@ -157,6 +157,34 @@ TEST_P(IniUnwritable, ALineBreakAnywhereIsRefusedAndTheOldFileStays) {
 
 INSTANTIATE_TEST_SUITE_P(Entries, IniUnwritable,
                          testing::Values(BrokenEntry{"A", "x", "v\n[Evil]\nroot=1"},
-                                         BrokenEntry{"A", "x\ry", "v"}, BrokenEntry{"B\r\nC", "x", "v"}));
+                                         BrokenEntry{"A", "x\ry", "v"}, BrokenEntry{"B\r\nC", "x", "v"},
+                                         BrokenEntry{"A", "x", "[B]"},  // reads as a section header
+                                         BrokenEntry{"A", "x", ""},     // "x=" is no pair
+                                         BrokenEntry{"A", "k=x", "v"},  // the key ends at the first '='
+                                         BrokenEntry{"A", "x", "a b"},  // spaces are dropped on reading
+                                         BrokenEntry{"A", " x", "v"},   //
+                                         BrokenEntry{"A", "", "v"},     // "=v" files nothing
+                                         BrokenEntry{"A", "[S]", "v"},  // a header again
+                                         BrokenEntry{"A]", "x", "v"},   // "[A]]" names section A
+                                         BrokenEntry{"", "x", "v"},     // "[]" after "[A]" continues A
+                                         BrokenEntry{"A", "x", "v [B] w"}));
+
+class IniRoundTrip : public IniFiles, public testing::WithParamInterface<BrokenEntry> {};
+
+TEST_P(IniRoundTrip, AnEntryThatReadsBackTheSameIsWritten) {
+    const auto path = m_dir / "ok.ini";
+    INIFile file;
+    file.SetValue("A", "k", "v");
+    file.SetValue(GetParam().section, GetParam().key, GetParam().value);
+    ASSERT_TRUE(INIProcessor::WriteFile(path, &file, true));
+    auto back = INIProcessor::ReadFile(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(Entries(*back), Entries(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, IniRoundTrip,
+                         testing::Values(BrokenEntry{"A", "x", "a=b"}, BrokenEntry{"A", ";x", "1"},
+                                         BrokenEntry{"B", "x", "v]"}, BrokenEntry{"B", "x", "\xED\x95\x9C"},
+                                         BrokenEntry{"B", "#x", "[v"}));
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/Runtime.h"
+
 namespace {
 
 int g_made = 0;
@@ -13,16 +15,18 @@ public:
     int value = 0;
 };
 
-class Other : public Singleton<Other> {};
+class SingletonTest : public testing::Test {
+protected:
+    rt::Runtime runtime;
+};
 
-TEST(Singleton, GetAndInstanceAreOneObject) {
-    Counter::Delete();
+TEST_F(SingletonTest, GetAndInstanceAreOneObject) {
     Counter::Get().value = 5;
     EXPECT_EQ(&Counter::Get(), &Counter::Instance());
     EXPECT_EQ(Counter::Instance().value, 5);
 }
 
-TEST(Singleton, GetAfterDeleteYieldsANewInstance) {
+TEST_F(SingletonTest, GetAfterDeleteYieldsANewInstance) {
     const int before = Counter::Get().serial;
     Counter::Get().value = 9;
     Counter::Delete();
@@ -31,15 +35,20 @@ TEST(Singleton, GetAfterDeleteYieldsANewInstance) {
     EXPECT_EQ(Counter::Get().value, 0);
 }
 
-TEST(SingletonRegistry, DeleteAllForgetsEveryInstance) {
+TEST_F(SingletonTest, AFreshRuntimeStartsWithoutTheInstance) {
+    EXPECT_FALSE(Counter::Exists());  // whatever the tests before made went with their runtimes
     Counter::Get();
-    Other::Get();
-    SingletonRegistry::DeleteAll();
+    EXPECT_TRUE(Counter::Exists());
+}
+
+TEST(SingletonWithoutRuntime, ExistsAndDeleteDoNothing) {
     EXPECT_FALSE(Counter::Exists());
-    EXPECT_FALSE(Other::Exists());
-    Counter::Get();
-    SingletonRegistry::DeleteAll();  // re-registered after the first DeleteAll
+    Counter::Delete();
     EXPECT_FALSE(Counter::Exists());
+}
+
+TEST(SingletonWithoutRuntimeDeathTest, GetStopsTheProcess) {
+    EXPECT_DEATH(Counter::Get(), "needs a runtime");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/sinks/base_sink.h>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "shell/StringConst.h"
 
 namespace {
@@ -44,7 +44,7 @@ protected:
 
 class LogCapture {
 public:
-    explicit LogCapture(std::string_view channel) : m_logger(rt::Logger(channel)) {
+    explicit LogCapture(std::string_view channel) : m_logger(base::Logger(base::LogChannel{channel})) {
         m_logger->sinks().push_back(m_sink);
     }
     ~LogCapture() { m_logger->sinks().pop_back(); }

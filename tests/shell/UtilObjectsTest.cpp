@@ -2,9 +2,7 @@
 
 #include "runtime/Runtime.h"
 #include "runtime/services/ServiceFactory.h"
-#include "shell/MonoSingleton.h"
 #include "shell/Singleton.h"
-#include "shell/SingletonBehaviour.h"
 #include "shell/Util.h"
 
 namespace {
@@ -19,8 +17,6 @@ protected:
     void OnDisable() override { ++disables; }
 };
 
-class BoardLike : public MonoSingleton<BoardLike> {};
-class OnlyOne : public SingletonBehaviour<OnlyOne> {};
 struct MatchState : Singleton<MatchState> {
     int turns = 0;
 };
@@ -61,29 +57,6 @@ TEST_F(UtilObjectsTest, PrefabAddChildResetsTheLocalTransformAndTakesTheParentsL
     EXPECT_EQ(entry->Layer(), 5);
 }
 
-TEST_F(UtilObjectsTest, MonoSingletonKeepsTheExistingOneOrCreatesAPersistentObject) {
-    rt::GameObject* object = runtime.CreateObject("board");
-    auto* placed = object->AddComponent<BoardLike>();
-    EXPECT_EQ(BoardLike::Get(), placed);
-
-    runtime.Destroy(object);
-    runtime.Step(1.f / 60);
-    BoardLike* created = BoardLike::Get();
-    ASSERT_NE(created, nullptr);
-    EXPECT_NE(created->GetGameObject().Name().find("(singleton) "), std::string::npos);
-    EXPECT_TRUE(created->GetGameObject().IsPersistent());
-    EXPECT_EQ(BoardLike::Get(), created);
-}
-
-TEST_F(UtilObjectsTest, MonoSingletonStartsOverInANewRuntime) {
-    BoardLike* first = BoardLike::Get();
-    ASSERT_NE(first, nullptr);
-    rt::Runtime second{rt::MakeTestServices()};
-    BoardLike* fresh = BoardLike::Get();
-    ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(&fresh->GetRuntime(), &second);
-}
-
 TEST_F(UtilObjectsTest, PlainSingletonStartsOverInANewRuntime) {
     MatchState::Get().turns = 5;
     EXPECT_EQ(MatchState::Get().turns, 5);
@@ -92,19 +65,6 @@ TEST_F(UtilObjectsTest, PlainSingletonStartsOverInANewRuntime) {
         EXPECT_FALSE(MatchState::Exists());
         EXPECT_EQ(MatchState::Get().turns, 0);
     }
-}
-
-TEST_F(UtilObjectsTest, SingletonBehaviourKeepsNoneWhenThereAreSeveral) {
-    runtime.CreateObject("a")->AddComponent<OnlyOne>();
-    runtime.CreateObject("b")->AddComponent<OnlyOne>();
-    EXPECT_EQ(OnlyOne::Get(), nullptr);
-}
-
-TEST_F(UtilObjectsTest, SingletonBehaviourCreatesOneNamedAfterTheType) {
-    OnlyOne* created = OnlyOne::Get();
-    ASSERT_NE(created, nullptr);
-    EXPECT_NE(created->GetGameObject().Name().find("OnlyOne"), std::string::npos);
-    EXPECT_EQ(OnlyOne::Get(), created);
 }
 
 TEST_F(UtilObjectsTest, PlatformFlagsFollowTheBuildPlatform) {
@@ -122,7 +82,6 @@ TEST_F(UtilObjectsTest, PlatformFlagsFollowTheBuildPlatform) {
         EXPECT_EQ(Util::IsWindowsMode(), c.windows);
         EXPECT_FALSE(Util::IsEditor());
     }
-    Util::SetBuildPlatform(BuildPlatform::Desktop);
 }
 
 TEST_F(UtilObjectsTest, GetUUIDIsTheDevicesIdentifier) {

@@ -1,8 +1,12 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "runtime/Button.h"
 #include "runtime/Label.h"
+#include "runtime/services/MemoryResources.h"
 #include "runtime/services/ServiceFactory.h"
+#include "shell/LocalizeManager.h"
 #include "ui/PopupLayer.h"
 #include "ui/UIHandler_LoadingPopup.h"
 #include "ui/UIHandler_MsgBox.h"
@@ -117,6 +121,30 @@ TEST_F(MessageBoxTest, OneCloseHidesAnOverlayWhateverNumberOfShowsCameBefore) {
     EXPECT_TRUE(loading->IsLoadingShown());
     loading->CloseLoadingPopup();
     EXPECT_FALSE(loading->IsLoadingShown());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MessageBoxTexts, ButtonsSayTheLanguagesOkAndCancel) {
+    rt::Services services = rt::MakeTestServices();
+    auto resources = std::make_unique<rt::MemoryResources>();
+    resources->Add("Table/Localize/Localize_EN.json", R"({"Common_OK": "Ja", "Common_Cancel": "Nein"})");
+    services.resources = std::move(resources);
+    rt::Runtime runtime(std::move(services));
+    runtime.CreateObject("Localize")->AddComponent<LocalizeManager>();
+    PopupLayer layer = PopupLayer::Create(runtime);
+    UIComMessageBox* box = layer.msgBox->m_msgBox.Get();
+    auto caption = [&](const char* button) {
+        return box->GetGameObject().FindDeep(button)->Find("Label")->GetComponent<rt::Label>()->Text();
+    };
+    UIHandler_MsgBox::Get()->SetMessageBox(
+        "Alert", "Leave?", [] {}, [] {});
+    EXPECT_EQ(caption("BtnOk"), "Ja");
+    EXPECT_EQ(caption("BtnCancel"), "Nein");
+    UIHandler_MsgBox::Get()->SetConfirmBox("Error", "No connection", [] {});
+    EXPECT_EQ(caption("BtnConfirm"), "Ja");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include <curl/curl.h>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "runtime/services/HttpStatus.h"
 #include "runtime/services/PictureCodec.h"
 
@@ -105,10 +105,10 @@ CurlHttpClient::CurlHttpClient() {
     static std::once_flag once;
     std::call_once(once, [] {
         if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            Logger("RUNTIME")->critical("libcurl could not start");
+            base::Logger(base::Channels::RUNTIME)->critical("libcurl could not start");
     });
     m_multi = curl_multi_init();
-    if (!m_multi) Logger("RUNTIME")->critical("libcurl: no multi handle");
+    if (!m_multi) base::Logger(base::Channels::RUNTIME)->critical("libcurl: no multi handle");
 }
 
 CurlHttpClient::~CurlHttpClient() {
@@ -125,13 +125,15 @@ std::shared_ptr<HttpTransfer> CurlHttpClient::Get(const std::string& url, const 
                                                   double timeoutSeconds) {
     auto transfer = std::make_shared<Transfer>();
     if (!IsWebAddress(url)) {
-        Logger("RUNTIME")->error("HTTP: refused to fetch \"{}\": only http and https addresses", url);
+        base::Logger(base::Channels::RUNTIME)
+            ->error("HTTP: refused to fetch \"{}\": only http and https addresses", url);
         transfer->Fail("Unsupported address: " + url);
         return transfer;
     }
     for (const auto& [name, value] : headers) {
         if (!IsCleanHeader(name, value)) {
-            Logger("RUNTIME")->error("HTTP: refused a request header with a line break for {}", url);
+            base::Logger(base::Channels::RUNTIME)
+                ->error("HTTP: refused a request header with a line break for {}", url);
             transfer->Fail("Invalid request header");
             return transfer;
         }
@@ -191,7 +193,7 @@ void CurlHttpClient::Poll() {
 
     int running = 0;
     CURLMcode rc = curl_multi_perform(static_cast<CURLM*>(m_multi), &running);
-    if (rc != CURLM_OK) Logger("RUNTIME")->error("HTTP: {}", curl_multi_strerror(rc));
+    if (rc != CURLM_OK) base::Logger(base::Channels::RUNTIME)->error("HTTP: {}", curl_multi_strerror(rc));
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(static_cast<CURLM*>(m_multi), &queued)) {
         if (message->msg != CURLMSG_DONE) continue;

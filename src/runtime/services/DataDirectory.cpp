@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 
 namespace rt {
 namespace {
@@ -37,13 +37,14 @@ bool MakePrivateDirectories(const std::filesystem::path& folder) {
         path /= part;
         if (part.empty() || path == path.root_path()) continue;
         if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-            Logger("RUNTIME")->error("Cannot create the folder {}: {}", path.string(), std::strerror(errno));
+            base::Logger(base::Channels::RUNTIME)
+                ->error("Cannot create the folder {}: {}", path.string(), std::strerror(errno));
             return false;
         }
     }
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
-        Logger("RUNTIME")->error("{} is not a folder", folder.string());
+        base::Logger(base::Channels::RUNTIME)->error("{} is not a folder", folder.string());
         return false;
     }
     return true;

@@ -8,9 +8,10 @@
 #include <sys/utsname.h>
 #include <sys/wait.h>
 
-#include "runtime/Log.h"
-#include "runtime/services/AtomicFile.h"
+#include "base/AtomicFile.h"
+#include "base/Log.h"
 #include "runtime/services/OpenableUrl.h"
+#include "runtime/services/SqliteStore.h"
 
 extern char** environ;
 
@@ -40,7 +41,7 @@ bool DesktopDevice::IsIdentifier(const std::string& text) {
 
 std::string DesktopDevice::UniqueIdentifier() {
     if (m_identifier) return *m_identifier;
-    auto log = Logger("RUNTIME");
+    auto log = base::Logger(base::Channels::RUNTIME);
     auto makeId = [&log] {
         if (sodium_init() < 0) log->critical("libsodium could not start");
         unsigned char raw[16];
@@ -49,30 +50,41 @@ std::string DesktopDevice::UniqueIdentifier() {
         sodium_bin2hex(hex, sizeof hex, raw, sizeof raw);
         return std::string(hex);
     };
+    base::AtomicFile::RemoveStaleTemporaries(m_idFile);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        std::error_code ec;
-        if (std::filesystem::exists(m_idFile, ec)) {
-            auto bytes = AtomicFile::Read(m_idFile, 256);
+        base::AtomicFile::ReadFailure why{};
+        auto bytes = base::AtomicFile::Read(m_idFile, 256, &why);
+        if (why == base::AtomicFile::ReadFailure::Unreadable) {
+            // The guest account is found by this identifier alone: never replace one we cannot read.
+            log->error("Device identifier file {} cannot be read ({}); running without the guest identity",
+                       m_idFile.string(), std::strerror(errno));
+            m_identifier = std::string();
+            return *m_identifier;
+        }
+        if (why != base::AtomicFile::ReadFailure::Missing) {
             std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
             while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
             if (IsIdentifier(text)) {
                 m_identifier = text;
                 return text;
             }
-            log->error("Device identifier file {} is damaged; making a new identifier", m_idFile.string());
-            std::string id = makeId();
-            if (!AtomicFile::Write(m_idFile, AtomicFile::Bytes(id + "\n"), 0600)) {
-                log->error("Cannot keep the device identifier in {}; it will change next run",
-                           m_idFile.string());
+            auto aside = SqliteStore::MoveAside(m_idFile);
+            if (aside.empty()) {
+                log->error(
+                    "Device identifier file {} is malformed and cannot be moved aside; running "
+                    "without the guest identity",
+                    m_idFile.string());
+                m_identifier = std::string();
+                return *m_identifier;
             }
-            m_identifier = id;
-            return id;
+            log->error("Device identifier file {} is malformed; kept it as {} and making a new identifier",
+                       m_idFile.string(), aside.string());
         }
         std::string id = makeId();
-        auto result = AtomicFile::Create(m_idFile, AtomicFile::Bytes(id + "\n"), 0600);
-        if (result == AtomicFile::CreateResult::AlreadyExists)
+        auto result = base::AtomicFile::Create(m_idFile, base::AtomicFile::Bytes(id + "\n"), 0600);
+        if (result == base::AtomicFile::CreateResult::AlreadyExists)
             continue;  // another run was quicker: use theirs
-        if (result == AtomicFile::CreateResult::Failed) {
+        if (result == base::AtomicFile::CreateResult::Failed) {
             log->error("Cannot keep the device identifier in {}; it will change next run", m_idFile.string());
         }
         m_identifier = id;
@@ -93,7 +105,7 @@ void DesktopDevice::ReapChildren() {
 }
 
 bool DesktopDevice::OpenURL(const std::string& url) {
-    auto log = Logger("RUNTIME");
+    auto log = base::Logger(base::Channels::RUNTIME);
     ReapChildren();
     if (!OpenableUrl::IsAllowed(url)) {
         log->error("OpenURL refused: \"{}\" (only http, https and mailto addresses open)", url);

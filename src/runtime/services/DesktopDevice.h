@@ -1,7 +1,9 @@
 #pragma once
 // The desktop as the game's device. Its identifier is made once (16 random bytes as hex) and kept
-// in "device-id" in the data folder. Addresses open with xdg-open, started directly with an
-// argument list (never through a shell) and only for http, https and mailto addresses.
+// in "device-id" in the data folder. The guest account hangs on it: an identifier that cannot be
+// read is never replaced (the run goes on without one), a malformed one is kept aside first. Addresses open
+// with xdg-open, started directly with an argument list (never through a shell) and only for http, https and
+// mailto addresses.
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -6,8 +6,8 @@
 #include <sodium.h>
 #include <sys/stat.h>
 
-#include "runtime/Log.h"
-#include "runtime/services/AtomicFile.h"
+#include "base/AtomicFile.h"
+#include "base/Log.h"
 #include "runtime/services/PreferenceValue.h"
 #include "runtime/services/SqliteStore.h"
 
@@ -33,7 +33,7 @@ const unsigned char* U8(std::string_view s) {
 
 EncryptedPreferences::EncryptedPreferences(std::filesystem::path storeFile, std::filesystem::path keyFile)
     : m_storeFile(std::move(storeFile)), m_keyFile(std::move(keyFile)) {
-    auto log = Logger("RUNTIME");
+    auto log = base::Logger(base::Channels::RUNTIME);
     if (sodium_init() < 0) log->critical("libsodium could not start");
     std::error_code ec;
     bool storeMustGo = false;
@@ -56,9 +56,10 @@ EncryptedPreferences::EncryptedPreferences(std::filesystem::path storeFile, std:
     crypto_kdf_derive_from_key(m_boxKey.data(), m_boxKey.size(), BoxSubkey, KdfContext, master.data());
     sodium_memzero(master.data(), master.size());
 
+    m_keyOnDisk = secret.has_value();
     m_store = std::make_unique<SqliteStore>(secret ? m_storeFile : std::filesystem::path(":memory:"),
                                             SqliteStore::Column::Blob);
-    if (!CheckEveryRow()) m_store->MoveAsideAndRestart("a stored value does not open with the key");
+    SetAsideRowsThatDoNotOpen();
 }
 
 EncryptedPreferences::~EncryptedPreferences() {
@@ -67,11 +68,21 @@ EncryptedPreferences::~EncryptedPreferences() {
 }
 
 std::optional<EncryptedPreferences::Secret> EncryptedPreferences::LoadOrCreateSecret(bool& storeMustGo) {
-    auto log = Logger("RUNTIME");
+    auto log = base::Logger(base::Channels::RUNTIME);
     std::error_code ec;
+    base::AtomicFile::RemoveStaleTemporaries(m_keyFile);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (std::filesystem::exists(m_keyFile, ec)) {
-            auto bytes = AtomicFile::Read(m_keyFile, 1024);
+        base::AtomicFile::ReadFailure why{};
+        auto bytes = base::AtomicFile::Read(m_keyFile, 1024, &why);
+        if (why == base::AtomicFile::ReadFailure::Unreadable) {
+            // Not proof of damage (a root-owned file after a run with sudo, say): keep key and store.
+            log->error(
+                "Key file {} cannot be read ({}); the stored preferences are left untouched and "
+                "changes are kept in memory for this run",
+                m_keyFile.string(), std::strerror(errno));
+            return std::nullopt;
+        }
+        if (why != base::AtomicFile::ReadFailure::Missing) {
             if (bytes && bytes->size() == 32) {
                 struct stat info {};
                 if (::stat(m_keyFile.c_str(), &info) == 0 && (info.st_mode & 077) != 0) {
@@ -83,7 +94,8 @@ std::optional<EncryptedPreferences::Secret> EncryptedPreferences::LoadOrCreateSe
                 sodium_memzero(bytes->data(), bytes->size());
                 return secret;
             }
-            log->error("Key file {} is damaged or unreadable", m_keyFile.string());
+            if (bytes) sodium_memzero(bytes->data(), bytes->size());
+            log->error("Key file {} is damaged", m_keyFile.string());
             auto aside = SqliteStore::MoveAside(m_keyFile);
             if (aside.empty()) return std::nullopt;
             log->error("Moved the damaged key file to {}", aside.string());
@@ -95,10 +107,10 @@ std::optional<EncryptedPreferences::Secret> EncryptedPreferences::LoadOrCreateSe
         }
         Secret secret;
         crypto_kdf_keygen(secret.data());
-        auto result = AtomicFile::Create(m_keyFile, secret, 0600);
-        if (result == AtomicFile::CreateResult::Created) return secret;
+        auto result = base::AtomicFile::Create(m_keyFile, secret, 0600);
+        if (result == base::AtomicFile::CreateResult::Created) return secret;
         sodium_memzero(secret.data(), secret.size());
-        if (result == AtomicFile::CreateResult::Failed) {
+        if (result == base::AtomicFile::CreateResult::Failed) {
             log->error("Cannot create key file {}; encrypted preferences are kept in memory for this run",
                        m_keyFile.string());
             return std::nullopt;
@@ -143,11 +155,30 @@ std::optional<std::string> EncryptedPreferences::Open(const std::string& rowKey,
     return plain.substr(RowKeyBytes);
 }
 
-bool EncryptedPreferences::CheckEveryRow() {
+bool EncryptedPreferences::KeptOnDisk() const {
+    if (!m_keyOnDisk)
+        base::Logger(base::Channels::RUNTIME)
+            ->error("Preference store {}: change kept in memory only; its key cannot be used",
+                    m_storeFile.string());
+    return m_keyOnDisk;
+}
+
+void EncryptedPreferences::SetAsideRowsThatDoNotOpen() {
     for (const auto& [rowKey, sealed] : m_store->All()) {
-        if (rowKey.size() != RowKeyBytes || !Open(rowKey, sealed)) return false;
+        if (rowKey.size() != RowKeyBytes || !Open(rowKey, sealed)) SetAside(rowKey);
     }
-    return true;
+}
+
+void EncryptedPreferences::SetAside(const std::string& rowKey) const {
+    // The row key is a keyed hash: its hex names the row without showing the key text.
+    std::string hex(rowKey.size() * 2 + 1, '\0');
+    sodium_bin2hex(hex.data(), hex.size(), U8(rowKey), rowKey.size());
+    hex.pop_back();
+    bool kept = m_store->MoveRowAside(rowKey);
+    base::Logger(base::Channels::RUNTIME)
+        ->error("Preference store {}: the value of row {} does not open with the key; {}",
+                m_storeFile.string(), hex,
+                kept ? "set it aside in prefs_aside" : "it could not be set aside");
 }
 
 std::optional<std::string> EncryptedPreferences::Read(std::string_view key) const {
@@ -155,7 +186,7 @@ std::optional<std::string> EncryptedPreferences::Read(std::string_view key) cons
     auto sealed = m_store->Get(rowKey);
     if (!sealed) return std::nullopt;
     auto value = Open(rowKey, *sealed);
-    if (!value) m_store->MoveAsideAndRestart("a stored value does not open with the key");
+    if (!value) SetAside(rowKey);
     return value;
 }
 
@@ -167,9 +198,9 @@ std::string EncryptedPreferences::GetString(std::string_view key, std::string_vi
     return Read(key).value_or(std::string(defaultValue));
 }
 
-void EncryptedPreferences::SetString(std::string_view key, std::string_view value) {
+bool EncryptedPreferences::SetString(std::string_view key, std::string_view value) {
     std::string rowKey = RowKey(key);
-    m_store->Put(rowKey, Seal(rowKey, value));
+    return m_store->Put(rowKey, Seal(rowKey, value)) && KeptOnDisk();
 }
 
 int EncryptedPreferences::GetInt(std::string_view key, int defaultValue) const {
@@ -178,12 +209,12 @@ int EncryptedPreferences::GetInt(std::string_view key, int defaultValue) const {
     return PreferenceValue::ToInt(*text).value_or(defaultValue);
 }
 
-void EncryptedPreferences::SetInt(std::string_view key, int value) {
-    SetString(key, PreferenceValue::FromInt(value));
+bool EncryptedPreferences::SetInt(std::string_view key, int value) {
+    return SetString(key, PreferenceValue::FromInt(value));
 }
 
-void EncryptedPreferences::DeleteKey(std::string_view key) {
-    m_store->Delete(RowKey(key));
+bool EncryptedPreferences::DeleteKey(std::string_view key) {
+    return m_store->Delete(RowKey(key)) && KeptOnDisk();
 }
 
 }  // namespace rt

@@ -1,13 +1,13 @@
 #include "runtime/services/FakeDevice.h"
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "runtime/services/OpenableUrl.h"
 
 namespace rt {
 
 bool FakeDevice::OpenURL(const std::string& url) {
     if (!OpenableUrl::IsAllowed(url)) {
-        Logger("RUNTIME")->error("OpenURL refused: \"{}\"", url);
+        base::Logger(base::Channels::RUNTIME)->error("OpenURL refused: \"{}\"", url);
         m_refused.push_back(url);
         return false;
     }

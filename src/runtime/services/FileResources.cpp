@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "runtime/Log.h"
-#include "runtime/services/AtomicFile.h"
+#include "base/AtomicFile.h"
+#include "base/Log.h"
 #include "runtime/services/ResourcePath.h"
 
 namespace rt {
@@ -32,12 +32,12 @@ FileResources::FileResources() : FileResources(DefaultRoot()) {}
 FileResources::FileResources(std::filesystem::path root) : m_root(Canonical(root)) {
     std::error_code ec;
     if (!std::filesystem::is_directory(m_root, ec)) {
-        Logger("RUNTIME")->error("Asset folder {} does not exist", m_root.string());
+        base::Logger(base::Channels::RUNTIME)->error("Asset folder {} does not exist", m_root.string());
     }
 }
 
 std::optional<std::filesystem::path> FileResources::Resolve(std::string_view path, bool logMissing) const {
-    auto log = Logger("RUNTIME");
+    auto log = base::Logger(base::Channels::RUNTIME);
     if (!ResourcePath::IsSafe(path)) {
         log->error("Resource path refused: \"{}\"", path);
         return std::nullopt;
@@ -59,8 +59,8 @@ std::optional<std::filesystem::path> FileResources::Resolve(std::string_view pat
 std::optional<std::vector<std::uint8_t>> FileResources::LoadBytes(std::string_view path) const {
     auto file = Resolve(path, true);
     if (!file) return std::nullopt;
-    auto bytes = AtomicFile::Read(*file, std::size_t(1) << 30);
-    if (!bytes) Logger("RUNTIME")->error("Resource unreadable: {}", file->string());
+    auto bytes = base::AtomicFile::Read(*file, std::size_t(1) << 30);
+    if (!bytes) base::Logger(base::Channels::RUNTIME)->error("Resource unreadable: {}", file->string());
     return bytes;
 }
 

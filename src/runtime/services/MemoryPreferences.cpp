@@ -13,7 +13,7 @@ std::string MemoryPreferences::GetString(std::string_view key, std::string_view 
     return it != m_values.end() ? it->second : std::string(defaultValue);
 }
 
-void MemoryPreferences::SetString(std::string_view key, std::string_view value) {
+bool MemoryPreferences::SetString(std::string_view key, std::string_view value) {
     ++m_writeCount;
     auto it = m_values.find(key);
     if (it != m_values.end()) {
@@ -21,6 +21,7 @@ void MemoryPreferences::SetString(std::string_view key, std::string_view value) 
     } else {
         m_values.emplace(std::string(key), std::string(value));
     }
+    return true;
 }
 
 int MemoryPreferences::GetInt(std::string_view key, int defaultValue) const {
@@ -29,14 +30,15 @@ int MemoryPreferences::GetInt(std::string_view key, int defaultValue) const {
     return PreferenceValue::ToInt(it->second).value_or(defaultValue);
 }
 
-void MemoryPreferences::SetInt(std::string_view key, int value) {
-    SetString(key, PreferenceValue::FromInt(value));
+bool MemoryPreferences::SetInt(std::string_view key, int value) {
+    return SetString(key, PreferenceValue::FromInt(value));
 }
 
-void MemoryPreferences::DeleteKey(std::string_view key) {
+bool MemoryPreferences::DeleteKey(std::string_view key) {
     ++m_writeCount;
     auto it = m_values.find(key);
     if (it != m_values.end()) m_values.erase(it);
+    return true;
 }
 
 }  // namespace rt

@@ -1,6 +1,6 @@
 #include "runtime/services/MemoryResources.h"
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "runtime/services/ResourcePath.h"
 
 namespace rt {
@@ -15,13 +15,13 @@ void MemoryResources::AddBytes(std::string path, std::vector<std::uint8_t> bytes
 
 const std::vector<std::uint8_t>* MemoryResources::Find(std::string_view path, bool logMissing) const {
     if (!ResourcePath::IsSafe(path)) {
-        Logger("RUNTIME")->error("Resource path refused: \"{}\"", path);
+        base::Logger(base::Channels::RUNTIME)->error("Resource path refused: \"{}\"", path);
         return nullptr;
     }
     for (const auto& candidate : ResourcePath::Candidates(path)) {
         if (auto it = m_files.find(candidate); it != m_files.end()) return &it->second;
     }
-    if (logMissing) Logger("RUNTIME")->error("Resource not found: {}", path);
+    if (logMissing) base::Logger(base::Channels::RUNTIME)->error("Resource not found: {}", path);
     return nullptr;
 }
 

@@ -7,7 +7,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 
 namespace rt {
 namespace {
@@ -36,7 +36,7 @@ void JpegErrorExit(j_common_ptr info) {
 void JpegOutputMessage(j_common_ptr info) {
     char text[JMSG_LENGTH_MAX];
     (*info->err->format_message)(info, text);
-    Logger("RUNTIME")->warn("JPEG: {}", text);
+    base::Logger(base::Channels::RUNTIME)->warn("JPEG: {}", text);
 }
 
 // Kept apart from DecodeJpeg so the setjmp frame holds only trivially destructible state and
@@ -90,12 +90,13 @@ Picture PictureCodec::DecodePng(std::span<const std::uint8_t> bytes) {
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        Logger("RUNTIME")->warn("PNG: {}", image.message);
+        base::Logger(base::Channels::RUNTIME)->warn("PNG: {}", image.message);
         return {};
     }
     if (!SizeAllowed(image.width, image.height)) {
         png_image_free(&image);
-        Logger("RUNTIME")->warn("PNG: picture of {}x{} refused", image.width, image.height);
+        base::Logger(base::Channels::RUNTIME)
+            ->warn("PNG: picture of {}x{} refused", image.width, image.height);
         return {};
     }
     image.format = PNG_FORMAT_RGB;
@@ -105,7 +106,7 @@ Picture PictureCodec::DecodePng(std::span<const std::uint8_t> bytes) {
     picture.rgb.resize(PNG_IMAGE_SIZE(image));
     // Transparent pixels are laid over black: the picture type has no alpha.
     if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) {
-        Logger("RUNTIME")->warn("PNG: {}", image.message);
+        base::Logger(base::Channels::RUNTIME)->warn("PNG: {}", image.message);
         png_image_free(&image);
         return {};
     }

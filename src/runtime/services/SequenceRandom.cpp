@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 
 namespace rt {
 
@@ -28,8 +28,9 @@ int SequenceRandom::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     if (value < minInclusive || value >= maxExclusive) {
         int moved = std::clamp(value, minInclusive, maxExclusive - 1);
-        Logger("RUNTIME")->warn("SequenceRandom: {} is outside [{}, {}), gave {}", value, minInclusive,
-                                maxExclusive, moved);
+        base::Logger(base::Channels::RUNTIME)
+            ->warn("SequenceRandom: {} is outside [{}, {}), gave {}", value, minInclusive, maxExclusive,
+                   moved);
         return moved;
     }
     return value;

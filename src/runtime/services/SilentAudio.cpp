@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 
 namespace rt {
 
@@ -16,7 +16,7 @@ AudioSourceId SilentAudio::CreateSource() {
 const SilentAudio::Source* SilentAudio::Find(AudioSourceId source) const {
     auto it = m_sources.find(source);
     if (it == m_sources.end()) {
-        Logger("RUNTIME")->warn("Audio source {} does not exist", source);
+        base::Logger(base::Channels::RUNTIME)->warn("Audio source {} does not exist", source);
         return nullptr;
     }
     return &it->second;

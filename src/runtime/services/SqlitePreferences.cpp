@@ -15,8 +15,8 @@ std::string SqlitePreferences::GetString(std::string_view key, std::string_view 
     return m_store.Get(key).value_or(std::string(defaultValue));
 }
 
-void SqlitePreferences::SetString(std::string_view key, std::string_view value) {
-    m_store.Put(key, value);
+bool SqlitePreferences::SetString(std::string_view key, std::string_view value) {
+    return m_store.Put(key, value);
 }
 
 int SqlitePreferences::GetInt(std::string_view key, int defaultValue) const {
@@ -25,12 +25,12 @@ int SqlitePreferences::GetInt(std::string_view key, int defaultValue) const {
     return PreferenceValue::ToInt(*text).value_or(defaultValue);
 }
 
-void SqlitePreferences::SetInt(std::string_view key, int value) {
-    m_store.Put(key, PreferenceValue::FromInt(value));
+bool SqlitePreferences::SetInt(std::string_view key, int value) {
+    return m_store.Put(key, PreferenceValue::FromInt(value));
 }
 
-void SqlitePreferences::DeleteKey(std::string_view key) {
-    m_store.Delete(key);
+bool SqlitePreferences::DeleteKey(std::string_view key) {
+    return m_store.Delete(key);
 }
 
 }  // namespace rt

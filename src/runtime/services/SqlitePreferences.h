@@ -16,10 +16,10 @@ public:
 
     bool HasKey(std::string_view key) const override;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
-    void SetString(std::string_view key, std::string_view value) override;
+    bool SetString(std::string_view key, std::string_view value) override;
     int GetInt(std::string_view key, int defaultValue = 0) const override;
-    void SetInt(std::string_view key, int value) override;
-    void DeleteKey(std::string_view key) override;
+    bool SetInt(std::string_view key, int value) override;
+    bool DeleteKey(std::string_view key) override;
 
     const SqliteStore& Store() const { return m_store; }
 

@@ -8,20 +8,14 @@
 
 #include <sqlite3.h>
 
-#include "runtime/Log.h"
+#include "base/Log.h"
 #include "runtime/services/DataDirectory.h"
 
 namespace rt {
 namespace {
 
-// Errors that say nothing about the file itself: another run holds the lock, the disk is full,
-// memory ran out. The file must not be moved aside for these.
-bool IsTransient(int rc) {
-    int primary = rc & 0xFF;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-           primary == SQLITE_FULL || primary == SQLITE_INTERRUPT;
-}
-
+// Only these prove the file itself damaged. Anything else (no permission, read-only, a lock held
+// by another run, a full disk, an I/O error) says nothing about the values in it: they stay.
 bool IsDamage(int rc) {
     int primary = rc & 0xFF;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -68,17 +62,17 @@ void SqliteStore::Close() {
 }
 
 SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& target) {
-    auto log = Logger("RUNTIME");
+    auto log = base::Logger(base::Channels::RUNTIME);
     int rc = sqlite3_open_v2(target.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](std::string_view step) {
         log->error("Preference store {}: {} failed: {}", m_file.string(), step,
                    m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
         Close();
-        return IsTransient(rc) ? OpenResult::Busy : OpenResult::BadFile;
+        return IsDamage(rc) ? OpenResult::BadFile : OpenResult::Unusable;
     };
     if (rc != SQLITE_OK) return fail("open");
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, 2000);
+    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
     auto mode = ExecText(m_db, "PRAGMA journal_mode=WAL", rc);
     if (!mode) return fail("journal mode");
     if (!ExecText(m_db, "PRAGMA synchronous=FULL", rc)) return fail("synchronous mode");
@@ -113,7 +107,7 @@ SqliteStore::OpenResult SqliteStore::TryOpen(const std::string& target) {
 }
 
 void SqliteStore::Open() {
-    auto log = Logger("RUNTIME");
+    auto log = base::Logger(base::Channels::RUNTIME);
     if (m_file == ":memory:") {
         if (TryOpen(":memory:") != OpenResult::Ok) log->critical("Preference store: no memory store either");
         return;
@@ -136,13 +130,15 @@ void SqliteStore::Open() {
         m_onDisk = true;
         return;
     }
-    log->error("Preference store {} cannot be used; values are kept in memory for this run only",
-               m_file.string());
+    log->error(
+        "Preference store {} cannot be used; what is on disk is left untouched, and changes are kept "
+        "in memory for this run only",
+        m_file.string());
     if (TryOpen(":memory:") != OpenResult::Ok) log->critical("Preference store: no memory store either");
 }
 
 void SqliteStore::MoveAsideAndRestart(std::string_view reason) {
-    auto log = Logger("RUNTIME");
+    auto log = base::Logger(base::Channels::RUNTIME);
     bool wasOnDisk = m_onDisk;
     Close();
     if (!wasOnDisk) {
@@ -182,7 +178,8 @@ std::filesystem::path SqliteStore::AsideName(const std::filesystem::path& file) 
 std::filesystem::path SqliteStore::MoveAside(const std::filesystem::path& file) {
     std::filesystem::path aside = AsideName(file);
     if (std::rename(file.c_str(), aside.c_str()) != 0) {
-        Logger("RUNTIME")->error("Cannot move {} aside: {}", file.string(), std::strerror(errno));
+        base::Logger(base::Channels::RUNTIME)
+            ->error("Cannot move {} aside: {}", file.string(), std::strerror(errno));
         return {};
     }
     // The log belongs to the damaged file: keep the pair together under the new name.
@@ -196,9 +193,55 @@ std::filesystem::path SqliteStore::MoveAside(const std::filesystem::path& file) 
     return aside;
 }
 
+bool SqliteStore::KeptOnDisk(std::string_view what) const {
+    if (m_onDisk || m_file == ":memory:") return true;
+    base::Logger(base::Channels::RUNTIME)
+        ->error("Preference store {}: {} kept in memory only; the file cannot be used", m_file.string(),
+                what);
+    return false;
+}
+
+bool SqliteStore::MoveRowAside(std::string_view key) {
+    if (!m_db) return false;
+    int rc = SQLITE_OK;
+    const char* schema =
+        m_column == Column::Text
+            ? "CREATE TABLE IF NOT EXISTS prefs_aside(key TEXT NOT NULL, value TEXT NOT NULL, "
+              "moved TEXT NOT NULL)"
+            : "CREATE TABLE IF NOT EXISTS prefs_aside(key BLOB NOT NULL, value BLOB NOT NULL, "
+              "moved TEXT NOT NULL)";
+    if (!ExecText(m_db, schema, rc)) return HandleError(rc, "set a row aside"), false;
+    if (!ExecText(m_db, "BEGIN IMMEDIATE", rc)) return HandleError(rc, "set a row aside"), false;
+    bool ok = true;
+    for (const char* sql :
+         {"INSERT INTO prefs_aside(key, value, moved) SELECT key, value, datetime('now') FROM "
+          "prefs WHERE key = ?1",
+          "DELETE FROM prefs WHERE key = ?1"}) {
+        sqlite3_stmt* statement = nullptr;
+        rc = sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr);
+        if (rc == SQLITE_OK) {
+            Bind(statement, 1, key);
+            rc = sqlite3_step(statement);
+        }
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_DONE) {
+            ok = false;
+            break;
+        }
+    }
+    int endRc = SQLITE_OK;
+    ExecText(m_db, ok ? "COMMIT" : "ROLLBACK", endRc);
+    if (!ok || endRc != SQLITE_OK) {
+        HandleError(ok ? endRc : rc, "set a row aside");
+        return false;
+    }
+    return KeptOnDisk("setting a row aside");
+}
+
 bool SqliteStore::HandleError(int rc, std::string_view what) {
-    Logger("RUNTIME")->error("Preference store {}: {} failed: {}", m_file.string(), what,
-                             m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
+    base::Logger(base::Channels::RUNTIME)
+        ->error("Preference store {}: {} failed: {}", m_file.string(), what,
+                m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
     if (!IsDamage(rc)) return false;
     MoveAsideAndRestart("the file is damaged");
     return true;
@@ -244,7 +287,7 @@ bool SqliteStore::Put(std::string_view key, std::string_view value) {
         int rc = sqlite3_step(m_put);
         sqlite3_reset(m_put);
         sqlite3_clear_bindings(m_put);
-        if (rc == SQLITE_DONE) return true;
+        if (rc == SQLITE_DONE) return KeptOnDisk("write");
         if (!HandleError(rc, "write")) return false;
     }
     return false;
@@ -256,7 +299,7 @@ bool SqliteStore::Delete(std::string_view key) {
         int rc = sqlite3_step(m_delete);
         sqlite3_reset(m_delete);
         sqlite3_clear_bindings(m_delete);
-        if (rc == SQLITE_DONE) return true;
+        if (rc == SQLITE_DONE) return KeptOnDisk("delete");
         if (!HandleError(rc, "delete")) return false;
     }
     return false;

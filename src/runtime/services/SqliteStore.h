@@ -1,9 +1,11 @@
 #pragma once
 // One SQLite file of key/value rows, the ground both preference stores stand on. Every Put and
 // Delete is one committed transaction (WAL journal, full sync), so a crash keeps either the old
-// or the new value. A damaged or unreadable file is never emptied in place: it is moved aside to
-// "<file>.corrupt-<timestamp>" with a logged error and a fresh file is started. When no file can
-// be used at all, the rows live in memory for this run (logged).
+// or the new value; a lock held by another run is waited for briefly. Only a file proven damaged
+// (it opens, but its header or its check fails) is moved aside to "<file>.corrupt-<timestamp>",
+// with a logged error, and a fresh file started. A file that cannot be used for any other reason
+// (permissions, owner, I/O) is left untouched: the rows live in memory for this run, and every
+// write answers false so the caller knows it did not reach disk.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,6 +33,8 @@ public:
     bool Delete(std::string_view key);
     std::vector<std::pair<std::string, std::string>> All();
 
+    // Moves one row into the table "prefs_aside" of the same file, where it is kept.
+    bool MoveRowAside(std::string_view key);
     // Moves the file aside (logging why) and starts a fresh, empty store.
     void MoveAsideAndRestart(std::string_view reason);
 
@@ -45,12 +49,15 @@ public:
     static std::filesystem::path MoveAside(const std::filesystem::path& file);
 
 private:
-    enum class OpenResult { Ok, BadFile, Busy };
+    static constexpr int BusyTimeoutMs = 2000;
+    enum class OpenResult { Ok, BadFile, Unusable };
     OpenResult TryOpen(const std::string& target);
     void Open();
     void Close();
     // After a failed statement: a damaged file is moved aside; true when the store was restarted.
     bool HandleError(int rc, std::string_view what);
+    // A finished write: true when it is on disk, else logged and false.
+    bool KeptOnDisk(std::string_view what) const;
     void Bind(sqlite3_stmt* statement, int index, std::string_view data);
     std::string ColumnText(sqlite3_stmt* statement, int column);
 

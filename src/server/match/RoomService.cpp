@@ -1,0 +1,494 @@
+#include "server/match/RoomService.h"
+
+#include <algorithm>
+
+#include "server/match/BotProfiles.h"
+#include "server/match/MatchErrors.h"
+
+namespace server::match {
+
+namespace {
+
+constexpr std::uint8_t GameTypeOnline = 2;
+constexpr std::uint8_t GameTypeFriend = 3;
+constexpr std::uint8_t ColorCount = 4;
+
+// The die and check codes of one room, drawn from a seed of the service's generator.
+class RoomRandom : public IDieRandom {
+public:
+    explicit RoomRandom(std::uint32_t seed) : m_gen(seed) {}
+    int Range(int lo, int hi) override { return std::uniform_int_distribution<int>(lo, hi - 1)(m_gen); }
+    float Value() override { return std::uniform_real_distribution<float>(0.f, 1.f)(m_gen); }
+
+private:
+    std::mt19937 m_gen;
+};
+
+template <class T>
+T Code16(std::int16_t code) {
+    T m;
+    m.sErrorCode = code;
+    return m;
+}
+
+}  // namespace
+
+struct RoomService::Room {
+    struct Member {
+        USER_INFO_RECORD user;
+        std::uint8_t color = 0;
+        bool bot = false;
+    };
+    std::int32_t number = 0;
+    bool friendRoom = false;
+    BetRow bet;
+    std::uint8_t maxPlayer = 4;
+    GameMode mode = GameMode::CLASSIC;
+    std::int32_t hostUid = 0;
+    std::int64_t createdMs = 0;
+    std::vector<Member> members;
+    std::unique_ptr<RoomRandom> random;
+    std::unique_ptr<OnlineMatch> match;
+};
+
+RoomService::RoomService(MatchSettings settings, BetTable bets, IMatchBank& bank, std::uint32_t seed)
+    : m_settings(settings), m_bets(std::move(bets)), m_bank(bank), m_random(seed) {}
+
+RoomService::~RoomService() = default;
+
+std::vector<UserMessage> RoomService::TakeOutbox() {
+    std::vector<UserMessage> out;
+    out.swap(m_outbox);
+    return out;
+}
+
+void RoomService::Error(std::int32_t uid, MatchError e) {
+    Send(uid, Code16<SC_PACK_ERROR_CODE>(Code(e)));
+}
+
+RoomService::Room* RoomService::RoomOfUser(std::int32_t uid) const {
+    const auto it = m_roomOfUser.find(uid);
+    if (it == m_roomOfUser.end()) return nullptr;
+    const auto r = m_rooms.find(it->second);
+    return r == m_rooms.end() ? nullptr : r->second.get();
+}
+
+std::optional<std::int32_t> RoomService::RoomOf(std::int32_t uid) const {
+    const Room* r = RoomOfUser(uid);
+    if (!r) return std::nullopt;
+    return r->number;
+}
+
+const OnlineMatch* RoomService::MatchOf(std::int32_t uid) const {
+    const Room* r = RoomOfUser(uid);
+    return r ? r->match.get() : nullptr;
+}
+
+OnlineMatch* RoomService::RunningMatch(std::int32_t uid, int& seat) const {
+    Room* r = RoomOfUser(uid);
+    if (!r || !r->match) return nullptr;
+    seat = r->match->SeatOfUid(uid);
+    return seat >= 0 ? r->match.get() : nullptr;
+}
+
+// Numbers are six digits and drawn, so a friend room cannot be found by counting.
+std::int32_t RoomService::NewRoomNumber() {
+    std::uniform_int_distribution<std::int32_t> d(100000, 999999);
+    for (;;) {
+        const std::int32_t n = d(m_random);
+        if (!m_rooms.contains(n)) return n;
+    }
+}
+
+RoomService::Room& RoomService::NewRoom(bool friendRoom, const BetRow& bet, std::uint8_t maxPlayer,
+                                        GameMode mode, std::int64_t nowMs) {
+    auto room = std::make_unique<Room>();
+    room->number = NewRoomNumber();
+    room->friendRoom = friendRoom;
+    room->bet = bet;
+    room->maxPlayer = maxPlayer;
+    room->mode = mode;
+    room->createdMs = nowMs;
+    room->random = std::make_unique<RoomRandom>(m_random());
+    Room& ref = *room;
+    m_rooms.emplace(ref.number, std::move(room));
+    return ref;
+}
+
+std::int16_t RoomService::CanEnter(const USER_INFO_RECORD& user, const BetRow* bet) const {
+    if (RoomOfUser(user.iUid)) return Code(MatchError::AlreadyInRoom);
+    if (!bet) return Code(MatchError::BadBetIndex);
+    const auto balance = m_bank.BalanceOf(user.iUid);
+    if (!balance || balance->coins < bet->betMoney) return Code(MatchError::LowMoney);
+    return 0;
+}
+
+void RoomService::Seat(Room& room, const USER_INFO_RECORD& user, std::uint8_t color, bool bot) {
+    Room::Member m{user, static_cast<std::uint8_t>(color % ColorCount), bot};
+    if (!bot) {
+        if (const auto balance = m_bank.BalanceOf(user.iUid)) {
+            m.user.iGameMoney = balance->coins;
+            m.user.iCash = balance->crystals;
+        }
+        m_roomOfUser[user.iUid] = room.number;
+    }
+    room.members.push_back(m);
+}
+
+void RoomService::SendRoomInfo(const Room& room) {
+    SC_ROOM_INFO_SND info;
+    info.iRoomNumber = room.number;
+    info.iBetIndex = room.bet.index;
+    info.byMaxPlayer = room.maxPlayer;
+    info.byGameMode = static_cast<std::uint8_t>(room.mode);
+    info.iHostUid = room.hostUid;
+    info.lstRewards =
+        BetTable::Rewards(room.bet, room.friendRoom ? static_cast<int>(room.members.size()) : room.maxPlayer);
+    for (std::size_t k = 0; k < room.members.size(); ++k) {
+        info.lstPlayers.push_back(room.members[k].user);
+        MATCHINGROOM_USER_INFO p;
+        p.iUid = room.members[k].user.iUid;
+        p.byPlayerOrder = static_cast<std::uint8_t>(k);
+        p.bGameReady = 1;
+        info.lstPlayerInfos.push_back(p);
+    }
+    for (const Room::Member& m : room.members)
+        if (!m.bot) Send(m.user.iUid, info);
+}
+
+// --- rooms ----------------------------------------------------------------------------------
+
+void RoomService::MatchRequest(const USER_INFO_RECORD& user, const CS_ROOM_MATCH_REQ& req,
+                               std::int64_t nowMs) {
+    const BetRow* bet = m_bets.Row(req.iBetIndex);
+    std::int16_t e = 0;
+    if (req.byMaxPlayer != 2 && req.byMaxPlayer != 4)
+        e = Code(MatchError::BadSeatCount);
+    else if (req.byGameMode > static_cast<std::uint8_t>(GameMode::POPULAR))
+        e = Code(MatchError::BadGameMode);
+    else
+        e = CanEnter(user, bet);
+    Send(user.iUid, Code16<SC_ROOM_MATCH_RES>(e));
+    if (e != 0) return;
+    const GameMode mode = static_cast<GameMode>(req.byGameMode);
+    Room* room = nullptr;
+    for (auto& [number, r] : m_rooms)
+        if (!r->friendRoom && !r->match && r->bet.index == bet->index && r->maxPlayer == req.byMaxPlayer &&
+            r->mode == mode && r->members.size() < r->maxPlayer) {
+            room = r.get();
+            break;
+        }
+    if (!room) room = &NewRoom(false, *bet, req.byMaxPlayer, mode, nowMs);
+    Seat(*room, user, req.byMyColor, false);
+    SendRoomInfo(*room);
+    if (room->members.size() == room->maxPlayer) StartRoom(*room, nowMs);
+}
+
+void RoomService::MakeRequest(const USER_INFO_RECORD& user, const CS_ROOM_MAKE_REQ& req, std::int64_t nowMs) {
+    const BetRow* bet = m_bets.Row(req.iBetMoney);
+    std::int16_t e = 0;
+    if (req.byMaxPlayer != 2 && req.byMaxPlayer != 4)
+        e = Code(MatchError::BadSeatCount);
+    else
+        e = CanEnter(user, bet);
+    Send(user.iUid, Code16<SC_ROOM_MAKE_RES>(e));
+    if (e != 0) return;
+    Room& room = NewRoom(true, *bet, req.byMaxPlayer, GameMode::CLASSIC, nowMs);
+    room.hostUid = user.iUid;
+    Seat(room, user, req.byMyColor, false);
+    SendRoomInfo(room);
+}
+
+void RoomService::JoinRequest(const USER_INFO_RECORD& user, const CS_ROOM_JOIN_REQ& req, std::int64_t) {
+    const auto it = m_rooms.find(req.iRoomNumber);
+    Room* room = it == m_rooms.end() || !it->second->friendRoom ? nullptr : it->second.get();
+    std::int16_t e = 0;
+    if (RoomOfUser(user.iUid))
+        e = Code(MatchError::AlreadyInRoom);
+    else if (!room)
+        e = Code(MatchError::RoomNotFound);
+    else if (room->match)
+        e = Code(MatchError::RoomStarted);
+    else if (room->members.size() >= room->maxPlayer)
+        e = Code(MatchError::RoomFull);
+    else
+        e = CanEnter(user, &room->bet);
+    Send(user.iUid, Code16<SC_ROOM_JOIN_RES>(e));
+    if (e != 0) return;
+    // Colours are each screen's own; the joiner keeps the first one the room has not taken.
+    std::uint8_t color = 0;
+    while (std::any_of(room->members.begin(), room->members.end(),
+                       [&](const Room::Member& m) { return m.color == color; }) &&
+           color + 1 < ColorCount)
+        ++color;
+    Seat(*room, user, color, false);
+    SendRoomInfo(*room);
+}
+
+void RoomService::ExitRequest(std::int32_t uid, std::int64_t nowMs) {
+    Room* room = RoomOfUser(uid);
+    if (!room) {
+        Send(uid, Code16<SC_ROOM_MATCH_EXIT_RES>(Code(MatchError::NotInRoom)));
+        return;
+    }
+    Send(uid, Code16<SC_ROOM_MATCH_EXIT_RES>(0));
+    m_roomOfUser.erase(uid);
+    if (room->match) {
+        room->match->Leave(room->match->SeatOfUid(uid), nowMs);
+        Collect(*room);
+        return;
+    }
+    std::erase_if(room->members, [&](const Room::Member& m) { return m.user.iUid == uid; });
+    const bool people =
+        std::any_of(room->members.begin(), room->members.end(), [](const auto& m) { return !m.bot; });
+    if (!people) {
+        Close(room->number);
+        return;
+    }
+    if (room->hostUid == uid) room->hostUid = room->members.front().user.iUid;
+    SendRoomInfo(*room);
+}
+
+void RoomService::StartRequest(std::int32_t uid, std::int64_t nowMs) {
+    Room* room = RoomOfUser(uid);
+    std::int16_t e = 0;
+    if (!room)
+        e = Code(MatchError::NotInRoom);
+    else if (room->match)
+        e = Code(MatchError::RoomStarted);
+    else if (!room->friendRoom || room->hostUid != uid)
+        e = Code(MatchError::NotHost);
+    else if (room->members.size() < 2)
+        e = Code(MatchError::TooFewPlayers);
+    else
+        e = StartRoom(*room, nowMs);
+    if (e != 0) Send(uid, Code16<SC_ROOM_GAME_START_ERR>(e));
+}
+
+std::int16_t RoomService::StartRoom(Room& room, std::int64_t nowMs) {
+    std::vector<std::int32_t> people;
+    for (const Room::Member& m : room.members)
+        if (!m.bot) people.push_back(m.user.iUid);
+    if (!m_bank.TakeStakes(people, room.bet.betMoney)) {
+        // Nobody paid; the room goes back to waiting for the host, or breaks up if public.
+        const std::int16_t e = Code(MatchError::StakeFailed);
+        if (!room.friendRoom) {
+            for (std::int32_t u : people) {
+                Send(u, Code16<SC_ROOM_GAME_START_ERR>(e));
+                m_roomOfUser.erase(u);
+            }
+            Close(room.number);
+        }
+        return e;
+    }
+    MatchConfig config;
+    config.roomNumber = room.number;
+    config.gameType = room.friendRoom ? GameTypeFriend : GameTypeOnline;
+    config.mode = room.mode;
+    config.rewards = BetTable::Rewards(room.bet, static_cast<int>(room.members.size()));
+    config.settings = m_settings;
+    std::vector<MatchPlayer> players;
+    for (const Room::Member& m : room.members)
+        players.push_back({.uid = m.user.iUid, .bot = m.bot, .color = m.color, .level = m.user.iLevel});
+    room.match = std::make_unique<OnlineMatch>(config, players, *room.random, m_bank, nowMs);
+    SC_ROOM_GAME_START start;
+    start.iRoomNumber = room.number;
+    start.byGameType = config.gameType;
+    for (int k = 0; k < room.match->SeatCount(); ++k) {
+        INGAME_USER_ZONE_INFO z;
+        z.byPlayerOrder = static_cast<std::uint8_t>(k);
+        z.byZoneIndex = static_cast<std::uint8_t>(room.match->ZoneOf(k));
+        start.zoneInfoList.push_back(z);
+    }
+    for (const Room::Member& m : room.members) {
+        if (m.bot) continue;
+        Send(m.user.iUid, start);
+        if (const auto balance = m_bank.BalanceOf(m.user.iUid)) {
+            SC_USER_MONEY_INFO money;
+            money.iGameMoney = balance->coins;
+            money.iCash = balance->crystals;
+            Send(m.user.iUid, money);
+        }
+    }
+    Collect(room);
+    return 0;
+}
+
+void RoomService::FillWithBots(Room& room, std::int64_t nowMs) {
+    while (room.members.size() < room.maxPlayer) {
+        const std::int32_t uid = BotUidBase + (m_nextBot++ % 100'000'000);
+        Seat(room, MakeBotProfile(uid, m_random), static_cast<std::uint8_t>(room.members.size()), true);
+    }
+    SendRoomInfo(room);
+    StartRoom(room, nowMs);
+}
+
+void RoomService::Close(std::int32_t number) {
+    m_rooms.erase(number);
+}
+
+// Moves the match's messages to the seats' accounts and closes a finished room.
+void RoomService::Collect(Room& room) {
+    if (!room.match) return;
+    for (SeatMessage& sm : room.match->TakeOutbox()) {
+        for (int k = 0; k < room.match->SeatCount(); ++k) {
+            if (sm.seat != EverySeat && sm.seat != k) continue;
+            const MatchPlayer& p = room.match->Player(k);
+            if (p.bot) continue;
+            const auto it = m_roomOfUser.find(p.uid);
+            if (it == m_roomOfUser.end() || it->second != room.number) continue;
+            m_outbox.push_back({p.uid, sm.message});
+        }
+    }
+    if (room.match->Over()) {
+        for (const Room::Member& m : room.members)
+            if (!m.bot) {
+                const auto it = m_roomOfUser.find(m.user.iUid);
+                if (it != m_roomOfUser.end() && it->second == room.number) m_roomOfUser.erase(it);
+            }
+        Close(room.number);
+    }
+}
+
+// --- the running match ----------------------------------------------------------------------
+
+void RoomService::LoadFinished(std::int32_t uid, std::int64_t nowMs) {
+    int seat = -1;
+    OnlineMatch* match = RunningMatch(uid, seat);
+    if (!match) return Error(uid, MatchError::NotInMatch);
+    Room* room = RoomOfUser(uid);
+    match->LoadFinished(seat, nowMs);
+    Collect(*room);
+}
+
+void RoomService::GaugeAction(std::int32_t uid) {
+    int seat = -1;
+    OnlineMatch* match = RunningMatch(uid, seat);
+    if (!match) return Error(uid, MatchError::NotInMatch);
+    Room* room = RoomOfUser(uid);
+    match->GaugeAction(seat);
+    Collect(*room);
+}
+
+void RoomService::Roll(std::int32_t uid, std::uint8_t gauge, std::int64_t nowMs) {
+    int seat = -1;
+    OnlineMatch* match = RunningMatch(uid, seat);
+    if (!match) return Error(uid, MatchError::NotInMatch);
+    Room* room = RoomOfUser(uid);
+    match->Roll(seat, gauge, nowMs);
+    Collect(*room);
+}
+
+void RoomService::SelectMarker(std::int32_t uid, std::uint8_t serverToken, std::int64_t nowMs) {
+    int seat = -1;
+    OnlineMatch* match = RunningMatch(uid, seat);
+    if (!match) {
+        SC_GAME_SELECT_MARKER_ERR err;
+        err.eErrorCode = Code(MatchError::NotInMatch);
+        return Send(uid, err);
+    }
+    Room* room = RoomOfUser(uid);
+    match->SelectMarker(seat, serverToken, nowMs);
+    Collect(*room);
+}
+
+void RoomService::TurnNext(std::int32_t uid, std::uint8_t playerOrder, std::int32_t checkCode,
+                           std::int64_t nowMs) {
+    int seat = -1;
+    OnlineMatch* match = RunningMatch(uid, seat);
+    if (!match) return Error(uid, MatchError::NotInMatch);
+    Room* room = RoomOfUser(uid);
+    match->TurnNext(seat, playerOrder, checkCode, nowMs);
+    Collect(*room);
+}
+
+void RoomService::AutoRoll(std::int32_t uid, std::uint8_t onOff) {
+    int seat = -1;
+    OnlineMatch* match = RunningMatch(uid, seat);
+    if (!match) {
+        SC_GAME_DICE_AUTO_ROLL answer;
+        answer.byOnOff = onOff;
+        answer.byError = 2;
+        return Send(uid, answer);
+    }
+    Room* room = RoomOfUser(uid);
+    match->AutoRoll(seat, onOff);
+    Collect(*room);
+}
+
+void RoomService::Chat(std::int32_t uid, const CS_ROOM_CHAT& req) {
+    int seat = -1;
+    OnlineMatch* match = RunningMatch(uid, seat);
+    if (!match) return Error(uid, MatchError::NotInMatch);
+    Room* room = RoomOfUser(uid);
+    match->Chat(seat, req.byChatType, req.iTargetUid, req.sChatContents);
+    Collect(*room);
+}
+
+void RoomService::PlayInfoRequest(std::int32_t uid) {
+    int seat = -1;
+    OnlineMatch* match = RunningMatch(uid, seat);
+    if (!match) return Error(uid, MatchError::NotInMatch);
+    match->Reconnect(seat);
+    Send(uid, match->PlayInfo(seat));
+}
+
+void RoomService::SignedIn(std::int32_t uid) {
+    int seat = -1;
+    OnlineMatch* match = RunningMatch(uid, seat);
+    if (!match || match->Over()) return;
+    match->Reconnect(seat);
+    SC_ROOM_REJOIN_INFO rejoin;
+    rejoin.iRoomNumber = match->RoomNumber();
+    rejoin.byMyColor = match->Player(seat).color;
+    Send(uid, rejoin);
+}
+
+void RoomService::Dropped(std::int32_t uid, std::int64_t nowMs) {
+    Room* room = RoomOfUser(uid);
+    if (!room) return;
+    if (!room->match) {
+        ExitRequest(uid, nowMs);
+        // The leaver's own answer has nowhere to go.
+        std::erase_if(m_outbox, [&](const UserMessage& m) {
+            return m.uid == uid && std::holds_alternative<SC_ROOM_MATCH_EXIT_RES>(m.message);
+        });
+        return;
+    }
+    room->match->Drop(room->match->SeatOfUid(uid), nowMs);
+    Collect(*room);
+}
+
+// --- time -----------------------------------------------------------------------------------
+
+void RoomService::Tick(std::int64_t nowMs) {
+    std::vector<std::int32_t> numbers;
+    numbers.reserve(m_rooms.size());
+    for (const auto& [number, room] : m_rooms) numbers.push_back(number);
+    for (std::int32_t n : numbers) {
+        const auto it = m_rooms.find(n);
+        if (it == m_rooms.end()) continue;
+        Room& room = *it->second;
+        if (room.match) {
+            room.match->Tick(nowMs);
+            Collect(room);
+        } else if (!room.friendRoom && nowMs - room.createdMs >= m_settings.botFillMs) {
+            FillWithBots(room, nowMs);
+        }
+    }
+}
+
+std::optional<std::int64_t> RoomService::NextDeadline() const {
+    std::optional<std::int64_t> next;
+    for (const auto& [number, room] : m_rooms) {
+        std::optional<std::int64_t> d;
+        if (room->match)
+            d = room->match->NextDeadline();
+        else if (!room->friendRoom)
+            d = room->createdMs + m_settings.botFillMs;
+        if (d && (!next || *d < *next)) next = d;
+    }
+    return next;
+}
+
+}  // namespace server::match

@@ -1,0 +1,86 @@
+#pragma once
+// Every room of the server: matching strangers by stake row, seat count and mode; friend rooms
+// made with a number and joined by it; the start with the stakes taken; bots for public rooms
+// that find no people in time; and the routing of match requests to the sender's seat. Like the
+// match it has no socket and no clock: requests come with the sender's account id and the time,
+// answers leave through TakeOutbox addressed to accounts.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "server/match/BetTable.h"
+#include "server/match/IMatchBank.h"
+#include "server/match/MatchOutbox.h"
+#include "server/match/MatchSettings.h"
+#include "server/match/OnlineMatch.h"
+
+namespace server::match {
+
+class RoomService {
+public:
+    RoomService(MatchSettings settings, BetTable bets, IMatchBank& bank, std::uint32_t seed);
+    ~RoomService();
+
+    // Rooms. `user` is the sender's account as rooms show it.
+    void MatchRequest(const USER_INFO_RECORD& user, const CS_ROOM_MATCH_REQ& req, std::int64_t nowMs);
+    void MakeRequest(const USER_INFO_RECORD& user, const CS_ROOM_MAKE_REQ& req, std::int64_t nowMs);
+    void JoinRequest(const USER_INFO_RECORD& user, const CS_ROOM_JOIN_REQ& req, std::int64_t nowMs);
+    void ExitRequest(std::int32_t uid, std::int64_t nowMs);
+    void StartRequest(std::int32_t uid, std::int64_t nowMs);
+
+    // The running match.
+    void LoadFinished(std::int32_t uid, std::int64_t nowMs);
+    void GaugeAction(std::int32_t uid);
+    void Roll(std::int32_t uid, std::uint8_t gauge, std::int64_t nowMs);
+    void SelectMarker(std::int32_t uid, std::uint8_t serverToken, std::int64_t nowMs);
+    void TurnNext(std::int32_t uid, std::uint8_t playerOrder, std::int32_t checkCode, std::int64_t nowMs);
+    void AutoRoll(std::int32_t uid, std::uint8_t onOff);
+    void Chat(std::int32_t uid, const CS_ROOM_CHAT& req);
+    void PlayInfoRequest(std::int32_t uid);
+
+    // Sessions: a sign-in hears of its unfinished match; a lost connection leaves a waiting room
+    // and hands a running seat to the server.
+    void SignedIn(std::int32_t uid);
+    void Dropped(std::int32_t uid, std::int64_t nowMs);
+
+    void Tick(std::int64_t nowMs);
+    std::optional<std::int64_t> NextDeadline() const;
+    std::vector<UserMessage> TakeOutbox();
+
+    // The room the account sits in, waiting or playing (an invitation names it).
+    std::optional<std::int32_t> RoomOf(std::int32_t uid) const;
+    std::size_t RoomCount() const { return m_rooms.size(); }
+    const OnlineMatch* MatchOf(std::int32_t uid) const;
+
+private:
+    struct Room;
+    Room* RoomOfUser(std::int32_t uid) const;
+    OnlineMatch* RunningMatch(std::int32_t uid, int& seat) const;
+    std::int32_t NewRoomNumber();
+    Room& NewRoom(bool friendRoom, const BetRow& bet, std::uint8_t maxPlayer, GameMode mode,
+                  std::int64_t nowMs);
+    // Checks a newcomer; 0 or the error to answer with.
+    std::int16_t CanEnter(const USER_INFO_RECORD& user, const BetRow* bet) const;
+    void Seat(Room& room, const USER_INFO_RECORD& user, std::uint8_t color, bool bot);
+    void SendRoomInfo(const Room& room);
+    std::int16_t StartRoom(Room& room, std::int64_t nowMs);
+    void FillWithBots(Room& room, std::int64_t nowMs);
+    void Collect(Room& room);
+    void Close(std::int32_t number);
+    void Send(std::int32_t uid, ServerMessage m) { m_outbox.push_back({uid, std::move(m)}); }
+    void Error(std::int32_t uid, MatchError e);
+
+    MatchSettings m_settings;
+    BetTable m_bets;
+    IMatchBank& m_bank;
+    std::mt19937 m_random;
+    std::map<std::int32_t, std::unique_ptr<Room>> m_rooms;  // by number
+    std::map<std::int32_t, std::int32_t> m_roomOfUser;      // people only
+    std::int32_t m_nextBot = 0;
+    std::vector<UserMessage> m_outbox;
+};
+
+}  // namespace server::match

@@ -1,0 +1,65 @@
+#include "base/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <spdlog/sinks/base_sink.h>
+
+namespace {
+
+class LinesSink : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    std::vector<std::string> lines;
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        lines.emplace_back(msg.payload.data(), msg.payload.size());
+    }
+    void flush_() override {}
+};
+
+constexpr base::LogChannel Quiet{"TEST_QUIET"};
+constexpr base::LogChannel Loud{"TEST_LOUD"};
+
+TEST(Log, AChannelLevelOverridesTheLevelForAllAndAnUnknownNameChangesNothing) {
+    auto sink = std::make_shared<LinesSink>();
+    base::Logger(Quiet)->sinks().push_back(sink);
+    base::Logger(Loud)->sinks().push_back(sink);
+
+    ASSERT_TRUE(base::SetLogLevel("info"));
+    ASSERT_TRUE(base::SetChannelLevel(Quiet, "error"));
+    EXPECT_FALSE(base::SetLogLevel("chatty"));
+    EXPECT_FALSE(base::SetChannelLevel(Loud, "loudest"));
+
+    base::Logger(Quiet)->info("hidden");
+    base::Logger(Loud)->info("shown");
+    base::Logger(Quiet)->error("shown too");
+    EXPECT_EQ(sink->lines, (std::vector<std::string>{"shown", "shown too"}));
+
+    base::Logger(Quiet)->sinks().pop_back();
+    base::Logger(Loud)->sinks().pop_back();
+}
+
+struct ExcerptCase {
+    std::string text;
+    std::size_t limit;
+    std::string want;
+};
+
+class Excerpt : public testing::TestWithParam<ExcerptCase> {};
+
+TEST_P(Excerpt, KeepsOutsideTextShortAndOnOneLine) {
+    EXPECT_EQ(base::Excerpt(GetParam().text, GetParam().limit), GetParam().want);
+}
+
+INSTANTIATE_TEST_SUITE_P(OutsideText, Excerpt,
+                         testing::Values(ExcerptCase{"short", 64, "short"},  //
+                                         ExcerptCase{"abcdef", 3, "abc..."},
+                                         ExcerptCase{"a\nb\rc\x1b", 64,
+                                                     "a?b?c?"},  // a peer cannot forge log lines
+                                         ExcerptCase{"", 4, ""}));
+
+}  // namespace
