@@ -60,6 +60,7 @@ std::optional<ServerError> AccountService::RefuseType(std::uint8_t type) const {
 void AccountService::SendAccount(Session& s, const Account& a) {
     s.Send(GameInfo(m_core.Settings(), a));
     s.Send(MoneyInfo(a));
+    m_core.SignedInAnswered(s);
 }
 
 void AccountService::OnLogin(Session& s, const CS_LOGIN_REQ& req) {

@@ -86,6 +86,15 @@ public:
         m_releaseListeners.push_back(std::move(listener));
     }
 
+    // Called after a sign-in has been answered with the account (a room module tells of an
+    // unfinished match here).
+    void AddSignInListener(std::function<void(Session&)> listener) {
+        m_signInListeners.push_back(std::move(listener));
+    }
+    void SignedInAnswered(Session& session) {
+        for (const auto& listener : m_signInListeners) listener(session);
+    }
+
     // Registers the handler of one request type, replacing any earlier one.
     template <class Msg>
     void On(Access access, std::function<void(Session&, const Msg&)> handler) {
@@ -134,6 +143,7 @@ private:
     std::uint64_t m_nextId = 1;
     RoomDirectory* m_rooms = nullptr;
     std::vector<std::function<void(Session&)>> m_releaseListeners;
+    std::vector<std::function<void(Session&)>> m_signInListeners;
     std::shared_ptr<spdlog::logger> m_log;
 };
 

@@ -56,6 +56,8 @@ void ServerSettings::ForEach(F&& f) {
     f("Economy", "ComLoseExp", ComLoseExp);
     f("Economy", "ComWinScore", ComWinScore);
     f("Economy", "ComLoseScore", ComLoseScore);
+    f("Economy", "MatchWinScore", MatchWinScore);
+    f("Economy", "MatchLoseScore", MatchLoseScore);
     f("Buddies", "MaxBuddies", MaxBuddies);
     f("Buddies", "BuddyPageSize", BuddyPageSize);
     f("Log", "LogLevel", LogLevel);

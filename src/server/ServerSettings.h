@@ -68,6 +68,8 @@ struct ServerSettings {
     int ComLoseExp = 5;
     int ComWinScore = 10;
     int ComLoseScore = 1;
+    int MatchWinScore = 20;  // score of an online match won or lost
+    int MatchLoseScore = 2;
 
     // [Buddies]
     int MaxBuddies = 50;

@@ -81,6 +81,20 @@ TEST(Core, TellsListenersOfEveryReleasedSessionWithItsAccount) {
     EXPECT_EQ(srv->Core().SessionCount(), 0u);
 }
 
+TEST(Core, TellsListenersOfASignInAfterTheAccountsMessages) {
+    server::ServerSettings s;
+    auto srv = MakeServer(s);
+    Peer a(srv->Core());
+    std::vector<std::size_t> messagesSeen;
+    srv->Core().AddSignInListener([&](server::Session& session) {
+        EXPECT_EQ(&session, a.session);
+        messagesSeen.push_back(a.link.out.size());
+    });
+    ASSERT_GT(a.SignUp("a", "Ann"), 0);
+    // The key answer, then the account, its game and its money messages before the listener.
+    EXPECT_EQ(messagesSeen, std::vector<std::size_t>{4});
+}
+
 TEST(Core, ARoomModuleCanServeARequestAndReachAnAccount) {
     server::ServerSettings s;
     auto srv = MakeServer(s);
