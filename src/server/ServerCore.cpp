@@ -174,10 +174,13 @@ void ServerCore::Sweep() {
     for (auto& [id, s] : m_sessions) {
         if (s->Closing()) continue;
         const auto idle = std::chrono::duration_cast<std::chrono::seconds>(now - s->m_lastActivity).count();
-        if (idle >= m_settings.IdleTimeoutSec || (!s->SignedIn() && idle >= m_settings.KeyExchangeTimeoutSec))
+        // A keyed session may wait as long as a signed-in one: a new user types a profile first.
+        if (idle >= m_settings.IdleTimeoutSec ||
+            (s->State() == SessionState::AwaitingKey && idle >= m_settings.KeyExchangeTimeoutSec))
             expired.push_back(s.get());
     }
-    for (Session* s : expired) Close(*s, s->SignedIn() ? "idle for too long" : "no sign-in in time");
+    for (Session* s : expired)
+        Close(*s, s->State() == SessionState::AwaitingKey ? "no key exchange in time" : "idle for too long");
     const auto t = SteadySeconds();
     std::erase_if(m_failures,
                   [&](const auto& kv) { return t - kv.second.start >= m_settings.FailedLoginWindowSec; });

@@ -67,7 +67,7 @@ public:
     void Close(Session& session, std::string_view why);
     // The transport is done with the session; it is forgotten.
     void Release(Session& session);
-    // Closes sessions idle for too long, or not signed in in time. Call about once a second.
+    // Closes sessions idle for too long, or without a key exchange in time. Call about once a second.
     void Sweep();
 
     std::size_t SessionCount() const { return m_sessions.size(); }

@@ -36,7 +36,7 @@ struct ServerSettings {
     int RequestBurst = 60;
     int MaxBodyBytes = 4096;         // largest request body accepted
     int IdleTimeoutSec = 300;        // a connection that sends nothing for this long is closed
-    int KeyExchangeTimeoutSec = 15;  // until the key exchange and sign-in are done
+    int KeyExchangeTimeoutSec = 15;  // from connecting to the key request
     int FailedLoginsPerAddress = 20;
     int FailedLoginWindowSec = 600;
     int HttpMaxBodyBytes = 1024;

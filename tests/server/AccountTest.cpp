@@ -226,6 +226,15 @@ TEST_F(Accounts, PcIdLoginIsRefusedWhenTheSettingSaysSo) {
     EXPECT_NE(server->Log().find("PC_ID"), std::string::npos);
 }
 
+TEST_F(Accounts, PcIdLoginIsRefusedByDefaultWhenListeningBeyondLoopback) {
+    // Listening on every address; the test still talks over loopback only.
+    Restart({"Server.BindAddress=0.0.0.0"});
+    auto c = Keyed();
+    EXPECT_EQ(c->Login(PC_ID, "typed").code, 3);
+    EXPECT_EQ(c->Login(GUEST, "fine").code, 1);
+    EXPECT_NE(server->Log().find("desktop-id logins (PC_ID) are refused"), std::string::npos);
+}
+
 TEST_F(Accounts, PlatformIdsNeverReachTheLog) {
     Restart({"Log.LogLevel=debug"});
     {

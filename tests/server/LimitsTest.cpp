@@ -51,10 +51,12 @@ TEST_F(Limits, AnIdleConnectionIsClosed) {
     EXPECT_TRUE(c->ClosedByServer(4000));
 }
 
-TEST_F(Limits, AConnectionThatNeverSignsInIsClosed) {
+TEST_F(Limits, AConnectionWithoutAKeyExchangeIsClosedButAKeyedOneMayTakeItsTime) {
     Boot({"Limits.KeyExchangeTimeoutSec=1"});
-    auto c = Connect();
-    EXPECT_TRUE(c->ClosedByServer(4000));
+    auto silent = Connect();
+    auto keyed = Keyed();  // a new user filling in its profile
+    EXPECT_TRUE(silent->ClosedByServer(4000));
+    EXPECT_EQ(keyed->Register(GUEST, "slow", "Slowpoke").code, 0);
 }
 
 TEST_F(Limits, RepeatedFailedLoginsFromOneAddressAreRefusedForAWhile) {
