@@ -1,10 +1,15 @@
 // One frame of a busy six-seat match, updated and drawn at the design resolution on SDL's
 // software renderer: the computer plays every seat, so tokens travel, the die rolls and panels
-// highlight while the frames are measured. The budget is under 8 ms per frame.
+// highlight while the frames are measured. Beside it, in the same run, the bare copy of one
+// full-screen texture, the least a frame can cost; each match frame reports its time as a
+// ratio to that copy ("copy_ratio"). The budget is under 1.5 ms per busy frame.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -30,6 +35,30 @@ int TokensOnTrack() {
     return n;
 }
 
+// Seconds of one full-screen texture copy on this renderer (the median of a few batches).
+double FullScreenCopySeconds(SDL_Renderer* sdl) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl, &w, &h);
+    SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return 0;
+    std::vector<std::uint32_t> pixels(std::size_t(w) * std::size_t(h), 0xff203050u);
+    SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    std::vector<double> batches;
+    for (int b = 0; b < 7; ++b) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 50; ++i) {
+            SDL_RenderCopy(sdl, t, nullptr, nullptr);
+            SDL_RenderFlush(sdl);  // copies are queued until flushed
+        }
+        batches.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                          50);
+    }
+    SDL_DestroyTexture(t);
+    std::sort(batches.begin(), batches.end());
+    return batches[batches.size() / 2];
+}
+
 void RunMatchFrames(benchmark::State& state, SDL_Renderer* sdl, SDL_Window* window) {
     {
         rt::Services services = rt::MakeTestServices();
@@ -52,10 +81,20 @@ void RunMatchFrames(benchmark::State& state, SDL_Renderer* sdl, SDL_Window* wind
             runtime.Step(Dt);
             if (window) SDL_RenderPresent(sdl);
         }
+        const double copy = FullScreenCopySeconds(sdl);
+        if (auto* r = dynamic_cast<rt::render::SdlRenderer*>(runtime.Renderer())) r->Invalidate();
+        const auto start = std::chrono::steady_clock::now();
         for (auto _ : state) {
             runtime.Step(Dt);
-            if (window) SDL_RenderPresent(sdl);
+            if (window)
+                SDL_RenderPresent(sdl);
+            else
+                SDL_RenderFlush(sdl);  // the frame really drawn, not only queued
         }
+        const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                             double(std::max<benchmark::IterationCount>(1, state.iterations()));
+        state.counters["copy_ms"] = copy * 1000.0;
+        state.counters["copy_ratio"] = copy > 0 ? frame / copy : 0.0;
         state.counters["tokens_out"] = double(TokensOnTrack());
         state.counters["commands"] = double(runtime.BuildDrawList().size());
         runtime.SetRenderer(nullptr);
@@ -74,6 +113,27 @@ void BM_MatchFrameSixSeats(benchmark::State& state) {
     SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_MatchFrameSixSeats)->Unit(benchmark::kMillisecond);
+
+// The limit: one full-screen texture copy at the design resolution, nothing else.
+void BM_FullScreenCopy(benchmark::State& state) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    SDL_Texture* t =
+        sdl ? SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 720, 1280) : nullptr;
+    if (!t) {
+        state.SkipWithError("no software renderer");
+    } else {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        for (auto _ : state) {
+            SDL_RenderCopy(sdl, t, nullptr, nullptr);
+            SDL_RenderFlush(sdl);  // copies are queued until flushed
+        }
+    }
+    if (t) SDL_DestroyTexture(t);
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (surface) SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_FullScreenCopy)->Unit(benchmark::kMillisecond);
 
 // The same in a 720 x 1280 window of SDL's offscreen driver, presented every frame.
 void BM_MatchFrameSixSeatsPresented(benchmark::State& state) {

@@ -93,6 +93,8 @@ void RunFrames(benchmark::State& state, SDL_Renderer* sdl, SDL_Window* window) {
     for (int i = 0; i < 5; ++i) runtime.Step(1.f / 60.f);  // art is painted once, then cached
     for (auto _ : state) {
         runtime.Step(1.f / 60.f);
+        // SDL queues draws until a flush or present; without one the frame is never painted.
+        SDL_RenderFlush(sdl);
         if (window) SDL_RenderPresent(sdl);
     }
     state.counters["commands"] = double(runtime.BuildDrawList().size());

@@ -22,6 +22,7 @@ void DiceCom::SetDiceValue(int value) {
 
 void DiceCom::Update() {
     if (!rollAniPlaying) return;
+    GetRuntime().WakeIn(0);
     if (aniRemaining > 0) {
         aniRemaining -= GetRuntime().DeltaTime();
         return;

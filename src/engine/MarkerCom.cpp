@@ -196,6 +196,7 @@ void MarkerCom::Move() {
 
 void MarkerCom::Update() {
     if (state != MarkerState::Moving || !onCell) return;
+    GetRuntime().WakeIn(0);
     time += GetRuntime().DeltaTime();
     aniValue = aniTime > 0 ? std::min(1.f, time / aniTime) : 1.f;
     const rt::Vec3 target = onCell->Position();

@@ -48,6 +48,7 @@ void CameraController::ResetCamera() {
 
 void CameraController::LateUpdate() {
     if (!animating || !camTf) return;
+    GetRuntime().WakeIn(0);
     time += GetRuntime().DeltaTime();
     if (state == AniState::Forward) {
         const float a = std::min(1.f, time / forawrdAniTime);

@@ -52,6 +52,7 @@ void DiceView::LateUpdate() {
         }
         GetGameObject().SetLocalRotation(std::sin(m_time * 30) * 18);
         GetGameObject().SetLocalScale(1.1f);
+        GetRuntime().WakeIn(0);
     } else {
         GetGameObject().SetLocalRotation(0);
         GetGameObject().SetLocalScale(1.f);
@@ -61,5 +62,8 @@ void DiceView::LateUpdate() {
     faceNode.SetActive(true);
     const bool invite = TapInvited();
     m_glow->GetGameObject().SetActive(invite);
-    if (invite) m_glow->GetGameObject().SetLocalScale(1.f + 0.08f * std::sin(m_time * 5));
+    if (invite) {
+        m_glow->GetGameObject().SetLocalScale(1.f + 0.08f * std::sin(m_time * 5));
+        GetRuntime().WakeIn(GlowFrame);  // a slow breath needs few frames
+    }
 }

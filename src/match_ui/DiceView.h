@@ -9,6 +9,7 @@ class DiceCom;
 class DiceView : public rt::Component {
 public:
     static constexpr float Size = 92;
+    static constexpr double GlowFrame = 1.0 / 15.0;
 
     bool TapInvited() const;
     rt::Sprite* FaceSprite() const { return m_face; }

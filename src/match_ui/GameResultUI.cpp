@@ -26,8 +26,9 @@ void GameResultUI::Build() {
     ui::Box(card, "CoinIcon", "Coin", -170, 150, 44, 44);
     goldLabel =
         ui::Text(card, "Gold", "", 40, 150, 320, 50, ui::text::Body, ui::color::Navy, rt::TextAlign::Left);
-    ui::MakeButton(card, "BtnOK", ui::Txt("Result_ToLobby", "Lobby"), 0, 270, 320, 88,
-                   [this] { OnClick_OK(); });
+    ui::MakeButton(card, "BtnOK", ui::Txt("Result_ToLobby", "Lobby"), 0, 270, 320, 88, [this] {
+        OnClick_OK();
+    })->SetDefault(true);
     root.SetActive(false);
 }
 

@@ -43,8 +43,9 @@ void GameTotalResultUI::Build() {
         slot.coinLabel = ui::Text(slot.coinObj, "Label", "", 20, 0, 120, 50, ui::text::Body, ui::color::Navy);
         slotList.push_back(slot);
     }
-    ui::MakeButton(card, "BtnOK", ui::Txt("Result_ToLobby", "Lobby"), 0, 370, 320, 88,
-                   [this] { OnClick_OK(); });
+    ui::MakeButton(card, "BtnOK", ui::Txt("Result_ToLobby", "Lobby"), 0, 370, 320, 88, [this] {
+        OnClick_OK();
+    })->SetDefault(true);
     root.SetActive(false);
 }
 

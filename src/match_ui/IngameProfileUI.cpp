@@ -32,8 +32,9 @@ void IngameProfileUI::Build() {
     };
     row("Com", ui::Txt("Stat_Computer", "vs Computer"), 10, vsComWinLabel, vsComLoseLabel);
     row("Multi", ui::Txt("Stat_Online", "Online"), 110, vsMultiWinLabel, vsMulitLoseLabel);
-    ui::MakeButton(card, "BtnAdd", ui::Txt("Buddy_Add", "Add Buddy"), 0, 240, 320, 88,
-                   [this] { OnClick_Add(); });
+    ui::MakeButton(card, "BtnAdd", ui::Txt("Buddy_Add", "Add Buddy"), 0, 240, 320, 88, [this] {
+        OnClick_Add();
+    })->SetDefault(true);
     root.SetActive(false);
 }
 

@@ -62,6 +62,7 @@ void MarkerView::LateUpdate() {
         m_pulse += GetRuntime().DeltaTime();
         const float s = 1.f + 0.12f * std::sin(m_pulse * 6.f);
         m_ring->GetGameObject().SetLocalScale(s);
+        GetRuntime().WakeIn(1.0 / 15.0);  // the pulse reads well at a low frame rate
     } else {
         m_pulse = 0;
     }

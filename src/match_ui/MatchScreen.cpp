@@ -18,6 +18,7 @@
 #include "match_ui/GameTotalResultUI.h"
 #include "match_ui/IngameProfileUI.h"
 #include "match_ui/IngameUIHandler.h"
+#include "match_ui/KeyboardPlay.h"
 #include "match_ui/LocalPlayerUI.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "match_ui/OnlinePlayerUI.h"
@@ -140,6 +141,7 @@ void BuildMatchScreen(rt::Runtime& runtime, rt::GameObject& sceneRoot, int areaC
         dice->AddComponent<DiceView>();
         handler->diceUI = dice->GetComponent<DiceCom>();
     }
+    screen->AddComponent<KeyboardPlay>();
 
     handler->resultPopup = popups;
     handler->savePopup = PopupView<SaveGamePopup>(layer, popups, "SaveGamePopup");

@@ -16,8 +16,9 @@ void SaveGamePopup::Build() {
     nameField = ui::MakeInputField(frame.card, "SaveName", "", 0, 0, 520, 76);
     nameField->SetPlaceholder(ui::Txt("Save_NameHint", "Name of the saved game"));
     nameField->SetMaxLength(40);
-    ui::MakeButton(frame.card, "BtnYes", ui::Txt("Common_Yes", "Yes"), -150, 170, 260, 88,
-                   [this] { OnClick_Yes(); });
+    ui::MakeButton(frame.card, "BtnYes", ui::Txt("Common_Yes", "Yes"), -150, 170, 260, 88, [this] {
+        OnClick_Yes();
+    })->SetDefault(true);
     ui::MakeButton(
         frame.card, "BtnNo", ui::Txt("Common_No", "No"), 150, 170, 260, 88, [this] { OnClick_No(); },
         ui::ButtonStyle::Secondary);

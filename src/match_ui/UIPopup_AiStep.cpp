@@ -73,8 +73,9 @@ UIPopup_AiStep* UIPopup_AiStep::Create(PopupLayer& layer) {
     ui::MakeButton(
         card, "BtnPrev", ui::Txt("Common_Back", "Back"), -150, 280, 260, 88,
         [popup] { popup->OnClick_Prev(); }, ui::ButtonStyle::Secondary);
-    ui::MakeButton(card, "BtnPlay", ui::Txt("Common_Play", "Play"), 150, 280, 260, 88,
-                   [popup] { popup->OnClick_Play(); });
+    ui::MakeButton(card, "BtnPlay", ui::Txt("Common_Play", "Play"), 150, 280, 260, 88, [popup] {
+        popup->OnClick_Play();
+    })->SetDefault(true);
     frame.root->SetActive(false);
     layer.popups->AddPopup(popup);
     return popup;

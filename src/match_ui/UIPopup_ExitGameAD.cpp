@@ -13,8 +13,9 @@ UIPopup_ExitGameAD* UIPopup_ExitGameAD::Create(PopupLayer& layer) {
     frame.close->SetOnClick([popup] { popup->OnClick_Cancel(); });
     popup->messageLabel =
         ui::Text(frame.card, "Message", "", 0, -30, 560, 200, ui::text::Body, ui::color::Navy);
-    ui::MakeButton(frame.card, "BtnOk", ui::Txt("Common_OK", "OK"), -150, 160, 260, 88,
-                   [popup] { popup->OnClick_Ok(); });
+    ui::MakeButton(frame.card, "BtnOk", ui::Txt("Common_OK", "OK"), -150, 160, 260, 88, [popup] {
+        popup->OnClick_Ok();
+    })->SetDefault(true);
     ui::MakeButton(
         frame.card, "BtnCancel", ui::Txt("Common_Cancel", "Cancel"), 150, 160, 260, 88,
         [popup] { popup->OnClick_Cancel(); }, ui::ButtonStyle::Secondary);

@@ -41,11 +41,15 @@ constexpr std::array<std::pair<const char*, const char*>, UIPopup_GameRule::Page
      "Play against the computer, pass one device round for up to six people, or play online. A match on this "
      "device "
      "can be saved when you leave it and continued later from the saved games."},
+    {"Keyboard",
+     "Space or Enter rolls the die when it is your roll. The keys 1 to 4 choose that token when it may move; "
+     "or press Tab or the arrow keys to put the dark ring on a movable token and Enter to move it. Enter "
+     "answers the main button of a window, Escape goes back, and F11 switches full screen on and off."},
 }};
 
 // A picture over each page's text.
 constexpr std::array<const char*, UIPopup_GameRule::PageCount> PagePictures{
-    "Trophy", "dice_06", "Cell_Arrow", "Marker_02", "Cell_Normal", "dice_06", "Coin"};
+    "Trophy", "dice_06", "Cell_Arrow", "Marker_02", "Cell_Normal", "dice_06", "Coin", "dice_01"};
 
 }  // namespace
 
@@ -63,7 +67,9 @@ UIPopup_GameRule* UIPopup_GameRule::Create(PopupLayer& layer) {
     ui::MakeButton(
         frame.card, "BtnPrev", "<", -220, 360, 120, 80, [popup] { popup->OnClick_Prev(); },
         ui::ButtonStyle::Secondary);
-    ui::MakeButton(frame.card, "BtnNext", ">", 220, 360, 120, 80, [popup] { popup->OnClick_Next(); });
+    ui::MakeButton(frame.card, "BtnNext", ">", 220, 360, 120, 80, [popup] {
+        popup->OnClick_Next();
+    })->SetDefault(true);
     frame.root->SetActive(false);
     layer.popups->AddPopup(popup);
     return popup;

@@ -8,7 +8,7 @@ struct PopupLayer;
 
 class UIPopup_GameRule : public IUIPopup {
 public:
-    static constexpr int PageCount = 7;
+    static constexpr int PageCount = 8;
 
     rt::Label* pageTitle = nullptr;
     rt::Label* pageText = nullptr;

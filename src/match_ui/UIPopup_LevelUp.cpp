@@ -14,7 +14,9 @@ void UIPopup_LevelUp::Build() {
     ui::Box(frame.card, "Star", "Star", 0, -60, 150, 150, ui::color::Gold);
     levelLabel = ui::Text(frame.card, "Level", "", 0, -56, 120, 70, ui::text::Large, ui::color::Navy);
     expLabel = ui::Text(frame.card, "Exp", "", 0, 60, 500, 50, ui::text::Title, ui::color::Navy);
-    ui::MakeButton(frame.card, "BtnOK", ui::Txt("Common_OK", "OK"), 0, 160, 260, 80, [this] { Close(); });
+    ui::MakeButton(frame.card, "BtnOK", ui::Txt("Common_OK", "OK"), 0, 160, 260, 80, [this] {
+        Close();
+    })->SetDefault(true);
     root.SetActive(false);
 }
 

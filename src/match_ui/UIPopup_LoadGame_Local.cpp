@@ -28,7 +28,8 @@ UIPopup_LoadGame_Local* UIPopup_LoadGame_Local::Create(PopupLayer& layer) {
                                  -100, 560, 60, ui::text::Body, ui::color::Navy);
     ui::MakeButton(
         frame.card, "BtnClose", ui::Txt("Common_Close", "Close"), 0, 430, 300, 88,
-        [popup] { popup->OnClick_Close(); }, ui::ButtonStyle::Secondary);
+        [popup] { popup->OnClick_Close(); }, ui::ButtonStyle::Secondary)
+        ->SetDefault(true);
     frame.root->SetActive(false);
     layer.popups->AddPopup(popup);
     return popup;

@@ -42,8 +42,9 @@ UIPopup_SetPlayer_Local* UIPopup_SetPlayer_Local::Create(PopupLayer& layer) {
     ui::MakeButton(
         card, "BtnLoadGame", ui::Txt("Popup_LoadGame", "Saved Games"), -150, 400, 260, 88,
         [popup] { popup->OnClick_LoadGame(); }, ui::ButtonStyle::Secondary);
-    ui::MakeButton(card, "BtnContinue", ui::Txt("Common_Start", "Start"), 150, 400, 260, 88,
-                   [popup] { popup->OnClick_Continue(); });
+    ui::MakeButton(card, "BtnContinue", ui::Txt("Common_Start", "Start"), 150, 400, 260, 88, [popup] {
+        popup->OnClick_Continue();
+    })->SetDefault(true);
     frame.root->SetActive(false);
     layer.popups->AddPopup(popup);
     return popup;

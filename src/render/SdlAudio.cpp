@@ -2,19 +2,65 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "base/Log.h"
 
+#if __has_include(<unistd.h>)
+#include <fcntl.h>
+#include <unistd.h>
+#define DORVANI_HAS_DUP 1
+#endif
+
 namespace rt::render {
 
-SdlAudio::SdlAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        base::Logger(base::Channels::AUDIO)->warn("No audio: {}", SDL_GetError());
-        return;
+namespace {
+
+// The sound libraries print their own complaints to stderr when there is no device (several
+// lines of them); while the device opens they go to the null device, and our one warning stays.
+class QuietStderr {
+public:
+    QuietStderr() {
+#ifdef DORVANI_HAS_DUP
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+#endif
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        base::Logger(base::Channels::AUDIO)->warn("No audio device: {}", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ~QuietStderr() {
+#ifdef DORVANI_HAS_DUP
+        std::fflush(stderr);
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+#endif
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int m_saved = -1;
+};
+
+}  // namespace
+
+SdlAudio::SdlAudio() {
+    std::string failure;
+    {
+        const QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure = std::string("No audio: ") + SDL_GetError();
+        } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            failure = std::string("No audio device: ") + Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    if (!failure.empty()) {
+        base::Logger(base::Channels::AUDIO)->warn("{}; playing on without sound", failure);
         return;
     }
     int frequency = 0, channels = 0;

@@ -39,7 +39,26 @@ bool SdlInput::Handle(const SDL_Event& e, Input& input, const DesignViewport& vi
                     break;
                 case SDLK_RETURN:
                 case SDLK_KP_ENTER:
-                    input.Submit();
+                    if (!e.key.repeat) input.PressKey(Key::Enter);
+                    break;
+                case SDLK_SPACE:
+                    // In a field a space is typed text, which comes as its own event.
+                    if (!e.key.repeat && !input.Focused()) input.PressKey(Key::Space);
+                    break;
+                case SDLK_TAB:
+                    input.PressKey((e.key.keysym.mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab);
+                    break;
+                case SDLK_LEFT:
+                    input.PressKey(Key::Left);
+                    break;
+                case SDLK_RIGHT:
+                    input.PressKey(Key::Right);
+                    break;
+                case SDLK_UP:
+                    input.PressKey(Key::Up);
+                    break;
+                case SDLK_DOWN:
+                    input.PressKey(Key::Down);
                     break;
                 case SDLK_v:
                     if ((e.key.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText()) {
@@ -49,8 +68,16 @@ bool SdlInput::Handle(const SDL_Event& e, Input& input, const DesignViewport& vi
                         }
                     }
                     break;
-                default:
+                default: {
+                    const SDL_Keycode k = e.key.keysym.sym;
+                    int digit = 0;
+                    if (k >= SDLK_1 && k <= SDLK_9) digit = int(k - SDLK_1) + 1;
+                    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) digit = int(k - SDLK_KP_1) + 1;
+                    // Digits typed into a field stay text.
+                    if (digit > 0 && !e.key.repeat && !input.Focused())
+                        input.PressKey(Key(int(Key::Digit1) + digit - 1));
                     break;
+                }
             }
             break;
         default:

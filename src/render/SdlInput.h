@@ -1,7 +1,8 @@
 #pragma once
 // Window events into the runtime's input: the left mouse button (and touches, which SDL reports
 // as the mouse) press, move and release at design coordinates; Escape is the back key; typed text,
-// Backspace and Enter go to the focused field; Ctrl+V pastes.
+// Backspace and Enter go to the focused field; Ctrl+V pastes. Enter, Space, Tab (Shift+Tab), the
+// arrows and the digits 1 to 9 are keys of the runtime's input (outside a field, for Space and digits).
 #include <SDL.h>
 
 #include "render/DesignViewport.h"

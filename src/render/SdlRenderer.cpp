@@ -37,6 +37,51 @@ std::uint8_t Channel(float v) {
     return std::uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
 
+// Pictures are replaced in place when a download completes, so a cheap checksum tells old from new.
+std::uint64_t PictureSum(const Picture* p) {
+    if (!p) return 0;
+    std::uint64_t sum = std::uint64_t(p->width) * 1000003u + std::uint64_t(p->height);
+    const std::size_t stride = std::max<std::size_t>(1, p->rgb.size() / 997);
+    for (std::size_t i = 0; i < p->rgb.size(); i += stride) sum = sum * 131 + p->rgb[i];
+    return sum;
+}
+
+bool Same(const DrawCommand& a, const DrawCommand& b) {
+    return a.kind == b.kind && a.rect == b.rect && a.rotation == b.rotation && a.tint == b.tint &&
+           a.fontSize == b.fontSize && a.align == b.align && a.picture == b.picture && a.name == b.name;
+}
+
+bool Empty(const SDL_Rect& r) {
+    return r.w <= 0 || r.h <= 0;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    if (Empty(a)) return b;
+    if (Empty(b)) return a;
+    SDL_Rect u{};
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+// The box round a rectangle turned about a point.
+SDL_Rect Turned(const SDL_Rect& r, float degrees, float px, float py) {
+    if (degrees == 0.f) return r;
+    const float rad = degrees * 3.14159265f / 180.f;
+    const float c = std::cos(rad), s = std::sin(rad);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const auto& [cx, cy] :
+         {std::pair{r.x, r.y}, {r.x + r.w, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}}) {
+        const float dx = float(cx) - px, dy = float(cy) - py;
+        const float x = px + dx * c - dy * s, y = py + dx * s + dy * c;
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    return {int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1 - x0)) + 3,
+            int(std::ceil(y1 - y0)) + 3};
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RenderSettings settings)
@@ -47,6 +92,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RenderSettings settings)
     } else {
         m_ttfStarted = true;
     }
+    SDL_RendererInfo info{};
+    m_outputKeeps = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -58,6 +105,7 @@ SdlRenderer::~SdlRenderer() {
     drop(m_texts);
     drop(m_pictures);
     if (m_background.texture) SDL_DestroyTexture(m_background.texture);
+    if (m_frameTexture) SDL_DestroyTexture(m_frameTexture);
     for (auto& [size, font] : m_fonts) TTF_CloseFont(font);
     if (m_ttfStarted) TTF_Quit();
 }
@@ -69,6 +117,7 @@ void SdlRenderer::SetPalette(const Palette& palette) {
     m_sprites.clear();
     if (m_background.texture) SDL_DestroyTexture(m_background.texture);
     m_background = {};
+    m_frameValid = false;
 }
 
 SDL_Texture* SdlRenderer::Upload(const std::vector<std::uint32_t>& argb, int w, int h) {
@@ -124,6 +173,7 @@ SdlRenderer::CachedTexture* SdlRenderer::Lookup(const std::string& key, int w, i
         streak.second = m_frame;
         if (m_frame - streak.first + 1 < SettleFrames) {
             if (nearest) nearest->lastUsed = m_frame;
+            m_usedStandIn = true;
             return nearest;
         }
         m_pending.erase(exact);
@@ -183,6 +233,57 @@ void SdlRenderer::FollowSeatColours() {
     if (changed) SetPalette(next);
 }
 
+bool SdlRenderer::EnsureFrameTexture() {
+    int tw = 0, th = 0;
+    if (m_frameTexture) SDL_QueryTexture(m_frameTexture, nullptr, nullptr, &tw, &th);
+    if (m_frameTexture && tw == m_outputW && th == m_outputH) return true;
+    if (m_frameTexture) SDL_DestroyTexture(m_frameTexture);
+    m_frameTexture = nullptr;
+    m_frameValid = false;
+    if (!SDL_RenderTargetSupported(m_renderer) || m_outputW <= 0 || m_outputH <= 0) return false;
+    m_frameTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       m_outputW, m_outputH);
+    if (m_frameTexture) SDL_SetTextureBlendMode(m_frameTexture, SDL_BLENDMODE_NONE);
+    return m_frameTexture != nullptr;
+}
+
+SDL_Rect SdlRenderer::Bounds(const DrawCommand& c) {
+    switch (c.kind) {
+        case DrawCommand::Kind::Sprite: {
+            if (c.tint.a <= 0.f || c.rect.w <= 0.f || c.rect.h <= 0.f) return {};
+            const SDL_Rect dst = Snap(m_viewport.ToWindow(c.rect));
+            // Room for a drop shadow, which any sprite may have.
+            const int margin = std::max(2, int(std::lround(ShadowMarginUnits * m_viewport.Scale()))) + 1;
+            const int drop = int(std::lround(ShadowDropUnits * m_viewport.Scale()));
+            const SDL_Rect r{dst.x - margin, dst.y - margin, dst.w + 2 * margin, dst.h + 2 * margin + drop};
+            return Turned(r, c.rotation, float(dst.x) + float(dst.w) * 0.5f,
+                          float(dst.y) + float(dst.h) * 0.5f);
+        }
+        case DrawCommand::Kind::Text: {
+            SDL_Rect placed{};
+            if (!TextTexture(c, placed)) return {};
+            const Rect dst = m_viewport.ToWindow(c.rect);
+            return Turned({placed.x - 1, placed.y - 1, placed.w + 2, placed.h + 2}, c.rotation,
+                          dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f);
+        }
+        case DrawCommand::Kind::Texture: {
+            const SDL_Rect dst = Snap(m_viewport.ToWindow(c.rect));
+            const int margin = std::max(2, int(std::lround(ShadowMarginUnits * m_viewport.Scale()))) + 1;
+            const SDL_Rect r{dst.x - margin, dst.y - margin, dst.w + 2 * margin, dst.h + 3 * margin};
+            return Turned(r, c.rotation, float(dst.x) + float(dst.w) * 0.5f,
+                          float(dst.y) + float(dst.h) * 0.5f);
+        }
+        case DrawCommand::Kind::PushClip: {
+            const Rect r = m_viewport.ToWindow(c.rect);
+            return {int(std::floor(r.x)) - 1, int(std::floor(r.y)) - 1, int(std::ceil(r.w)) + 3,
+                    int(std::ceil(r.h)) + 3};
+        }
+        case DrawCommand::Kind::PopClip:
+            break;
+    }
+    return {};
+}
+
 void SdlRenderer::Draw(const std::vector<DrawCommand>& commands) {
     ++m_frame;
     FollowSeatColours();
@@ -199,24 +300,122 @@ void SdlRenderer::Draw(const std::vector<DrawCommand>& commands) {
         m_texts.clear();
         if (m_background.texture) SDL_DestroyTexture(m_background.texture);
         m_background = {};
+        m_frameValid = false;
     }
-    m_clips.clear();
+    const bool kept = EnsureFrameTexture();
+    if (!kept) m_frameValid = false;
+
+    std::vector<std::uint64_t> sums(commands.size(), 0);
+    std::vector<SDL_Rect> bounds(commands.size());
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i].kind == DrawCommand::Kind::Texture) sums[i] = PictureSum(commands[i].picture);
+        bounds[i] = Bounds(commands[i]);
+    }
+
+    // Where this frame differs from the last one.
+    const SDL_Rect whole{0, 0, m_outputW, m_outputH};
+    std::vector<SDL_Rect> damage = std::exchange(m_provisional, {});
+    if (!m_frameValid) {
+        damage = {whole};
+    } else {
+        const auto differs = [&](std::size_t i, std::size_t j) {
+            return !Same(commands[i], m_last[j]) || sums[i] != m_lastSums[j] ||
+                   (bounds[i].x != m_lastBounds[j].x || bounds[i].y != m_lastBounds[j].y ||
+                    bounds[i].w != m_lastBounds[j].w || bounds[i].h != m_lastBounds[j].h);
+        };
+        if (commands.size() == m_last.size()) {
+            for (std::size_t i = 0; i < commands.size(); ++i) {
+                if (!differs(i, i)) continue;
+                damage.push_back(m_lastBounds[i]);
+                damage.push_back(bounds[i]);
+            }
+        } else {
+            std::size_t prefix = 0;
+            const std::size_t shorter = std::min(commands.size(), m_last.size());
+            while (prefix < shorter && !differs(prefix, prefix)) ++prefix;
+            std::size_t suffix = 0;
+            while (suffix < shorter - prefix &&
+                   !differs(commands.size() - 1 - suffix, m_last.size() - 1 - suffix))
+                ++suffix;
+            for (std::size_t i = prefix; i + suffix < m_last.size(); ++i) damage.push_back(m_lastBounds[i]);
+            for (std::size_t i = prefix; i + suffix < commands.size(); ++i) damage.push_back(bounds[i]);
+        }
+    }
+    std::erase_if(damage, [&](SDL_Rect& r) {
+        SDL_Rect in{};
+        if (!SDL_IntersectRect(&r, &whole, &in)) return true;
+        r = in;
+        return false;
+    });
+    // Overlapping regions become one; many small ones become their common box.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < damage.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < damage.size(); ++j) {
+                if (SDL_HasIntersection(&damage[i], &damage[j])) {
+                    damage[i] = Union(damage[i], damage[j]);
+                    damage.erase(damage.begin() + std::ptrdiff_t(j));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (damage.size() > 8) {
+        SDL_Rect all{};
+        for (const SDL_Rect& r : damage) all = Union(all, r);
+        damage = {all};
+    }
+    m_last = commands;
+    m_lastSums = std::move(sums);
+    m_lastBounds = std::move(bounds);
+    m_changed = !damage.empty();
+    if (!m_changed) return;
+
+    SDL_Texture* previousTarget = SDL_GetRenderTarget(m_renderer);
+    if (kept) SDL_SetRenderTarget(m_renderer, m_frameTexture);
+    for (const SDL_Rect& region : damage) Paint(commands, region);
+    m_region = whole;
     SDL_RenderSetClipRect(m_renderer, nullptr);
+    if (kept) {
+        SDL_SetRenderTarget(m_renderer, previousTarget);
+        // The software renderer's output keeps its pixels between frames, so only what changed
+        // is copied out; other outputs may lose theirs on presenting and get the whole frame.
+        if (m_outputKeeps && m_outputFresh) {
+            for (const SDL_Rect& region : damage)
+                SDL_RenderCopy(m_renderer, m_frameTexture, &region, &region);
+        } else {
+            SDL_RenderCopy(m_renderer, m_frameTexture, nullptr, nullptr);
+        }
+        m_outputFresh = true;
+    }
+    m_frameValid = kept;
+    Evict();
+}
+
+void SdlRenderer::Paint(const std::vector<DrawCommand>& commands, const SDL_Rect& region) {
+    m_region = region;
+    m_clips.clear();
+    SDL_RenderSetClipRect(m_renderer, &region);
     const Color letterbox = Shade(m_settings.palette.background, 0.45f);
     SDL_SetRenderDrawColor(m_renderer, Channel(letterbox.r), Channel(letterbox.g), Channel(letterbox.b), 255);
-    SDL_RenderClear(m_renderer);
+    SDL_RenderFillRect(m_renderer, &region);
     DrawBackground();
     ApplyClip();
-    for (const DrawCommand& c : commands) {
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
+        const SDL_Rect& b = m_lastBounds[i];
+        const bool inside = SDL_HasIntersection(&b, &region) == SDL_TRUE;
+        m_usedStandIn = false;
         switch (c.kind) {
             case DrawCommand::Kind::Sprite:
-                DrawSprite(c);
+                if (inside) DrawSprite(c);
                 break;
             case DrawCommand::Kind::Text:
-                DrawText(c);
+                if (inside) DrawText(c);
                 break;
             case DrawCommand::Kind::Texture:
-                DrawPicture(c);
+                if (inside) DrawPicture(c);
                 break;
             case DrawCommand::Kind::PushClip:
                 PushClip(c.rect);
@@ -225,9 +424,8 @@ void SdlRenderer::Draw(const std::vector<DrawCommand>& commands) {
                 PopClip();
                 break;
         }
+        if (m_usedStandIn) m_provisional.push_back(b);
     }
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    Evict();
 }
 
 void SdlRenderer::DrawBackground() {
@@ -319,12 +517,12 @@ void SdlRenderer::Blit(CachedTexture& base, const std::string& key, const SDL_Re
         SDL_RenderCopy(m_renderer, texture, nullptr, &dst);
 }
 
-void SdlRenderer::DrawText(const DrawCommand& c) {
-    if (c.name.empty() || c.tint.a <= 0.f) return;
+SdlRenderer::CachedTexture* SdlRenderer::TextTexture(const DrawCommand& c, SDL_Rect& placed) {
+    if (c.name.empty() || c.tint.a <= 0.f) return nullptr;
     const Rect dst = m_viewport.ToWindow(c.rect);
     const int px = std::max(4, int(std::lround(float(c.fontSize) * m_viewport.Scale())));
     TTF_Font* font = Font(px);
-    if (!font) return;
+    if (!font) return nullptr;
     int textW = 0, textH = 0;
     TTF_SizeUTF8(font, c.name.c_str(), &textW, &textH);
     // Text wider than its label, or with line breaks, wraps at the label's width.
@@ -346,13 +544,13 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
         } else {
             surface = TTF_RenderUTF8_Blended(font, c.name.c_str(), SDL_Color{255, 255, 255, 255});
         }
-        if (!surface) return;
+        if (!surface) return nullptr;
         CachedTexture entry;
         entry.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
         entry.width = surface->w;
         entry.height = surface->h;
         SDL_FreeSurface(surface);
-        if (!entry.texture) return;
+        if (!entry.texture) return nullptr;
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         t = &m_texts.emplace(std::move(key), entry).first->second;
     }
@@ -360,8 +558,16 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
     float x = dst.x + (dst.w - float(t->width)) * 0.5f;
     if (c.align == TextAlign::Left) x = dst.x;
     if (c.align == TextAlign::Right) x = dst.x + dst.w - float(t->width);
-    const SDL_Rect r{int(std::lround(x)), int(std::lround(dst.y + (dst.h - float(t->height)) * 0.5f)),
-                     t->width, t->height};
+    placed = {int(std::lround(x)), int(std::lround(dst.y + (dst.h - float(t->height)) * 0.5f)), t->width,
+              t->height};
+    return t;
+}
+
+void SdlRenderer::DrawText(const DrawCommand& c) {
+    SDL_Rect r{};
+    CachedTexture* t = TextTexture(c, r);
+    if (!t) return;
+    const Rect dst = m_viewport.ToWindow(c.rect);
     SDL_SetTextureColorMod(t->texture, Channel(c.tint.r), Channel(c.tint.g), Channel(c.tint.b));
     SDL_SetTextureAlphaMod(t->texture, Channel(c.tint.a));
     if (c.rotation != 0.f) {
@@ -385,10 +591,7 @@ void SdlRenderer::DrawPicture(const DrawCommand& c) {
         DrawSprite(plain);
         return;
     }
-    // Pictures are replaced in place when a download completes, so a cheap checksum tells old from new.
-    std::uint64_t sum = std::uint64_t(p->width) * 1000003u + std::uint64_t(p->height);
-    const std::size_t stride = std::max<std::size_t>(1, p->rgb.size() / 997);
-    for (std::size_t i = 0; i < p->rgb.size(); i += stride) sum = sum * 131 + p->rgb[i];
+    const std::uint64_t sum = PictureSum(p);
     CachedTexture& t = m_pictures[p];
     if (!t.texture || t.checksum != sum || t.width != p->width || t.height != p->height) {
         if (t.texture) SDL_DestroyTexture(t.texture);
@@ -439,6 +642,10 @@ void SdlRenderer::ApplyClip() {
     const Rect area = m_viewport.Area();
     SDL_Rect clip{int(std::lround(area.x)), int(std::lround(area.y)), int(std::lround(area.w)),
                   int(std::lround(area.h))};
+    if (SDL_Rect in{}; SDL_IntersectRect(&clip, &m_region, &in))
+        clip = in;
+    else
+        clip = {clip.x, clip.y, 0, 0};
     if (!m_clips.empty()) {
         SDL_Rect both{};
         if (!SDL_IntersectRect(&clip, &m_clips.back(), &both)) both = {clip.x, clip.y, 0, 0};
@@ -477,9 +684,13 @@ bool SdlRenderer::SaveScreenshot(const std::string& path) const {
     SDL_GetRendererOutputSize(m_renderer, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
     if (!shot) return false;
+    // The kept frame when there is one: an unchanged frame is not copied out again.
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    if (m_frameValid && m_frameTexture) SDL_SetRenderTarget(m_renderer, m_frameTexture);
     bool ok =
-        SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
-        IMG_SavePNG(shot, path.c_str()) == 0;
+        SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    if (m_frameValid && m_frameTexture) SDL_SetRenderTarget(m_renderer, previous);
+    ok = ok && IMG_SavePNG(shot, path.c_str()) == 0;
     if (!ok)
         base::Logger(base::Channels::RENDER)
             ->error("Screenshot {} could not be written: {}", path, SDL_GetError());

@@ -4,6 +4,11 @@
 // views, and the navy background with its vignette. Design units are scaled to fit the output
 // and letterboxed (DesignViewport). Works on any SDL_Renderer, including the software one on a
 // plain surface, so tests and benchmarks need no window.
+//
+// The frame is kept in a texture of its own. Each Draw compares the list with the last one and
+// paints again only the regions where a command came, went or changed (its old and new bounds),
+// then copies the frame out; an unchanged list paints nothing (Changed() is false, and the
+// window need not present).
 #include <SDL.h>
 
 #include <cstdint>
@@ -40,6 +45,13 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void Draw(const std::vector<DrawCommand>& commands) override;
+    // The last Draw changed the output.
+    bool Changed() const { return m_changed; }
+    // The next Draw paints everything (the window was uncovered, the output lost).
+    void Invalidate() {
+        m_frameValid = false;
+        m_outputFresh = false;
+    }
 
     // The seat colours of the board and tokens; cached drawings that use them are redrawn.
     void SetPalette(const Palette& palette);
@@ -66,6 +78,12 @@ private:
     using TextKey = std::tuple<std::string, int, int, int>;  // text, pixel size, wrap width, align
 
     void FollowSeatColours();
+    // Window pixels a command may touch (shadows, rotation and text overflow included).
+    SDL_Rect Bounds(const DrawCommand& c);
+    // The cached texture of a text and where it goes, or null.
+    CachedTexture* TextTexture(const DrawCommand& c, SDL_Rect& placed);
+    void Paint(const std::vector<DrawCommand>& commands, const SDL_Rect& region);
+    bool EnsureFrameTexture();
     void DrawBackground();
     void DrawSprite(const DrawCommand& c);
     void DrawText(const DrawCommand& c);
@@ -99,6 +117,17 @@ private:
     std::map<const void*, CachedTexture> m_pictures;
     CachedTexture m_background;
     std::vector<SDL_Rect> m_clips;
+    SDL_Texture* m_frameTexture = nullptr;  // the whole output, painted region by region
+    bool m_frameValid = false;
+    bool m_changed = false;
+    SDL_Rect m_region{};  // the region being painted; every clip lies inside it
+    std::vector<DrawCommand> m_last;
+    std::vector<std::uint64_t> m_lastSums;  // picture checksums of m_last
+    std::vector<SDL_Rect> m_lastBounds;
+    std::vector<SDL_Rect> m_provisional;  // drawn with a stand-in size: painted again next frame
+    bool m_usedStandIn = false;
+    bool m_outputKeeps = false;          // the output holds its pixels from frame to frame (software)
+    bool m_outputFresh = false;          // the output shows the kept frame up to this frame's changes
     std::set<std::string> m_plainNames;  // logged once each
 };
 

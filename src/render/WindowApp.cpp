@@ -8,10 +8,38 @@
 #include "render/SdlInput.h"
 #include "render/SdlScreen.h"
 #include "runtime/IDevice.h"
+#include "runtime/IPreferences.h"
 #include "runtime/Runtime.h"
 #include "runtime/services/SilentAudio.h"
 
 namespace rt::render {
+
+namespace {
+
+constexpr std::string_view KeyX = "WindowX";
+constexpr std::string_view KeyY = "WindowY";
+constexpr std::string_view KeyWidth = "WindowWidth";
+constexpr std::string_view KeyHeight = "WindowHeight";
+constexpr std::string_view KeyFullScreen = "WindowFullScreen";
+
+// With nothing moving the loop still looks round this often (conditions nobody announced).
+constexpr double IdlePollSeconds = 0.5;
+// A frame that changed without asking for the next one still gets it this soon.
+constexpr double ChangedFollowSeconds = 1.0 / 20.0;
+
+// Some display shows a good part of the window there.
+bool OnSomeDisplay(int x, int y, int w, int h) {
+    const SDL_Rect window{x, y, w, h};
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds{}, both{};
+        if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_IntersectRect(&window, &bounds, &both) &&
+            both.w >= 64 && both.h >= 64)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 WindowApp::WindowApp(WindowOptions options) : m_options(std::move(options)) {}
 
@@ -29,14 +57,26 @@ std::unique_ptr<IScreen> WindowApp::CreateScreen() const {
     return std::make_unique<SdlScreen>(m_options.width, m_options.height);
 }
 
-bool WindowApp::Open(int width, int height) {
+bool WindowApp::Open(int width, int height, IPreferences* store) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         base::Logger(base::Channels::RENDER)->error("No video: {}", SDL_GetError());
         return false;
     }
     m_videoStarted = true;
-    m_window = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(90, width), std::max(160, height),
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (store && store->HasKey(KeyWidth) && store->HasKey(KeyHeight)) {
+        const int w = store->GetInt(KeyWidth), h = store->GetInt(KeyHeight);
+        if (w >= 180 && h >= 320 && w <= 16384 && h <= 16384) {
+            width = w;
+            height = h;
+        }
+        if (store->HasKey(KeyX) && store->HasKey(KeyY) &&
+            OnSomeDisplay(store->GetInt(KeyX), store->GetInt(KeyY), width, height)) {
+            x = store->GetInt(KeyX);
+            y = store->GetInt(KeyY);
+        }
+    }
+    m_window = SDL_CreateWindow(m_options.title.c_str(), x, y, std::max(90, width), std::max(160, height),
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
         base::Logger(base::Channels::RENDER)->error("No window: {}", SDL_GetError());
@@ -59,7 +99,33 @@ bool WindowApp::Open(int width, int height) {
     SDL_GetRendererInfo(m_renderer, &info);
     base::Logger(base::Channels::RENDER)
         ->info("Window on {} with the {} renderer", driver ? driver : "?", info.name ? info.name : "?");
+    if (store && store->GetInt(KeyFullScreen, 0) == 1) ToggleFullScreen();
     return true;
+}
+
+void WindowApp::ToggleFullScreen() {
+    if (!m_window) return;
+    const bool want = !m_fullScreen;
+    if (SDL_SetWindowFullscreen(m_window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        base::Logger(base::Channels::RENDER)
+            ->warn("Full screen {}: {}", want ? "refused" : "could not be left", SDL_GetError());
+        return;
+    }
+    m_fullScreen = want;
+}
+
+void WindowApp::SaveGeometry(IPreferences* store) const {
+    if (!store || !m_window) return;
+    store->SetInt(KeyFullScreen, m_fullScreen ? 1 : 0);
+    // The windowed size and place; a full-screen window keeps the ones it had before.
+    if (m_fullScreen) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(m_window, &x, &y);
+    SDL_GetWindowSize(m_window, &w, &h);
+    store->SetInt(KeyX, x);
+    store->SetInt(KeyY, y);
+    store->SetInt(KeyWidth, w);
+    store->SetInt(KeyHeight, h);
 }
 
 void WindowApp::Close() {
@@ -76,7 +142,10 @@ int WindowApp::Run(Runtime& runtime) {
     auto* screen = dynamic_cast<SdlScreen*>(runtime.Screen());
     const int width = screen ? screen->Width() : m_options.width;
     const int height = screen ? screen->Height() : m_options.height;
-    if (!Open(width, height)) {
+    const bool counted = m_options.frames > 0;
+    // A counted run (a screenshot, a test) is the same everywhere: no stored window.
+    IPreferences* store = counted ? nullptr : runtime.Preferences();
+    if (!Open(width, height, store)) {
         Close();
         return 1;
     }
@@ -88,25 +157,37 @@ int WindowApp::Run(Runtime& runtime) {
     const int fps =
         screen && screen->TargetFrameRate() > 0 ? std::clamp(screen->TargetFrameRate(), 10, 240) : 60;
     const double frameSeconds = 1.0 / double(fps);
-    const bool counted = m_options.frames > 0;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const auto seconds = [frequency](Uint64 from, Uint64 to) {
+        return double(to - from) / double(frequency);
+    };
     Uint64 last = SDL_GetPerformanceCounter();
     bool running = true;
     int frame = 0;
     int exitCode = 0;
-    while (running) {
+    double planned = 0;  // how long the loop meant to sleep before this frame
+    const auto handle = [&](const SDL_Event& event) {
         // Pointer events come in window points, which differ from pixels on high-density displays.
         int pointsW = 0, pointsH = 0;
         SDL_GetWindowSize(m_window, &pointsW, &pointsH);
         const DesignViewport pointer(pointsW, pointsH);
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (!SdlInput::Handle(event, runtime.GetInput(), pointer)) running = false;
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+            ToggleFullScreen();
+            return;
         }
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_RESTORED))
+            m_drawer->Invalidate();
+        if (!SdlInput::Handle(event, runtime.GetInput(), pointer)) running = false;
+    };
+    while (running) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event);
         const Uint64 now = SDL_GetPerformanceCounter();
-        // A counted run steps exactly; a live one follows the clock, never more than 0.1 s at once.
-        const double dt =
-            counted ? frameSeconds : std::clamp(double(now - last) / double(frequency), 0.0, 0.1);
+        // A counted run steps exactly; a live one follows the clock, never more than 0.1 s at once
+        // beyond a planned sleep (a stall is not made up in one step).
+        const double dt = counted ? frameSeconds : std::clamp(seconds(last, now), 0.0, planned + 0.1);
+        planned = 0;
         last = now;
         runtime.Step(float(dt));
         SdlInput::FollowFocus(runtime.GetInput());
@@ -116,13 +197,25 @@ int WindowApp::Run(Runtime& runtime) {
                 exitCode = 1;
             running = false;
         }
-        SDL_RenderPresent(m_renderer);
+        if (m_drawer->Changed()) SDL_RenderPresent(m_renderer);
         if (runtime.Device() && runtime.Device()->QuitRequested()) running = false;
-        if (!counted && running) {
-            const double spent = double(SDL_GetPerformanceCounter() - now) / double(frequency);
-            if (spent < frameSeconds) SDL_Delay(Uint32((frameSeconds - spent) * 1000.0));
+        if (counted || !running) continue;
+        // Sleep until the next frame is due: at once while things move, else at the runtime's next
+        // wake-up, waking early for any event.
+        double wait = runtime.NextWake(IdlePollSeconds);
+        // A change nobody announced may be motion by code that never asks: look again soon.
+        if (m_drawer->Changed() && wait >= IdlePollSeconds) wait = ChangedFollowSeconds;
+        wait = std::max(wait, frameSeconds) - seconds(now, SDL_GetPerformanceCounter());
+        if (wait <= 0) continue;
+        planned = wait;
+        if (SDL_WaitEventTimeout(&event, int(std::ceil(wait * 1000.0))) != 0) {
+            handle(event);
+            // Not faster than the frame rate, however fast events come.
+            const double rest = frameSeconds - seconds(now, SDL_GetPerformanceCounter());
+            if (rest > 0) SDL_Delay(Uint32(rest * 1000.0));
         }
     }
+    SaveGeometry(store);
     runtime.SetRenderer(nullptr);
     m_drawer = nullptr;
     if (screen) screen->Detach();

@@ -5,6 +5,10 @@
 // last one to `screenshot` when given, and returns: that mode works on SDL's offscreen driver
 // (SDL_VIDEODRIVER=offscreen) and under Xvfb.
 //
+// A live run sleeps while nothing moves: it steps again when an event comes, when the runtime's
+// next wake-up is due (Runtime::NextWake), or at a low polling rate, and presents only frames
+// that changed. It keeps its size, place and full screen (F11) in the stored settings.
+//
 //     rt::Services services = rt::MakeDesktopServices(dataDir);
 //     rt::render::WindowApp window(options);
 //     services.audio = rt::render::WindowApp::CreateAudio();
@@ -22,8 +26,9 @@
 #include "runtime/IScreen.h"
 
 namespace rt {
+class IPreferences;
 class Runtime;
-}
+}  // namespace rt
 
 namespace rt::render {
 
@@ -58,14 +63,17 @@ public:
     SdlRenderer* Renderer() const { return m_drawer; }
 
 private:
-    bool Open(int width, int height);
+    bool Open(int width, int height, IPreferences* store);
     void Close();
+    void SaveGeometry(IPreferences* store) const;
+    void ToggleFullScreen();
 
     WindowOptions m_options;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SdlRenderer* m_drawer = nullptr;  // owned by the runtime while running
     bool m_videoStarted = false;
+    bool m_fullScreen = false;
 };
 
 }  // namespace rt::render

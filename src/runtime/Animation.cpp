@@ -46,6 +46,7 @@ bool Animation::PlayFrom(std::string_view name, float normalizedTime, float spee
     m_speed = speed;
     m_time = std::clamp(normalizedTime, 0.f, 1.f) * clip->length;
     m_playing = true;
+    GetRuntime().WakeIn(0);
     Pose(*clip, NormalizedTime());
     return true;
 }
@@ -82,6 +83,7 @@ void Animation::Pose(const AnimationClip& clip, float normalizedTime) {
 
 void Animation::Update() {
     if (!m_playing) return;
+    GetRuntime().WakeIn(0);
     const AnimationClip* clip = Find(m_current);
     if (!clip) {
         m_playing = false;

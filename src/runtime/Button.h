@@ -23,6 +23,9 @@ public:
     // Runs the callbacks as a tap would, when the button is enabled and active; false otherwise.
     bool Click();
     int ClickCount() const { return m_clicks; }
+    // The main action of its popup: Enter clicks it while a tap could reach it.
+    void SetDefault(bool isDefault) { m_default = isDefault; }
+    bool IsDefault() const { return m_default; }
 
     void OnPointerDown(Vec2 at) override;
     void OnPointerUp(Vec2 at, bool inside) override;
@@ -35,6 +38,7 @@ private:
     std::vector<Callback> m_onClick;
     bool m_pressed = false;
     int m_clicks = 0;
+    bool m_default = false;
 };
 
 }  // namespace rt

@@ -43,6 +43,8 @@ public:
                                               double timeoutSeconds = 30.0) = 0;
     // Advances every transfer without blocking; the runtime calls it once per frame.
     virtual void Poll() = 0;
+    // Some transfer has not finished (the window keeps polling while one runs).
+    virtual bool InFlight() const { return false; }
 };
 
 }  // namespace rt

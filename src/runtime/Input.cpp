@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "base/Log.h"
+#include "runtime/Button.h"
 #include "runtime/InputField.h"
 #include "runtime/PointerHandler.h"
 #include "runtime/Runtime.h"
@@ -52,6 +53,33 @@ void Input::Submit() {
 void Input::BackKey() {
     m_queue.push_back({Event::Kind::Back, {}, {}});
 }
+void Input::PressKey(Key key) {
+    if (key == Key::Enter) {
+        Submit();
+        return;
+    }
+    if (key < Key::Count) m_queue.push_back({Event::Kind::Key, {}, {}, key});
+}
+
+bool Input::KeyDown(Key key) {
+    Runtime* runtime = Runtime::Current();
+    return runtime && runtime->GetInput().KeyDownThisFrame(key);
+}
+
+void Input::HandleEnter() {
+    if (InputField* f = Focused()) {
+        f->Submit();
+        return;
+    }
+    for (Button* b : m_runtime.FindObjectsOfType<Button>()) {
+        if (!b->IsDefault() || !b->IsActiveAndEnabled()) continue;
+        const Rect r = b->GetGameObject().ScreenRect();
+        if (HitTest(r.x + r.w * 0.5f, r.y + r.h * 0.5f) != b) continue;
+        b->Click();
+        return;
+    }
+    m_keysDown |= 1u << unsigned(Key::Enter);
+}
 
 bool Input::BackKeyDown() {
     Runtime* runtime = Runtime::Current();
@@ -77,6 +105,7 @@ PointerHandler* Input::HitTest(float x, float y) const {
 
 void Input::ProcessFrame() {
     m_backDown = false;
+    m_keysDown = 0;
     if (m_queue.empty()) return;
     // Handlers may feed more input (a test helper, a scripted tap); that waits for the next frame.
     const std::vector<Event> events = std::exchange(m_queue, {});
@@ -99,7 +128,10 @@ void Input::ProcessFrame() {
                     if (InputField* f = Focused()) f->Backspace();
                     break;
                 case Event::Kind::Submit:
-                    if (InputField* f = Focused()) f->Submit();
+                    HandleEnter();
+                    break;
+                case Event::Kind::Key:
+                    m_keysDown |= 1u << unsigned(e.key);
                     break;
                 case Event::Kind::Back:
                     m_backDown = true;

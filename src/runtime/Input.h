@@ -9,7 +9,10 @@
 //   small distance scrolls it instead and cancels the click;
 // - a tap on an InputField focuses it, a press anywhere else drops the focus; typed text goes
 //   to the focused field;
-// - the back key (Escape on desktop) is reported by BackKeyDown() for that one frame.
+// - the back key (Escape on desktop) is reported by BackKeyDown() for that one frame;
+// - Enter goes to the focused field; without one it clicks the default button that a tap at its
+//   centre would reach (a popup's main action), and without that it is a key like the others;
+// - keys (Space, Enter, Tab, arrows, digits) are reported by KeyDown() for that one frame.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +28,27 @@ class PointerHandler;
 class InputField;
 class GameObject;
 
+enum class Key : std::uint8_t {
+    Space,
+    Enter,
+    Tab,
+    BackTab,  // Shift+Tab
+    Left,
+    Right,
+    Up,
+    Down,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    Count
+};
+
 class Input {
 public:
     explicit Input(Runtime& runtime) : m_runtime(runtime) {}
@@ -38,6 +62,14 @@ public:
     void Backspace();  // removes the last character (a whole UTF-8 sequence)
     void Submit();     // Enter: the focused field's submit callback
     void BackKey();
+    void PressKey(Key key);  // Enter: as Submit
+
+    // The key went down in the current frame (of the current runtime), and was not used by a
+    // field or a default button.
+    static bool KeyDown(Key key);
+    bool KeyDownThisFrame(Key key) const {
+        return key < Key::Count && (m_keysDown & (1u << unsigned(key))) != 0;
+    }
 
     // The back key went down in the current frame (of the current runtime).
     static bool BackKeyDown();
@@ -51,15 +83,18 @@ public:
     // The topmost pointer target at a screen point, or null.
     PointerHandler* HitTest(float x, float y) const;
 
+    bool HasQueued() const { return !m_queue.empty(); }
     // Runtime: routes the queued events; once per frame.
     void ProcessFrame();
 
 private:
     struct Event {
-        enum class Kind : std::uint8_t { Down, Move, Up, Text, Backspace, Submit, Back } kind;
+        enum class Kind : std::uint8_t { Down, Move, Up, Text, Backspace, Submit, Back, Key } kind;
         Vec2 at;
         std::string text;
+        Key key = Key::Count;
     };
+    void HandleEnter();
     void HandleDown(Vec2 at);
     void HandleMove(Vec2 at);
     void HandleUp(Vec2 at);
@@ -71,6 +106,7 @@ private:
     bool m_held = false;
     bool m_dragging = false;
     bool m_backDown = false;
+    std::uint32_t m_keysDown = 0;       // bit per Key
     WeakRef<PointerHandler> m_pressed;  // weak: a target destroyed while held is never touched
     WeakRef<InputField> m_focused;
 };

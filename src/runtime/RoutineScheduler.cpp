@@ -122,6 +122,33 @@ std::size_t RoutineScheduler::Count() const {
     }));
 }
 
+double RoutineScheduler::NextWake(double none) const {
+    // Conditions are asked a dozen times a second; transfers, which finish on their own, a little more often.
+    constexpr double UntilPoll = 1.0 / 12.0;
+    constexpr double HttpPoll = 1.0 / 30.0;
+    const double now = m_runtime.TimeExact();
+    double wake = none;
+    for (const auto& s : m_states) {
+        if (!s->root || s->stopRequested) continue;
+        switch (s->wait) {
+            case RoutineWait::Done:
+                break;
+            case RoutineWait::Seconds:
+                wake = std::min(wake, std::max(0.0, s->time - now));
+                break;
+            case RoutineWait::Until:
+                wake = std::min(wake, UntilPoll);
+                break;
+            case RoutineWait::Http:
+                wake = std::min(wake, HttpPoll);
+                break;
+            default:
+                return 0;
+        }
+    }
+    return wake;
+}
+
 void RoutineScheduler::ResumeFrame() {
     const std::uint64_t frame = m_runtime.FrameCount();
     const double now = m_runtime.TimeExact() + TimeSlack;

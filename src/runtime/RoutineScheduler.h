@@ -51,6 +51,10 @@ public:
     void StopEverything();
     bool IsRunning(RoutineHandle handle) const;
     std::size_t Count() const;
+    // Seconds from now until some routine wants to run: 0 for frame waits, the time left for
+    // Seconds, a low polling rate for Until and Http (their conditions cannot be foreseen), and
+    // `none` when nothing waits.
+    double NextWake(double none) const;
 
     void ResumeFrame();       // NextFrame, Seconds, Until, Http waits
     void ResumeEndOfFrame();  // EndOfFrame waits

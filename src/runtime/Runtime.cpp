@@ -81,6 +81,7 @@ GameObject* Runtime::CreateObject(std::string name, GameObject* parent) {
 void Runtime::Register(Component* component) {
     m_components.push_back(component);
     m_toStart.push_back(component);
+    WakeIn(0);  // its Start is due next frame
 }
 
 void Runtime::Destroy(GameObject* object) {
@@ -294,6 +295,7 @@ void Runtime::Step(float dt) {
     ++m_frame;
     m_deltaTime = dt > 0 ? dt : 0;
     m_time += m_deltaTime;
+    if (m_wakeAt >= 0 && m_wakeAt <= m_time) m_wakeAt = -1;  // served by this frame
 
     if (IHttpClient* http = Http()) {
         try {
@@ -329,6 +331,19 @@ void Runtime::Step(float dt) {
     if (!m_pendingScene.empty()) LoadPendingScene();
     if (IRenderer* renderer = Renderer()) renderer->Draw(BuildDrawList());
     m_inStep = false;
+}
+
+void Runtime::WakeIn(double seconds) {
+    const double at = m_time + std::max(0.0, seconds);
+    if (m_wakeAt < 0 || at < m_wakeAt) m_wakeAt = at;
+}
+
+double Runtime::NextWake(double none) const {
+    if (!m_pendingScene.empty() || m_input.HasQueued() || !m_endOfFrame.empty()) return 0;
+    if (m_services.http && m_services.http->InFlight()) none = std::min(none, 1.0 / 30.0);
+    double wake = m_routines.NextWake(none);
+    if (m_wakeAt >= 0) wake = std::min(wake, std::max(0.0, m_wakeAt - m_time));
+    return wake;
 }
 
 const std::vector<DrawCommand>& Runtime::BuildDrawList() {

@@ -132,6 +132,14 @@ public:
     const Input& GetInput() const { return m_input; }
     RoutineScheduler& Routines() { return m_routines; }
 
+    // --- waking an idle window -------------------------------------------------------------
+    // Asks for a frame within `seconds` of engine time (0: the next frame). What moves by code
+    // of its own (a pulse, a glow) asks for every frame it wants; tweens and clips ask by themselves.
+    void WakeIn(double seconds);
+    // Seconds until a frame is due: 0 while anything moves or input waits, the nearest timer or
+    // request otherwise, `none` when nothing waits at all. The window sleeps that long.
+    double NextWake(double none) const;
+
     // The draw list of the current widget tree, as the renderer gets it each frame.
     const std::vector<DrawCommand>& BuildDrawList();
 
@@ -172,6 +180,7 @@ private:
     RoutineScheduler m_routines;
     Input m_input;
     std::vector<DrawCommand> m_drawList;
+    double m_wakeAt = -1;  // engine time of the earliest requested frame; negative: none
     SharedSlots m_shared;
 };
 

@@ -13,6 +13,7 @@ void Tweener::Play(bool forward) {
     m_forward = forward;
     m_playing = true;
     m_delayLeft = m_delay;
+    GetRuntime().WakeIn(0);
     // Playing again from the far end, as a button that replays the effect expects.
     if (m_style == Style::Once && ((forward && m_factor >= 1) || (!forward && m_factor <= 0))) {
         m_factor = forward ? 0.f : 1.f;
@@ -53,6 +54,9 @@ float Tweener::Eased(float f) const {
 
 void Tweener::Update() {
     if (!m_playing) return;
+    // A looping highlight breathes slowly and reads well at a low frame rate; a move or fade
+    // that ends wants every frame.
+    GetRuntime().WakeIn(m_style == Style::Once ? 0.0 : LoopFrameSeconds);
     float dt = GetRuntime().DeltaTime();
     if (m_delayLeft > 0) {
         const float used = std::min(m_delayLeft, dt);

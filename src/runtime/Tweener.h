@@ -14,6 +14,8 @@ class Tweener : public Component {
 public:
     enum class Style { Once, Loop, PingPong };
     enum class Ease { Linear, EaseIn, EaseOut, EaseInOut };
+    // How often an idle window steps for a looping tween.
+    static constexpr double LoopFrameSeconds = 1.0 / 15.0;
 
     float Duration() const { return m_duration; }
     void SetDuration(float seconds) { m_duration = seconds; }

@@ -21,6 +21,7 @@ UIComMessageBox* BuildMessageBox(rt::GameObject* parent) {
     box->m_labelTilte = frame.title;
     box->m_lableMessage =
         ui::Text(frame.card, "Message", "", 0, -20, 560, 260, ui::text::Body, ui::color::Navy);
+    // Enter answers to whichever of OK and Confirm shows.
     box->m_goBtnOk = &ui::MakeButton(frame.card, "BtnOk", "OK", -150, 170, 260, 88, [box] {
                           box->OnClick_Ok();
                       })->GetGameObject();
@@ -31,6 +32,8 @@ UIComMessageBox* BuildMessageBox(rt::GameObject* parent) {
     box->m_goBtnConfirm = &ui::MakeButton(frame.card, "BtnConfirm", "OK", 0, 170, 300, 88, [box] {
                                box->OnClick_Confirm();
                            })->GetGameObject();
+    box->m_goBtnOk->GetComponent<rt::Button>()->SetDefault(true);
+    box->m_goBtnConfirm->GetComponent<rt::Button>()->SetDefault(true);
     frame.root->SetActive(false);
     return box;
 }

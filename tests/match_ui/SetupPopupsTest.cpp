@@ -130,12 +130,12 @@ TEST_F(Setup, LoadColoursTheSeatsFromTheColourLastChosen) {
 
 TEST_F(Setup, RulePagesTurnAndStopAtTheEnds) {
     Open(POPUP_TYPE::GAMERULE);
-    EXPECT_EQ(Label("UIPopup_GameRule/Card/PageNumber"), "1 / 7");
+    EXPECT_EQ(Label("UIPopup_GameRule/Card/PageNumber"), "1 / 8");
     EXPECT_FALSE(Label("UIPopup_GameRule/Card/PageText").empty());
     ASSERT_TRUE(Click("UIPopup_GameRule/Card/BtnPrev"));
-    EXPECT_EQ(Label("UIPopup_GameRule/Card/PageNumber"), "1 / 7");
-    for (int i = 0; i < 8; ++i) ASSERT_TRUE(Click("UIPopup_GameRule/Card/BtnNext"));
-    EXPECT_EQ(Label("UIPopup_GameRule/Card/PageNumber"), "7 / 7");
+    EXPECT_EQ(Label("UIPopup_GameRule/Card/PageNumber"), "1 / 8");
+    for (int i = 0; i < 9; ++i) ASSERT_TRUE(Click("UIPopup_GameRule/Card/BtnNext"));
+    EXPECT_EQ(Label("UIPopup_GameRule/Card/PageNumber"), "8 / 8");
 }
 
 }  // namespace

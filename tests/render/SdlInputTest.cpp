@@ -118,4 +118,55 @@ TEST_F(WindowInput, ClosingTheWindowEndsTheLoop) {
     EXPECT_FALSE(SdlInput::Handle(quit, runtime.GetInput(), viewport));
 }
 
+struct KeyCase {
+    SDL_Keycode sym;
+    Uint16 mod;
+    rt::Key key;
+};
+
+class WindowKeys : public WindowInput, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(WindowKeys, BecomeKeysOfTheRuntimeForOneFrame) {
+    SDL_Event e = Key(GetParam().sym);
+    e.key.keysym.mod = GetParam().mod;
+    Feed(e);
+    runtime.Step(1.f / 60.f);
+    EXPECT_TRUE(runtime.GetInput().KeyDownThisFrame(GetParam().key));
+    runtime.Step(1.f / 60.f);
+    EXPECT_FALSE(runtime.GetInput().KeyDownThisFrame(GetParam().key));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WindowKeys,
+    testing::Values(KeyCase{SDLK_SPACE, 0, rt::Key::Space}, KeyCase{SDLK_RETURN, 0, rt::Key::Enter},
+                    KeyCase{SDLK_TAB, 0, rt::Key::Tab}, KeyCase{SDLK_TAB, KMOD_LSHIFT, rt::Key::BackTab},
+                    KeyCase{SDLK_LEFT, 0, rt::Key::Left}, KeyCase{SDLK_DOWN, 0, rt::Key::Down},
+                    KeyCase{SDLK_1, 0, rt::Key::Digit1}, KeyCase{SDLK_KP_4, 0, rt::Key::Digit4}));
+
+TEST_F(WindowInput, EnterClicksAReachableDefaultButtonInsteadOfBeingAKey) {
+    button->SetDefault(true);
+    Feed(Key(SDLK_RETURN));
+    runtime.Step(1.f / 60.f);
+    EXPECT_EQ(button->ClickCount(), 1);
+    EXPECT_FALSE(runtime.GetInput().KeyDownThisFrame(rt::Key::Enter));
+    // Covered by another target: no click, a plain key.
+    rt::GameObject* cover = runtime.CreateObject("Cover");
+    cover->SetSize(720, 1280);
+    cover->AddComponent<rt::Button>();
+    runtime.Step(1.f / 60.f);
+    Feed(Key(SDLK_RETURN));
+    runtime.Step(1.f / 60.f);
+    EXPECT_EQ(button->ClickCount(), 1);
+    EXPECT_TRUE(runtime.GetInput().KeyDownThisFrame(rt::Key::Enter));
+}
+
+TEST_F(WindowInput, DigitsAndSpaceInAFocusedFieldStayText) {
+    runtime.GetInput().SetFocus(field);
+    Feed(Key(SDLK_1));
+    Feed(Key(SDLK_SPACE));
+    runtime.Step(1.f / 60.f);
+    EXPECT_FALSE(runtime.GetInput().KeyDownThisFrame(rt::Key::Digit1));
+    EXPECT_FALSE(runtime.GetInput().KeyDownThisFrame(rt::Key::Space));
+}
+
 }  // namespace

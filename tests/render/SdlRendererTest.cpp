@@ -218,4 +218,69 @@ TEST_F(SurfaceRender, TexturesFollowTheWindowSize) {
     EXPECT_EQ(renderer->CachedTextures(), cached);
 }
 
+// Frames painted region by region must end exactly as one painted whole.
+class PartialRepaint : public SurfaceRender {
+protected:
+    std::vector<std::uint32_t> Pixels() const {
+        std::vector<std::uint32_t> out;
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+            out.insert(out.end(), row, row + surface->w);
+        }
+        return out;
+    }
+    static rt::DrawCommand Text(std::string text, rt::Rect r) {
+        rt::DrawCommand c;
+        c.kind = rt::DrawCommand::Kind::Text;
+        c.name = std::move(text);
+        c.rect = r;
+        return c;
+    }
+    // The scene of frame k: a board, a token moving across it, a glow changing its alpha, a
+    // text that changes, and on some frames a popup that comes and goes.
+    static std::vector<rt::DrawCommand> Frame(int k) {
+        std::vector<rt::DrawCommand> list{
+            Sprite("Board_4", {40, 200, 640, 640}),
+            Sprite("Circle", {500, 900, 120, 120}, {1, 0.85f, 0.3f, 0.2f + 0.05f * float(k % 5)}),
+            Sprite("Marker_01", {100.f + 12.f * float(k), 300, 50, 50}),
+            Text("Turn " + std::to_string(k % 3), {200, 1000, 320, 40})};
+        list.back().rotation = 0;
+        if (k % 4 == 2) list.push_back(Sprite("Panel", {160, 400, 400, 300}));
+        if (k % 3 == 1) list[2].rotation = 15.f * float(k);
+        return list;
+    }
+};
+
+TEST_F(PartialRepaint, RegionsPaintedOverManyFramesMatchAWholeFrame) {
+    Open(360, 640);
+    for (int k = 0; k < 14; ++k) renderer->Draw(Frame(k));
+    EXPECT_TRUE(renderer->Changed());
+    // Drawings still at a stand-in size or tint are painted again once settled.
+    for (int i = 0; i < 4; ++i) renderer->Draw(Frame(13));
+    const std::vector<std::uint32_t> partial = Pixels();
+    // The same last frame on a new renderer, painted whole (its art settled first).
+    renderer.reset();
+    renderer = std::make_unique<SdlRenderer>(sdl);
+    for (int i = 0; i < 4; ++i) renderer->Draw(Frame(13));
+    const std::vector<std::uint32_t> whole = Pixels();
+    int differing = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) differing += whole[i] != partial[i];
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(PartialRepaint, AnUnchangedListPaintsNothing) {
+    Open(360, 640);
+    for (int i = 0; i < 5; ++i) renderer->Draw(Frame(3));
+    EXPECT_FALSE(renderer->Changed());
+    SDL_FillRect(surface, nullptr, 0);  // anything painted now would show
+    renderer->Draw(Frame(3));
+    EXPECT_FALSE(renderer->Changed());
+    EXPECT_EQ(Pixels(), std::vector<std::uint32_t>(Pixels().size(), 0u));
+    renderer->Invalidate();
+    renderer->Draw(Frame(3));
+    EXPECT_TRUE(renderer->Changed());
+    EXPECT_NE(Pixels(), std::vector<std::uint32_t>(Pixels().size(), 0u));
+}
+
 }  // namespace

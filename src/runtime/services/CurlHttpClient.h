@@ -26,6 +26,7 @@ public:
     std::shared_ptr<HttpTransfer> Get(const std::string& url, const HttpHeaders& headers = {},
                                       double timeoutSeconds = 30.0) override;
     void Poll() override;
+    bool InFlight() const override { return !m_active.empty(); }
 
     std::size_t ActiveCount() const { return m_active.size(); }
 
