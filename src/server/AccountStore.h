@@ -1,0 +1,91 @@
+#pragma once
+// What the server keeps between runs: accounts with their currencies, counts and reward
+// counters, the platform identities that sign in to them, and buddies. The server talks to this
+// interface only, so another database (PostgreSQL) can stand behind it later.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace server {
+
+// A keyed hash of a platform type and id: the id itself is never stored.
+using IdentityHash = std::array<std::uint8_t, 32>;
+
+struct Account {
+    std::int32_t uid = 0;
+    std::string nickname;
+    std::string nationCode;
+    std::string picUrl;
+    std::uint8_t avatarIcon = 0;
+    std::int32_t exp = 0;
+    std::int32_t coins = 0;
+    std::int32_t crystals = 0;
+    std::int32_t winCount = 0;
+    std::int32_t loseCount = 0;
+    std::int32_t winCountAI = 0;
+    std::int32_t loseCountAI = 0;
+    std::int32_t score = 0;
+    // Daily counters belong to `counterDay` (days since the epoch in the server's zone); a
+    // later day reads them as 0.
+    std::int32_t counterDay = 0;
+    std::int32_t adsCoinUsed = 0;
+    std::int64_t adsCoinLast = 0;  // seconds since the epoch of the last view
+    std::int32_t adsCrystalUsed = 0;
+    std::int64_t adsCrystalLast = 0;
+    std::int32_t spinFreeUsed = 0;
+    std::int64_t spinFreeLast = 0;
+    std::int32_t spinVideoUsed = 0;
+    std::int64_t spinVideoLast = 0;
+    // Daily bonus: the day it was last taken, the run of days, and today's doublings.
+    std::int32_t bonusDay = 0;
+    std::int32_t bonusDayCount = 0;
+    std::int32_t bonusVideos = 0;
+    // Games against the computer: a started game not yet paid, and the last paid result (the
+    // answer a repeated end gets).
+    std::int32_t comOpen = 0;
+    std::int32_t comLastReward = 0;
+    std::int32_t comGames = 0;
+
+    bool operator==(const Account&) const = default;
+};
+
+struct BuddyRow {
+    std::int32_t other = 0;
+    std::uint8_t status = 0;  // 0 buddies, 1 a request from `other` to the owner
+};
+
+enum class CreateStatus { Ok, NicknameTaken, IdentityTaken, Failed };
+
+struct CreateResult {
+    CreateStatus status = CreateStatus::Failed;
+    std::int32_t uid = 0;
+};
+
+class AccountStore {
+public:
+    virtual ~AccountStore() = default;
+
+    virtual std::optional<std::int32_t> FindIdentity(const IdentityHash& id) = 0;
+    // Links the identity to the account; false when it belongs to another account or on failure.
+    virtual bool LinkIdentity(const IdentityHash& id, std::int32_t uid) = 0;
+    // A new account with the identity, in one step; the nickname key is compared exactly.
+    virtual CreateResult CreateAccount(const Account& fields, const std::string& nicknameKey,
+                                       const IdentityHash& id) = 0;
+    virtual std::optional<Account> LoadAccount(std::int32_t uid) = 0;
+    // Writes every field but the uid and nickname.
+    virtual bool SaveAccount(const Account& account) = 0;
+
+    virtual std::vector<BuddyRow> Buddies(std::int32_t owner) = 0;
+    virtual std::optional<std::uint8_t> BuddyStatus(std::int32_t owner, std::int32_t other) = 0;
+    virtual int BuddyCount(std::int32_t owner) = 0;  // accepted buddies only
+    virtual bool SetBuddy(std::int32_t owner, std::int32_t other, std::uint8_t status) = 0;
+    virtual bool RemoveBuddy(std::int32_t owner, std::int32_t other) = 0;
+
+    // Runs `work` in one transaction: committed when it returns true, rolled back otherwise.
+    virtual bool Transaction(const std::function<bool()>& work) = 0;
+};
+
+}  // namespace server

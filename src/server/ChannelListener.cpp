@@ -1,0 +1,153 @@
+#include "server/ChannelListener.h"
+
+#include <array>
+#include <vector>
+
+namespace server {
+
+class TcpConnection final : public SessionLink, public std::enable_shared_from_this<TcpConnection> {
+public:
+    TcpConnection(ChannelListener& owner, asio::ip::tcp::socket socket)
+        : m_owner(owner), m_socket(std::move(socket)) {}
+
+    void Start(Session* session) {
+        m_session = session;
+        Read();
+    }
+
+    void Write(std::span<const std::uint8_t> bytes) override {
+        if (m_finished) return;
+        m_pending.insert(m_pending.end(), bytes.begin(), bytes.end());
+        if (!m_writing) Flush();
+    }
+
+    void Close() override {
+        m_closeRequested = true;
+        if (!m_writing && m_pending.empty()) {
+            // Never release the session from inside the core's own call.
+            asio::post(m_socket.get_executor(), [self = shared_from_this()] { self->Finish(); });
+        }
+    }
+
+    void Finish() {
+        if (m_finished) return;
+        m_finished = true;
+        asio::error_code ignored;
+        m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        m_socket.close(ignored);
+        if (m_session) {
+            Session* s = m_session;
+            m_session = nullptr;
+            m_owner.m_core.Release(*s);
+        }
+        m_owner.Forget(shared_from_this());
+    }
+
+private:
+    void Read() {
+        m_socket.async_read_some(
+            asio::buffer(m_buffer), [self = shared_from_this()](const asio::error_code& ec, std::size_t n) {
+                if (self->m_finished) return;
+                if (ec) return self->Finish();
+                if (self->m_session)
+                    self->m_owner.m_core.Receive(*self->m_session, std::span(self->m_buffer.data(), n));
+                if (!self->m_closeRequested) self->Read();
+            });
+    }
+
+    void Flush() {
+        m_writing = true;
+        m_inFlight.swap(m_pending);
+        m_pending.clear();
+        asio::async_write(m_socket, asio::buffer(m_inFlight),
+                          [self = shared_from_this()](const asio::error_code& ec, std::size_t) {
+                              self->m_writing = false;
+                              if (self->m_finished) return;
+                              if (ec) return self->Finish();
+                              self->m_inFlight.clear();
+                              if (!self->m_pending.empty()) return self->Flush();
+                              if (self->m_closeRequested) self->Finish();
+                          });
+    }
+
+    ChannelListener& m_owner;
+    asio::ip::tcp::socket m_socket;
+    Session* m_session = nullptr;
+    std::array<std::uint8_t, 4096> m_buffer{};
+    std::vector<std::uint8_t> m_pending;
+    std::vector<std::uint8_t> m_inFlight;
+    bool m_writing = false;
+    bool m_closeRequested = false;
+    bool m_finished = false;
+};
+
+ChannelListener::ChannelListener(asio::io_context& io, ServerCore& core)
+    : m_io(io), m_core(core), m_acceptor(io), m_sweep(io) {}
+
+ChannelListener::~ChannelListener() {  // NOLINT(bugprone-exception-escape)
+    Stop();
+}
+
+bool ChannelListener::Start(const std::string& address, std::uint16_t port, std::string& error) {
+    asio::error_code ec;
+    const auto ip = asio::ip::make_address(address == "localhost" ? "127.0.0.1" : address, ec);
+    if (ec) {
+        error = "bad bind address \"" + address + "\": " + ec.message();
+        return false;
+    }
+    const asio::ip::tcp::endpoint endpoint(ip, port);
+    m_acceptor.open(endpoint.protocol(), ec);
+    if (!ec) m_acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true), ec);
+    if (!ec) m_acceptor.bind(endpoint, ec);
+    if (!ec) m_acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        error = "cannot listen on " + address + ":" + std::to_string(port) + ": " + ec.message();
+        return false;
+    }
+    m_port = m_acceptor.local_endpoint().port();
+    Accept();
+    Tick();
+    return true;
+}
+
+void ChannelListener::Accept() {
+    m_acceptor.async_accept([this](const asio::error_code& ec, asio::ip::tcp::socket socket) {
+        if (m_stopped) return;
+        if (!ec) {
+            asio::error_code ignored;
+            socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+            const auto remote = socket.remote_endpoint(ignored);
+            auto conn = std::make_shared<TcpConnection>(*this, std::move(socket));
+            Session* session = ignored ? nullptr : m_core.Open(remote.address().to_string(), *conn);
+            if (session) {
+                m_connections.insert(conn);
+                conn->Start(session);
+            }
+        } else if (ec != asio::error::operation_aborted) {
+            base::Logger(CORE)->warn("accept failed: {}", ec.message());
+        }
+        Accept();
+    });
+}
+
+void ChannelListener::Tick() {
+    m_sweep.expires_after(std::chrono::seconds(1));
+    m_sweep.async_wait([this](const asio::error_code& ec) {
+        if (ec || m_stopped) return;
+        m_core.Sweep();
+        Tick();
+    });
+}
+
+void ChannelListener::Stop() {
+    if (m_stopped) return;
+    m_stopped = true;
+    asio::error_code ignored;
+    m_acceptor.close(ignored);
+    m_sweep.cancel();
+    auto all = std::move(m_connections);
+    m_connections.clear();
+    for (const auto& c : all) c->Finish();
+}
+
+}  // namespace server

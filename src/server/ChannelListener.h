@@ -1,0 +1,47 @@
+#pragma once
+// The channel server on TCP: accepts connections on the event loop, feeds their bytes to the
+// core and writes the core's answers back, and runs the core's once-a-second sweep.
+#include <asio.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "server/ServerCore.h"
+
+namespace server {
+
+class TcpConnection;
+
+class ChannelListener {
+public:
+    ChannelListener(asio::io_context& io, ServerCore& core);
+    // asio closes its sockets and timers without throwing; the analysis cannot see through them.
+    ~ChannelListener();  // NOLINT(bugprone-exception-escape)
+    ChannelListener(const ChannelListener&) = delete;
+    ChannelListener& operator=(const ChannelListener&) = delete;
+
+    // Binds and starts accepting; false with the reason on failure.
+    bool Start(const std::string& address, std::uint16_t port, std::string& error);
+    std::uint16_t Port() const { return m_port; }
+    // Stops accepting and closes every connection.
+    void Stop();
+    std::size_t ConnectionCount() const { return m_connections.size(); }
+
+private:
+    friend class TcpConnection;
+    void Accept();
+    void Tick();
+    void Forget(const std::shared_ptr<TcpConnection>& c) { m_connections.erase(c); }
+
+    asio::io_context& m_io;
+    ServerCore& m_core;
+    asio::ip::tcp::acceptor m_acceptor;
+    asio::steady_timer m_sweep;
+    std::unordered_set<std::shared_ptr<TcpConnection>> m_connections;
+    std::uint16_t m_port = 0;
+    bool m_stopped = false;
+};
+
+}  // namespace server

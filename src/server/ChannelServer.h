@@ -1,0 +1,29 @@
+#pragma once
+// The channel server without its sockets: the store, the core and the services on it. Tests and
+// the fuzz target drive it through sessions of their own; ChannelListener puts it on TCP.
+#include <memory>
+
+#include "server/AccountService.h"
+#include "server/BuddyService.h"
+#include "server/LobbyService.h"
+#include "server/ServerCore.h"
+
+namespace server {
+
+class ChannelServer {
+public:
+    ChannelServer(const ServerSettings& settings, std::unique_ptr<AccountStore> store,
+                  std::array<std::uint8_t, 32> identityKey, std::vector<SpinSlot> spinSlots);
+
+    ServerCore& Core() { return m_core; }
+    AccountStore& Store() { return *m_store; }
+
+private:
+    std::unique_ptr<AccountStore> m_store;
+    ServerCore m_core;
+    AccountService m_accounts;
+    LobbyService m_lobby;
+    BuddyService m_buddies;
+};
+
+}  // namespace server

@@ -1,0 +1,121 @@
+#include "server/DorvaniServer.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "server/SqliteAccountStore.h"
+
+namespace server {
+
+DorvaniServer::DorvaniServer(ServerSettings settings) : m_settings(std::move(settings)) {}
+
+DorvaniServer::~DorvaniServer() {
+    if (m_listener) m_listener->Stop();
+    if (m_http) m_http->Stop();
+}
+
+bool DorvaniServer::LoadOrCreateKey(const std::filesystem::path& file, std::array<std::uint8_t, 32>& key,
+                                    std::string& error) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        const auto n = ::read(fd, key.data(), key.size());
+        std::uint8_t extra = 0;
+        const auto more = ::read(fd, &extra, 1);
+        ::close(fd);
+        if (n != static_cast<ssize_t>(key.size()) || more != 0) {
+            error = file.string() + " is not a key of this server (32 bytes); it is left as it is";
+            return false;
+        }
+        return true;
+    }
+    fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "cannot create " + file.string();
+        return false;
+    }
+    randombytes_buf(key.data(), key.size());
+    const bool ok =
+        ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok) {
+        ::unlink(file.c_str());
+        error = "cannot write " + file.string();
+    }
+    return ok;
+}
+
+bool DorvaniServer::Start(std::string& error) {
+    if (sodium_init() < 0) {
+        error = "libsodium could not start";
+        return false;
+    }
+    if (!ServerClock(m_settings).Valid()) {
+        error = "Server.DayZone \"" + m_settings.DayZone + "\" is neither local nor UTC+hh:mm";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(m_settings.DataDir, ec);
+    if (ec) {
+        error = "cannot create the data folder " + m_settings.DataDir.string() + ": " + ec.message();
+        return false;
+    }
+    std::filesystem::permissions(m_settings.DataDir, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ec);
+    std::array<std::uint8_t, 32> key{};
+    if (!LoadOrCreateKey(m_settings.DataDir / "identity.key", key, error)) return false;
+    auto store = SqliteAccountStore::Open((m_settings.DataDir / "dorvani.sqlite").string());
+    if (!store) {
+        error = "cannot open the store in " + m_settings.DataDir.string();
+        return false;
+    }
+    std::string tableError;
+    auto slots = LoadSpinTable(m_settings.AssetPath() / "Table" / "Table_SpinBoard.csv", tableError);
+    if (slots.empty()) base::Logger(CORE)->error("spin wheel off: {}", tableError);
+    m_channel = std::make_unique<ChannelServer>(m_settings, std::move(store), key, std::move(slots));
+    sodium_memzero(key.data(), key.size());
+    m_listener = std::make_unique<ChannelListener>(m_io, m_channel->Core());
+    if (!m_listener->Start(m_settings.BindAddress, static_cast<std::uint16_t>(m_settings.ChannelPort), error))
+        return false;
+    if (m_settings.HttpPort >= 0) {
+        m_http = std::make_unique<HttpService>(m_settings, m_listener->Port());
+        if (!m_http->Start(m_settings.BindAddress, m_settings.HttpPort, error)) return false;
+    }
+    return true;
+}
+
+std::string DorvaniServer::ListenLine() const {
+    std::string line =
+        "dorvani-server listening on " + m_settings.BindAddress + ":" + std::to_string(ChannelPort());
+    if (m_http)
+        line += " (channel), http://" + m_settings.BindAddress + ":" + std::to_string(HttpPort()) +
+                " (status, /api/lb)";
+    line += "; data in " + m_settings.DataDir.string();
+    return line;
+}
+
+void DorvaniServer::Run(bool stopOnSignals) {
+    asio::signal_set signals(m_io);
+    if (stopOnSignals) {
+        signals.add(SIGINT);
+        signals.add(SIGTERM);
+        signals.async_wait([this](const asio::error_code& ec, int sig) {
+            if (ec) return;
+            base::Logger(CORE)->info("signal {}: stopping", sig);
+            Stop();
+        });
+    }
+    auto guard = asio::make_work_guard(m_io);
+    m_io.run();
+}
+
+void DorvaniServer::Stop() {
+    asio::post(m_io, [this] {
+        if (m_listener) m_listener->Stop();
+        if (m_http) m_http->Stop();
+        m_io.stop();
+    });
+}
+
+}  // namespace server

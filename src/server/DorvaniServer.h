@@ -1,0 +1,48 @@
+#pragma once
+// The whole server program as one object: the event loop, the store under the data folder, the
+// channel server on TCP and the HTTP service. Several can run in one process (tests do).
+#include <asio.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "server/ChannelListener.h"
+#include "server/ChannelServer.h"
+#include "server/HttpService.h"
+#include "server/ServerSettings.h"
+
+namespace server {
+
+class DorvaniServer {
+public:
+    explicit DorvaniServer(ServerSettings settings);
+    ~DorvaniServer();
+
+    // Opens the data folder and the store, reads the spin table, listens. False with the reason.
+    bool Start(std::string& error);
+    // Runs the event loop until Stop (from any thread) or, with stopOnSignals, SIGINT/SIGTERM.
+    void Run(bool stopOnSignals);
+    void Stop();
+
+    std::uint16_t ChannelPort() const { return m_listener ? m_listener->Port() : 0; }
+    std::uint16_t HttpPort() const { return m_http ? m_http->Port() : 0; }
+    // The line printed at start: where the server listens and where its data lives.
+    std::string ListenLine() const;
+    const ServerSettings& Settings() const { return m_settings; }
+    ChannelServer& Channel() { return *m_channel; }
+    asio::io_context& Io() { return m_io; }
+
+    // The key of the identity hashes: made once per data folder, never shown.
+    static bool LoadOrCreateKey(const std::filesystem::path& file, std::array<std::uint8_t, 32>& key,
+                                std::string& error);
+
+private:
+    ServerSettings m_settings;
+    asio::io_context m_io;
+    std::unique_ptr<ChannelServer> m_channel;
+    std::unique_ptr<ChannelListener> m_listener;
+    std::unique_ptr<HttpService> m_http;
+};
+
+}  // namespace server

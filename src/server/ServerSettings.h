@@ -1,0 +1,106 @@
+#pragma once
+// Every value the server runs with. Defaults make a working server on loopback; an INI file in
+// the project's own format overrides them, and "--set Section.Key=value" flags override the file.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class INIFile;
+
+namespace server {
+
+struct ServerSettings {
+    // [Server]
+    std::string BindAddress = "127.0.0.1";
+    int ChannelPort = 7100;  // 0: any free port (printed at start)
+    int HttpPort = 7180;     // 0: any free port; -1: no HTTP service
+    std::string PublicHost;  // the address /api/lb hands out; empty: the bind address
+    int ServerId = 1;
+    std::string ServerName = "Dorvani";
+    int PacketVersion = 1;
+    std::string AssetDir;  // tables and the status files; empty: the build's assets folder
+    // "auto": allowed exactly when the server listens on loopback only; "on"; "off".
+    std::string AllowPcIdLogin = "auto";
+    // Added to the wall clock, in seconds: lets tests and operators move the day.
+    std::int64_t ClockOffsetSec = 0;
+    // "local" (the host's zone) or a fixed offset "UTC+09:00"; days roll at its midnight.
+    std::string DayZone = "local";
+
+    // [Limits]
+    int ConnectionsPerAddress = 32;
+    int MaxConnections = 20000;
+    int RequestsPerSecond = 30;  // sustained, per connection
+    int RequestBurst = 60;
+    int MaxBodyBytes = 4096;         // largest request body accepted
+    int IdleTimeoutSec = 300;        // a connection that sends nothing for this long is closed
+    int KeyExchangeTimeoutSec = 15;  // from connecting to the key request
+    int FailedLoginsPerAddress = 20;
+    int FailedLoginWindowSec = 600;
+    int HttpMaxBodyBytes = 1024;
+
+    // [Economy]
+    int StartCoins = 5000;
+    int StartCrystals = 20;
+    int MaxLevel = 99;
+    int LevelExpStep = 100;  // level n spans [step*(n-1)*n/2, step*n*(n+1)/2)
+    std::vector<int> DailyBonusCoins = {500, 700, 900, 1200, 1500, 2000, 3000};
+    int DailyBonusVideos = 1;  // doublings by a video per day
+    int AdsCoinViews = 5;
+    int AdsCoinWaitSec = 180;
+    int AdsCoinReward = 300;
+    int AdsCrystalViews = 3;
+    int AdsCrystalWaitSec = 600;
+    int AdsCrystalReward = 2;
+    int SpinFree = 1;
+    int SpinFreeWaitSec = 0;
+    int SpinVideos = 3;
+    int SpinVideoWaitSec = 120;
+    // Coins by rank (first place first) for each seat count; the last value serves lower ranks.
+    std::vector<int> ComReward2 = {200, 0};
+    std::vector<int> ComReward3 = {300, 100, 0};
+    std::vector<int> ComReward4 = {400, 200, 100, 0};
+    std::vector<int> ComReward5 = {500, 250, 150, 50, 0};
+    std::vector<int> ComReward6 = {600, 300, 200, 100, 50, 0};
+    int ComWinExp = 20;
+    int ComLoseExp = 5;
+    int ComWinScore = 10;
+    int ComLoseScore = 1;
+    int MatchWinScore = 20;  // score of an online match won or lost
+    int MatchLoseScore = 2;
+
+    // [Buddies]
+    int MaxBuddies = 50;
+    int BuddyPageSize = 20;
+
+    // [Log]
+    std::string LogLevel = "info";
+    std::string LogFile;  // empty: stderr only
+
+    // Resolved by Load (not settings): where data lives.
+    std::filesystem::path DataDir;
+
+    // Whether desktop-id logins are accepted with these settings.
+    bool PcIdAllowed() const;
+    bool ListensOnLoopbackOnly() const;
+    std::filesystem::path AssetPath() const;
+    const std::vector<int>& ComRewards(int seats) const;
+
+    // Applies an INI file's values and then the overrides ("Section.Key=value"). Returns the
+    // problems found (unknown keys, bad values); a bad value keeps the default.
+    std::vector<std::string> Apply(const INIFile& ini, const std::vector<std::string>& overrides);
+    // The settings as INI text, every key with its current value.
+    std::string ToIniText() const;
+
+    // Every setting with its section and key, for reading, writing and listing.
+    template <class F>
+    void ForEach(F&& f);
+};
+
+// The default data folder: $XDG_DATA_HOME/dorvani-server, ~/.local/share/dorvani-server, or
+// ./dorvani-data when neither is known.
+std::filesystem::path DefaultDataDir();
+
+}  // namespace server

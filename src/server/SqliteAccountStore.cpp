@@ -1,0 +1,364 @@
+#include "server/SqliteAccountStore.h"
+
+#include <sqlite3.h>
+
+#include "base/Log.h"
+
+namespace server {
+namespace {
+
+inline constexpr base::LogChannel STORE{"STORE"};
+
+// One prepared statement, reset after every use.
+class Stmt {
+public:
+    Stmt() = default;
+    Stmt(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr) != SQLITE_OK) {
+            base::Logger(STORE)->error("prepare failed: {} ({})", sqlite3_errmsg(db), sql);
+            m_stmt = nullptr;
+        }
+    }
+    Stmt(Stmt&& o) noexcept : m_stmt(o.m_stmt) { o.m_stmt = nullptr; }
+    Stmt& operator=(Stmt&& o) noexcept {
+        std::swap(m_stmt, o.m_stmt);
+        return *this;
+    }
+    ~Stmt() { sqlite3_finalize(m_stmt); }
+    bool Valid() const { return m_stmt != nullptr; }
+    sqlite3_stmt* Get() const { return m_stmt; }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// Binds in order, steps, and resets when it goes out of scope.
+class Use {
+public:
+    explicit Use(const Stmt& s) : m_stmt(s.Get()) {}
+    ~Use() {
+        if (m_stmt) {
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
+        }
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+    Use& Bind(std::int64_t v) {
+        if (m_stmt) sqlite3_bind_int64(m_stmt, ++m_index, v);
+        return *this;
+    }
+    Use& Bind(const std::string& v) {
+        if (m_stmt)
+            sqlite3_bind_text(m_stmt, ++m_index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Use& Bind(const IdentityHash& v) {
+        if (m_stmt)
+            sqlite3_bind_blob(m_stmt, ++m_index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_MISUSE; }
+    std::int64_t Int(int col) const { return sqlite3_column_int64(m_stmt, col); }
+    std::string Text(int col) const {
+        const auto* p = sqlite3_column_text(m_stmt, col);
+        return p ? std::string(reinterpret_cast<const char*>(p),
+                               static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, col)))
+                 : std::string();
+    }
+
+private:
+    sqlite3_stmt* m_stmt;
+    int m_index = 0;
+};
+
+constexpr const char* AccountColumns =
+    "uid, nickname, nation_code, pic_url, avatar_icon, exp, coins, crystals, win_count, lose_count, "
+    "win_count_ai, lose_count_ai, score, counter_day, ads_coin_used, ads_coin_last, ads_crystal_used, "
+    "ads_crystal_last, spin_free_used, spin_free_last, spin_video_used, spin_video_last, bonus_day, "
+    "bonus_day_count, bonus_videos, com_open, com_last_reward, com_games";
+
+}  // namespace
+
+struct SqliteAccountStore::Statements {
+    Stmt findIdentity, linkIdentity, insertAccount, loadAccount, saveAccount, buddies, buddyStatus,
+        buddyCount, setBuddy, removeBuddy, begin, commit, rollback;
+};
+
+std::unique_ptr<SqliteAccountStore> SqliteAccountStore::Open(const std::string& path) {
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        base::Logger(STORE)->error("cannot open {}: {}", path, db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        return nullptr;
+    }
+    std::unique_ptr<SqliteAccountStore> store(new SqliteAccountStore(db));
+    sqlite3_busy_timeout(db, 2000);
+    if (!store->Exec("PRAGMA journal_mode=WAL") || !store->Exec("PRAGMA synchronous=NORMAL") ||
+        !store->Exec("PRAGMA foreign_keys=ON") || !store->Migrate())
+        return nullptr;
+    auto& st = *store->m_st;
+    st.findIdentity = Stmt(db, "SELECT uid FROM identities WHERE id_hash = ?");
+    st.linkIdentity =
+        Stmt(db, "INSERT INTO identities (id_hash, uid) VALUES (?, ?) ON CONFLICT(id_hash) DO NOTHING");
+    st.insertAccount =
+        Stmt(db,
+             "INSERT INTO accounts (nickname, nickname_key, nation_code, pic_url, avatar_icon, exp, "
+             "coins, crystals) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    st.loadAccount =
+        Stmt(db, (std::string("SELECT ") + AccountColumns + " FROM accounts WHERE uid = ?").c_str());
+    st.saveAccount =
+        Stmt(db,
+             "UPDATE accounts SET nation_code=?, pic_url=?, avatar_icon=?, exp=?, coins=?, crystals=?, "
+             "win_count=?, lose_count=?, win_count_ai=?, lose_count_ai=?, score=?, counter_day=?, "
+             "ads_coin_used=?, ads_coin_last=?, ads_crystal_used=?, ads_crystal_last=?, "
+             "spin_free_used=?, spin_free_last=?, spin_video_used=?, spin_video_last=?, bonus_day=?, "
+             "bonus_day_count=?, bonus_videos=?, com_open=?, com_last_reward=?, com_games=? "
+             "WHERE uid=?");
+    st.buddies = Stmt(db, "SELECT other, status FROM buddies WHERE owner = ? ORDER BY status DESC, other");
+    st.buddyStatus = Stmt(db, "SELECT status FROM buddies WHERE owner = ? AND other = ?");
+    st.buddyCount = Stmt(db, "SELECT COUNT(*) FROM buddies WHERE owner = ? AND status = 0");
+    st.setBuddy = Stmt(db,
+                       "INSERT INTO buddies (owner, other, status) VALUES (?, ?, ?) "
+                       "ON CONFLICT(owner, other) DO UPDATE SET status = excluded.status");
+    st.removeBuddy = Stmt(db, "DELETE FROM buddies WHERE owner = ? AND other = ?");
+    st.begin = Stmt(db, "BEGIN IMMEDIATE");
+    st.commit = Stmt(db, "COMMIT");
+    st.rollback = Stmt(db, "ROLLBACK");
+    for (const Stmt* s : {&st.findIdentity, &st.linkIdentity, &st.insertAccount, &st.loadAccount,
+                          &st.saveAccount, &st.buddies, &st.buddyStatus, &st.buddyCount, &st.setBuddy,
+                          &st.removeBuddy, &st.begin, &st.commit, &st.rollback})
+        if (!s->Valid()) return nullptr;
+    return store;
+}
+
+SqliteAccountStore::SqliteAccountStore(sqlite3* db) : m_db(db), m_st(std::make_unique<Statements>()) {}
+
+SqliteAccountStore::~SqliteAccountStore() {
+    m_st.reset();  // statements before the connection
+    sqlite3_close(m_db);
+}
+
+bool SqliteAccountStore::Exec(const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        base::Logger(STORE)->error("{}: {}", sql, err ? err : "?");
+        sqlite3_free(err);
+        return false;
+    }
+    return true;
+}
+
+bool SqliteAccountStore::Migrate() {
+    int version = 0;
+    {
+        Stmt s(m_db, "PRAGMA user_version");
+        Use u(s);
+        if (u.Step() == SQLITE_ROW) version = static_cast<int>(u.Int(0));
+    }
+    if (version > SchemaVersion) {
+        base::Logger(STORE)->error("the data was written by a newer server (schema {}, this server knows {})",
+                                   version, SchemaVersion);
+        return false;
+    }
+    // Each step takes the schema from version n to n + 1 in one transaction.
+    static const char* const Steps[] = {
+        "CREATE TABLE accounts ("
+        " uid INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " nickname TEXT NOT NULL, nickname_key TEXT NOT NULL UNIQUE,"
+        " nation_code TEXT NOT NULL DEFAULT 'UN', pic_url TEXT NOT NULL DEFAULT '',"
+        " avatar_icon INTEGER NOT NULL DEFAULT 0, exp INTEGER NOT NULL DEFAULT 0,"
+        " coins INTEGER NOT NULL DEFAULT 0, crystals INTEGER NOT NULL DEFAULT 0,"
+        " win_count INTEGER NOT NULL DEFAULT 0, lose_count INTEGER NOT NULL DEFAULT 0,"
+        " win_count_ai INTEGER NOT NULL DEFAULT 0, lose_count_ai INTEGER NOT NULL DEFAULT 0,"
+        " score INTEGER NOT NULL DEFAULT 0, counter_day INTEGER NOT NULL DEFAULT 0,"
+        " ads_coin_used INTEGER NOT NULL DEFAULT 0, ads_coin_last INTEGER NOT NULL DEFAULT 0,"
+        " ads_crystal_used INTEGER NOT NULL DEFAULT 0, ads_crystal_last INTEGER NOT NULL DEFAULT 0,"
+        " spin_free_used INTEGER NOT NULL DEFAULT 0, spin_free_last INTEGER NOT NULL DEFAULT 0,"
+        " spin_video_used INTEGER NOT NULL DEFAULT 0, spin_video_last INTEGER NOT NULL DEFAULT 0,"
+        " bonus_day INTEGER NOT NULL DEFAULT 0, bonus_day_count INTEGER NOT NULL DEFAULT 0,"
+        " bonus_videos INTEGER NOT NULL DEFAULT 0, com_open INTEGER NOT NULL DEFAULT 0,"
+        " com_last_reward INTEGER NOT NULL DEFAULT 0, com_games INTEGER NOT NULL DEFAULT 0);"
+        "CREATE TABLE identities (id_hash BLOB PRIMARY KEY,"
+        " uid INTEGER NOT NULL REFERENCES accounts(uid)) WITHOUT ROWID;"
+        "CREATE TABLE buddies (owner INTEGER NOT NULL REFERENCES accounts(uid),"
+        " other INTEGER NOT NULL REFERENCES accounts(uid), status INTEGER NOT NULL,"
+        " PRIMARY KEY (owner, other)) WITHOUT ROWID;",
+    };
+    for (; version < SchemaVersion; ++version) {
+        if (!Exec("BEGIN IMMEDIATE")) return false;
+        const std::string bump = "PRAGMA user_version = " + std::to_string(version + 1);
+        if (!Exec(Steps[version]) || !Exec(bump.c_str())) {
+            Exec("ROLLBACK");
+            return false;
+        }
+        if (!Exec("COMMIT")) return false;
+        base::Logger(STORE)->info("schema now at version {}", version + 1);
+    }
+    return true;
+}
+
+std::optional<std::int32_t> SqliteAccountStore::FindIdentity(const IdentityHash& id) {
+    Use u(m_st->findIdentity);
+    u.Bind(id);
+    if (u.Step() != SQLITE_ROW) return std::nullopt;
+    return static_cast<std::int32_t>(u.Int(0));
+}
+
+bool SqliteAccountStore::LinkIdentity(const IdentityHash& id, std::int32_t uid) {
+    {
+        Use u(m_st->linkIdentity);
+        u.Bind(id).Bind(uid);
+        if (u.Step() != SQLITE_DONE) return false;
+    }
+    const auto owner = FindIdentity(id);
+    return owner && *owner == uid;
+}
+
+CreateResult SqliteAccountStore::CreateAccount(const Account& f, const std::string& nicknameKey,
+                                               const IdentityHash& id) {
+    CreateResult result;
+    Transaction([&] {
+        if (FindIdentity(id)) {
+            result.status = CreateStatus::IdentityTaken;
+            return false;
+        }
+        {
+            Use u(m_st->insertAccount);
+            u.Bind(f.nickname).Bind(nicknameKey).Bind(f.nationCode).Bind(f.picUrl).Bind(f.avatarIcon);
+            u.Bind(f.exp).Bind(f.coins).Bind(f.crystals);
+            const int rc = u.Step();
+            if (rc == SQLITE_CONSTRAINT) {
+                result.status = CreateStatus::NicknameTaken;
+                return false;
+            }
+            if (rc != SQLITE_DONE) return false;
+        }
+        const auto uid = static_cast<std::int32_t>(sqlite3_last_insert_rowid(m_db));
+        if (!LinkIdentity(id, uid)) return false;
+        result.status = CreateStatus::Ok;
+        result.uid = uid;
+        return true;
+    });
+    if (result.status == CreateStatus::Ok && result.uid == 0) result.status = CreateStatus::Failed;
+    return result;
+}
+
+std::optional<Account> SqliteAccountStore::LoadAccount(std::int32_t uid) {
+    Use u(m_st->loadAccount);
+    u.Bind(uid);
+    if (u.Step() != SQLITE_ROW) return std::nullopt;
+    Account a;
+    int c = 0;
+    auto i32 = [&] { return static_cast<std::int32_t>(u.Int(c++)); };
+    a.uid = i32();
+    a.nickname = u.Text(c++);
+    a.nationCode = u.Text(c++);
+    a.picUrl = u.Text(c++);
+    a.avatarIcon = static_cast<std::uint8_t>(u.Int(c++));
+    a.exp = i32();
+    a.coins = i32();
+    a.crystals = i32();
+    a.winCount = i32();
+    a.loseCount = i32();
+    a.winCountAI = i32();
+    a.loseCountAI = i32();
+    a.score = i32();
+    a.counterDay = i32();
+    a.adsCoinUsed = i32();
+    a.adsCoinLast = u.Int(c++);
+    a.adsCrystalUsed = i32();
+    a.adsCrystalLast = u.Int(c++);
+    a.spinFreeUsed = i32();
+    a.spinFreeLast = u.Int(c++);
+    a.spinVideoUsed = i32();
+    a.spinVideoLast = u.Int(c++);
+    a.bonusDay = i32();
+    a.bonusDayCount = i32();
+    a.bonusVideos = i32();
+    a.comOpen = i32();
+    a.comLastReward = i32();
+    a.comGames = i32();
+    return a;
+}
+
+bool SqliteAccountStore::SaveAccount(const Account& a) {
+    Use u(m_st->saveAccount);
+    u.Bind(a.nationCode).Bind(a.picUrl).Bind(a.avatarIcon).Bind(a.exp).Bind(a.coins).Bind(a.crystals);
+    u.Bind(a.winCount).Bind(a.loseCount).Bind(a.winCountAI).Bind(a.loseCountAI).Bind(a.score);
+    u.Bind(a.counterDay)
+        .Bind(a.adsCoinUsed)
+        .Bind(a.adsCoinLast)
+        .Bind(a.adsCrystalUsed)
+        .Bind(a.adsCrystalLast);
+    u.Bind(a.spinFreeUsed).Bind(a.spinFreeLast).Bind(a.spinVideoUsed).Bind(a.spinVideoLast);
+    u.Bind(a.bonusDay).Bind(a.bonusDayCount).Bind(a.bonusVideos).Bind(a.comOpen).Bind(a.comLastReward);
+    u.Bind(a.comGames).Bind(a.uid);
+    return u.Step() == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+}
+
+std::vector<BuddyRow> SqliteAccountStore::Buddies(std::int32_t owner) {
+    std::vector<BuddyRow> rows;
+    Use u(m_st->buddies);
+    u.Bind(owner);
+    while (u.Step() == SQLITE_ROW)
+        rows.push_back({static_cast<std::int32_t>(u.Int(0)), static_cast<std::uint8_t>(u.Int(1))});
+    return rows;
+}
+
+std::optional<std::uint8_t> SqliteAccountStore::BuddyStatus(std::int32_t owner, std::int32_t other) {
+    Use u(m_st->buddyStatus);
+    u.Bind(owner).Bind(other);
+    if (u.Step() != SQLITE_ROW) return std::nullopt;
+    return static_cast<std::uint8_t>(u.Int(0));
+}
+
+int SqliteAccountStore::BuddyCount(std::int32_t owner) {
+    Use u(m_st->buddyCount);
+    u.Bind(owner);
+    return u.Step() == SQLITE_ROW ? static_cast<int>(u.Int(0)) : 0;
+}
+
+bool SqliteAccountStore::SetBuddy(std::int32_t owner, std::int32_t other, std::uint8_t status) {
+    Use u(m_st->setBuddy);
+    u.Bind(owner).Bind(other).Bind(status);
+    return u.Step() == SQLITE_DONE;
+}
+
+bool SqliteAccountStore::RemoveBuddy(std::int32_t owner, std::int32_t other) {
+    Use u(m_st->removeBuddy);
+    u.Bind(owner).Bind(other);
+    return u.Step() == SQLITE_DONE;
+}
+
+bool SqliteAccountStore::Transaction(const std::function<bool()>& work) {
+    // Nested calls join the outer transaction.
+    if (m_transactionDepth > 0) return work();
+    {
+        Use u(m_st->begin);
+        if (u.Step() != SQLITE_DONE) return false;
+    }
+    ++m_transactionDepth;
+    bool ok = false;
+    try {
+        ok = work();
+    } catch (...) {
+        --m_transactionDepth;
+        Use u(m_st->rollback);
+        u.Step();
+        throw;
+    }
+    --m_transactionDepth;
+    if (ok) {
+        Use u(m_st->commit);
+        if (u.Step() == SQLITE_DONE) return true;
+    }
+    Use u(m_st->rollback);
+    u.Step();
+    return false;
+}
+
+}  // namespace server

@@ -1,0 +1,50 @@
+#pragma once
+// The account store in one SQLite file: WAL mode, prepared statements only, and a schema version
+// (user_version) that Open migrates forward step by step.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "server/AccountStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace server {
+
+class SqliteAccountStore final : public AccountStore {
+public:
+    static constexpr int SchemaVersion = 1;
+
+    // ":memory:" gives a store that lives as long as the object. Nothing on failure (logged).
+    static std::unique_ptr<SqliteAccountStore> Open(const std::string& path);
+    ~SqliteAccountStore() override;
+    SqliteAccountStore(const SqliteAccountStore&) = delete;
+    SqliteAccountStore& operator=(const SqliteAccountStore&) = delete;
+
+    std::optional<std::int32_t> FindIdentity(const IdentityHash& id) override;
+    bool LinkIdentity(const IdentityHash& id, std::int32_t uid) override;
+    CreateResult CreateAccount(const Account& fields, const std::string& nicknameKey,
+                               const IdentityHash& id) override;
+    std::optional<Account> LoadAccount(std::int32_t uid) override;
+    bool SaveAccount(const Account& account) override;
+    std::vector<BuddyRow> Buddies(std::int32_t owner) override;
+    std::optional<std::uint8_t> BuddyStatus(std::int32_t owner, std::int32_t other) override;
+    int BuddyCount(std::int32_t owner) override;
+    bool SetBuddy(std::int32_t owner, std::int32_t other, std::uint8_t status) override;
+    bool RemoveBuddy(std::int32_t owner, std::int32_t other) override;
+    bool Transaction(const std::function<bool()>& work) override;
+
+    struct Statements;
+
+private:
+    explicit SqliteAccountStore(sqlite3* db);
+    bool Migrate();
+    bool Exec(const char* sql);
+
+    sqlite3* m_db = nullptr;
+    std::unique_ptr<Statements> m_st;
+    int m_transactionDepth = 0;
+};
+
+}  // namespace server

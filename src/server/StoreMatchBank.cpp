@@ -1,0 +1,67 @@
+#include "server/StoreMatchBank.h"
+
+#include <algorithm>
+
+#include "server/Economy.h"
+
+namespace server {
+namespace {
+
+std::int32_t AddCapped(std::int32_t a, std::int64_t b) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(a + b, 0, INT32_MAX));
+}
+
+}  // namespace
+
+std::optional<match::Balance> StoreMatchBank::BalanceOf(std::int32_t uid) {
+    const auto a = m_store.LoadAccount(uid);
+    if (!a) return std::nullopt;
+    return match::Balance{a->coins, a->crystals};
+}
+
+bool StoreMatchBank::TakeStakes(const std::vector<std::int32_t>& uids, std::int32_t stake) {
+    if (stake < 0) return false;
+    return m_store.Transaction([&] {
+        std::vector<Account> accounts;
+        for (const auto uid : uids) {
+            auto a = m_store.LoadAccount(uid);
+            if (!a || a->coins < stake) return false;
+            accounts.push_back(*a);
+        }
+        for (auto& a : accounts) {
+            a.coins -= stake;
+            if (!m_store.SaveAccount(a)) return false;
+        }
+        return true;
+    });
+}
+
+bool StoreMatchBank::SpendCrystals(std::int32_t uid, std::int32_t amount) {
+    if (amount < 0) return false;
+    return m_store.Transaction([&] {
+        auto a = m_store.LoadAccount(uid);
+        if (!a || a->crystals < amount) return false;
+        a->crystals -= amount;
+        return m_store.SaveAccount(*a);
+    });
+}
+
+std::optional<match::ResultTotals> StoreMatchBank::PayResult(const match::SeatResult& r) {
+    std::optional<match::ResultTotals> totals;
+    m_store.Transaction([&] {
+        auto a = m_store.LoadAccount(r.uid);
+        if (!a) return false;
+        a->coins = AddCapped(a->coins, std::max(0, r.prize));
+        a->exp = AddCapped(a->exp, std::max(0, r.exp));
+        (r.win ? a->winCount : a->loseCount) += 1;
+        a->score = AddCapped(a->score, r.win ? m_settings.MatchWinScore : m_settings.MatchLoseScore);
+        if (!m_store.SaveAccount(*a)) return false;
+        const auto level = LevelOf(m_settings, a->exp);
+        totals = match::ResultTotals{level.level, a->exp,       level.expMin, level.expMax,
+                                     a->winCount, a->loseCount, a->score,     {a->coins, a->crystals}};
+        return true;
+    });
+    return totals;
+}
+
+}  // namespace server

@@ -1,0 +1,112 @@
+// The server's limits and its handling of bad bytes: each closes or refuses one connection and
+// leaves the server and every other connection as they were.
+#include <thread>
+
+#include "ServerFixture.h"
+
+namespace servertest {
+namespace {
+
+class Limits : public ServerFixture {};
+
+TEST_F(Limits, ConnectionsPerAddressAreCapped) {
+    Boot({"Limits.ConnectionsPerAddress=2"});
+    auto a = Keyed();
+    auto b = Keyed();
+    TestClient c(server->channelPort);
+    EXPECT_TRUE(c.ClosedByServer());
+    a.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto d = Keyed();  // a freed place can be taken again
+}
+
+TEST_F(Limits, ARequestFloodClosesTheConnection) {
+    Boot({"Limits.RequestsPerSecond=5", "Limits.RequestBurst=5"});
+    auto c = Keyed();  // the key request took one token
+    for (int i = 0; i < 10; ++i) c->Send(CS_CLIENT_ALIVE_SND{});
+    EXPECT_TRUE(c->ClosedByServer());
+    auto other = Keyed();
+    other->Send(CS_CLIENT_ALIVE_SND{});
+    EXPECT_TRUE(other->Expect<SC_CLIENT_ALIVE_RET>());
+}
+
+TEST_F(Limits, ABodyAboveTheLimitClosesTheConnection) {
+    Boot({"Limits.MaxBodyBytes=64"});
+    auto c = Keyed();
+    CS_MEMBER_REGIST_REQ big;
+    big.bFlatformType = GUEST;
+    big.szPlatformId = std::string(100, 'x');
+    big.szNickname = "Big";
+    big.szNationCode = "KR";
+    c->Send(big);
+    EXPECT_TRUE(c->ClosedByServer());
+    auto d = Keyed();
+    EXPECT_EQ(d->Login(GUEST, "x").code, 1);  // a small request still passes
+}
+
+TEST_F(Limits, AnIdleConnectionIsClosed) {
+    Boot({"Limits.IdleTimeoutSec=1"});
+    TestClient::SignIn reg;
+    auto c = NewUser("idle", "Idler", &reg);
+    EXPECT_TRUE(c->ClosedByServer(4000));
+}
+
+TEST_F(Limits, AConnectionWithoutAKeyExchangeIsClosedButAKeyedOneMayTakeItsTime) {
+    Boot({"Limits.KeyExchangeTimeoutSec=1"});
+    auto silent = Connect();
+    auto keyed = Keyed();  // a new user filling in its profile
+    EXPECT_TRUE(silent->ClosedByServer(4000));
+    EXPECT_EQ(keyed->Register(GUEST, "slow", "Slowpoke").code, 0);
+}
+
+TEST_F(Limits, RepeatedFailedLoginsFromOneAddressAreRefusedForAWhile) {
+    Boot({"Limits.FailedLoginsPerAddress=3"});
+    auto known = NewUser("known", "Known");  // one failure: the first login of a new user
+    auto c = Keyed();
+    EXPECT_EQ(c->Login(GUEST, "guess-1").code, 1);
+    EXPECT_EQ(c->Login(GUEST, "guess-2").code, 1);
+    EXPECT_EQ(c->Login(GUEST, "guess-3").code, 4);
+    EXPECT_EQ(c->Login(GUEST, "known").code, 4);  // even a right id, for a while
+    EXPECT_NE(server->Log().find("too many failed logins"), std::string::npos);
+}
+
+struct BadBytes {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    bool closes;
+};
+class BadPackets : public ServerFixture, public testing::WithParamInterface<BadBytes> {
+protected:
+    void SetUp() override { Boot(); }
+};
+std::vector<std::uint8_t> Raw(int len, int id, std::size_t body) {
+    std::vector<std::uint8_t> p(HEADER::SIZE + body, 0);
+    p[0] = static_cast<std::uint8_t>(len & 0xff);
+    p[1] = static_cast<std::uint8_t>(len >> 8);
+    p[2] = static_cast<std::uint8_t>(id & 0xff);
+    p[3] = static_cast<std::uint8_t>(id >> 8);
+    return p;
+}
+TEST_P(BadPackets, CloseOnlyTheirConnection) {
+    auto c = Connect();
+    auto bystander = NewUser("by", "Bystander");
+    c->WriteRaw(GetParam().bytes);
+    if (GetParam().closes) {
+        EXPECT_TRUE(c->ClosedByServer()) << GetParam().what;
+    } else {
+        c->Send(CS_CLIENT_ALIVE_SND{});
+        EXPECT_TRUE(c->Expect<SC_CLIENT_ALIVE_RET>()) << GetParam().what;
+    }
+    bystander->Send(CS_LOBBY_ENTER_REQ{});
+    EXPECT_TRUE(bystander->Expect<SC_LOBBY_ENTER_RES>());
+}
+INSTANTIATE_TEST_SUITE_P(Framing, BadPackets,
+                         testing::Values(BadBytes{"length below the header", Raw(13, 101, 0), true},
+                                         BadBytes{"length above 8192", Raw(8193, 101, 0), true},
+                                         BadBytes{"id above the table", Raw(14, 692, 0), true},
+                                         BadBytes{"a body longer than its message", Raw(20, 101, 6), true},
+                                         BadBytes{"a body shorter than its message", Raw(16, 101, 2), true},
+                                         BadBytes{"an id without a message", Raw(14, 50, 0), false}));
+
+}  // namespace
+}  // namespace servertest
