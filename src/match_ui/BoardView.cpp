@@ -82,8 +82,10 @@ void BoardView::UpdateTurnYard(float dt) {
     m_turnPulse += dt;
     const float wave = 0.5f + 0.5f * std::sin(m_turnPulse * 4.f);
     yard.SetLocalScale(1.f + TurnPulse * wave);
-    rt::Color c = turn->color;
-    c.a = 0.55f + 0.4f * wave;
+    // A light shade of the seat's colour, so the glow shows on the yard's rim of that colour.
+    const rt::Color seat = turn->color;
+    rt::Color c{seat.r + (1 - seat.r) * 0.6f, seat.g + (1 - seat.g) * 0.6f, seat.b + (1 - seat.b) * 0.6f,
+                0.45f + 0.5f * wave};
     m_turnYard->SetColor(c);
 }
 
