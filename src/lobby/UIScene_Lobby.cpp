@@ -59,17 +59,15 @@ UIScene_Lobby* UIScene_Lobby::Create(rt::GameObject* parent, Scene_Lobby* scene)
     rt::GameObject* top = ui::Node(root, "TopBar", 0, -565);
     ui::Box(top, "Back", ui::sprite::Panel, 0, 0, 720, 150, ui::color::NavyLight);
     rt::Button* me = ui::MakeButton(
-        top, "BtnProfile", "", -250, 0, 330, 130, [scene] { scene->OnClick_EditProfile(); },
+        top, "BtnProfile", "", -190, 0, 330, 130, [scene] { scene->OnClick_EditProfile(); },
         ui::ButtonStyle::Plain);
     rt::GameObject* slot = &me->GetGameObject();
     view->m_myPicture = ui::Box(slot, "Picture", "ProfilePic_01", -105, 0, 104, 104);
     view->m_myFlag = ui::Box(slot, "Flag", "Flag_UN", -70, 38, 42, 28);
     view->m_myNickname = ui::Text(slot, "Nickname", "", 60, -22, 200, 44, ui::text::Body, ui::color::White,
                                   rt::TextAlign::Left);
-    ui::Text(slot, "LevelCaption", ui::Txt("Common_Level", "Level"), 60, 24, 200, 36, ui::text::Small,
-             ui::color::Gold, rt::TextAlign::Left);
     view->m_level =
-        ui::Text(slot, "Level", "0", 150, 24, 110, 36, ui::text::Small, ui::color::Gold, rt::TextAlign::Left);
+        ui::Text(slot, "Level", "0", 60, 24, 200, 36, ui::text::Small, ui::color::Gold, rt::TextAlign::Left);
     me->SetEnabled(scene->HasPopup(POPUP_TYPE::STATISTICS));
     view->m_goldCount = Pill(top, "Coins", "Coin", 225, -32);
     view->m_diaCount = Pill(top, "Crystals", "Crystal", 225, 34);
@@ -132,8 +130,11 @@ UIScene_Lobby* UIScene_Lobby::Create(rt::GameObject* parent, Scene_Lobby* scene)
         }
     }
     // Free coin videos: the count shows only while some are left.
-    rt::GameObject* ads = ui::Node(top, "FreeCoins", 60, 48);
-    view->m_adCount = ui::Text(ads, "Count", "0", 0, 0, 60, 30, ui::text::Small, ui::color::Gold);
+    rt::GameObject* ads = ui::Node(top, "FreeCoins", 70, -32);
+    ui::Box(ads, "Icon", "Video", 0, 0, 44, 44);
+    rt::GameObject* adBadge = ui::Node(ads, "Badge", 22, -18);
+    ui::Box(adBadge, "Back", ui::sprite::Button, 0, 0, 36, 30, ui::color::Danger);
+    view->m_adCount = ui::Text(adBadge, "Count", "0", 0, 0, 36, 28, ui::text::Small, ui::color::White);
     return view;
 }
 
@@ -178,14 +179,14 @@ void UIScene_Lobby::RefreshPlayerInfo() {
     ++m_playerInfoRedraws;
     const MainUserDataInfo* user = MainUserDataInfo::Get();
     if (!user) return;
-    if (m_level) m_level->SetText(std::to_string(user->m_level));
+    if (m_level) m_level->SetText(StringUtil::Format(ui::Txt("Common_Level", "Lv. {0}"), user->m_level));
     if (m_diaCount)
         m_diaCount->SetText(StringUtil::Format(StringConst::MONEY_FORMAT, user->m_basicInfo.iCash));
     if (m_goldCount)
         m_goldCount->SetText(StringUtil::Format(StringConst::MONEY_FORMAT, user->m_basicInfo.iGameMoney));
     if (m_adCount) {
         m_adCount->SetText(std::to_string(user->m_adsEnableCount));
-        Util::SetActiveObject(&m_adCount->GetGameObject(), user->m_adsEnableCount > 0);
+        Util::SetActiveObject(m_adCount->GetGameObject().Parent()->Parent(), user->m_adsEnableCount > 0);
     }
     if (m_spinCount) {
         m_spinCount->SetText(std::to_string(user->m_spinEnableCount));

@@ -104,6 +104,16 @@ TEST_F(ClientFlow, NewUserRegistersPlaysTheComputerAndReturnsWithTheReward) {
     StartClient();
     ASSERT_TRUE(StepUntil([&] { return Scene() == SCENE_TYPE::Scene_Lobby; })) << server->Log();
     ASSERT_TRUE(StepUntil([&] { return Label("UIScene_Lobby/TopBar/BtnProfile/Nickname") == "Tester1"; }));
+
+    // DORVANI_E2E_KEEP=DIR keeps both data folders (screenshots of a signed-in lobby start from them).
+    if (const char* keep = std::getenv("DORVANI_E2E_KEEP")) {
+        runtime.reset();
+        server->Stop();
+        std::filesystem::copy(serverDir.path, std::filesystem::path(keep) / "server",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::copy(clientDir.path, std::filesystem::path(keep) / "client",
+                              std::filesystem::copy_options::recursive);
+    }
 }
 
 }  // namespace
