@@ -8,6 +8,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -15,6 +16,7 @@
 #include "app/HeadlessMatchRunner.h"
 #include "app/WindowedMatch.h"
 #include "base/Log.h"
+#include "runtime/InputField.h"
 #include "shell/EnumUtil.h"
 #include "shell/Util.h"
 
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
     std::string lbUrl;
     std::string serverType = "Dev";
     int channelPort = 0;
+    std::vector<std::string> names;
     cli.add_flag("--headless", headless, "Run without a window");
     cli.add_flag("--autoplay", autoplay, "Every seat is played by the computer");
     cli.add_option("--seats", seats, "Seats of the match (2 to 6; 2 or 4 against the computer)");
@@ -49,8 +52,15 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Folder of the stored settings and saved games");
     cli.add_option("--platform", platform, "Behave as this build: Desktop, Android or IOS")
         ->check(CLI::IsMember({"Desktop", "Android", "IOS"}));
-    cli.add_option("--colour", colour, "The user's colour against the computer: BLUE, RED, GREEN or YELLOW")
+    cli.add_option("--colour", colour,
+                   "The user's colour against the computer, or the first seat's in a Local match: BLUE, RED, "
+                   "GREEN or YELLOW")
         ->check(CLI::IsMember({"BLUE", "RED", "GREEN", "YELLOW"}));
+    cli.add_option("--name", names,
+                   "A Local seat's name, once per seat in seat order (24 characters at most)")
+        ->check([](const std::string& name) {
+            return rt::InputField::CharacterCount(name) <= 24 ? std::string() : "longer than 24 characters";
+        });
     cli.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off");
     cli.add_option("--cdn-url", cdnUrl, "The server's HTTP address for the status file (http://host:port)");
     cli.add_option("--lb-url", lbUrl, "The live-server lookup's address (default: the --cdn-url one)");
@@ -99,6 +109,7 @@ int main(int argc, char** argv) {
     options.frames = frames;
     options.screenshot = screenshot;
     options.dataDir = dataDir;
+    options.names = names;
     options.colour = EnumUtil::Parse<PLAYER_COLOR>(colour).value_or(PLAYER_COLOR::BLUE);
     // Phone behaviour only shows in a window (the screen and the store links).
     options.platform = buildPlatform;

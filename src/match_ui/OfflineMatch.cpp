@@ -54,13 +54,14 @@ void OfflineMatch::StartAI(int seats, const USER_INFO_RECORD& user, bool compute
     SceneControlManager::Get().ChangeScene(SCENE_TYPE::Scene_Stage_4player);
 }
 
-void OfflineMatch::StartLocal(const std::vector<USER_INFO_RECORD>& players, bool computerPlaysAll) {
-    RoomManager::Get().m_playerColor = PLAYER_COLOR::BLUE;
+void OfflineMatch::StartLocal(const std::vector<USER_INFO_RECORD>& players, bool computerPlaysAll,
+                              PLAYER_COLOR firstColour) {
+    RoomManager::Get().m_playerColor = firstColour;
     IngameManager& im = IngameManager::Get();
     const int seats = static_cast<int>(players.size());
     im.SetRoomInfo(IngameVariables::GameType::Local, seats);
     im.SetMyUserId(players.empty() ? 0 : players.front().iUid);
-    im.SetPlayerColor(static_cast<int>(PLAYER_COLOR::BLUE));
+    im.SetPlayerColor(static_cast<int>(firstColour));
     std::vector<Player> seatList;
     for (const USER_INFO_RECORD& r : players) seatList.push_back(SeatOf(r));
     im.SetPlayers(std::move(seatList));
