@@ -1,5 +1,7 @@
 #include "lobby/Scene_Lobby.h"
 
+#include "lobby/FriendManager.h"
+#include "lobby/RewardVideo.h"
 #include "match_ui/MatchExit.h"
 #include "network/Channel_Sender.h"
 #include "shell/MainUserDataInfo.h"
@@ -31,7 +33,13 @@ void Scene_Lobby::Update() {
         if (Channel_Sender* sender = Channel_Sender::Get()) sender->LOBBY_ENTER_REQ();
         user->receiveLobbyInfo = true;
     }
-    // Buddies and invitations come with their own issue; the rejoin asks for the match's state.
+    if (FriendManager* friends = FriendManager::Get()) {
+        if (!friends->receivedFriendInfo)
+            if (Channel_Sender* sender = Channel_Sender::Get()) sender->BUDDIES_LIST_REQ();
+        // An invitation waiting since a match goes first; a buddy request only when there is none.
+        if (!friends->CheckInviteGameAlram()) friends->CheckRequestBuddyAlram();
+    }
+    // The rejoin asks for the match's state.
     if (user && user->isRejoin())
         if (Channel_Sender* sender = Channel_Sender::Get()) sender->ROOM_PLAY_INFO_ALL();
     state = STATE::WAIT_NEXT;
@@ -63,6 +71,9 @@ void Scene_Lobby::OnClick_EditProfile() {
 void Scene_Lobby::ShowSpinboard() {
     const MainUserDataInfo* user = MainUserDataInfo::Get();
     if (user && user->m_spinEnableCount > 0) Open(POPUP_TYPE::SPIN);
+}
+void Scene_Lobby::OnClick_FreeCoin() {
+    RewardVideo::ShowVideo(REWARDVIDEOTYPE::REWARD_VIDEO_COIN);
 }
 void Scene_Lobby::OnClick_Store() {
     Open(POPUP_TYPE::STORE);
