@@ -27,6 +27,7 @@
 #include "match_ui/MatchSetupPopups.h"
 #include "match_ui/UIPopup_ExitGameAD.h"
 #include "network/Channel_Sender.h"
+#include "network/MainMessageHandler.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shared.h"
 #include "shell/MainUserDataInfo.h"
@@ -99,6 +100,8 @@ rt::GameObject* ClientScenes::CreateUserObject(rt::Runtime& runtime) {
     info->AddComponent<RewardMessageHandler>();
     // The buddy list and the picture downloads live as long as the application object.
     if (rt::GameObject* manager = runtime.FindWithTag(SW_TAG::MANAGER)) {
+        // The main-thread queue that platform kits post to (the rewarded videos' results).
+        if (!manager->GetComponent<MainMessageHandler>()) manager->AddComponent<MainMessageHandler>();
         manager->AddComponent<FriendManager>();
         manager->AddComponent<PictureLoader>();
     }
