@@ -13,12 +13,15 @@
 #include "lobby/UIPopup_ConnectAccount.h"
 #include "lobby/UIPopup_DailyBonus.h"
 #include "lobby/UIPopup_FriendsInfo.h"
+#include "lobby/UIPopup_MultiModeGuide.h"
+#include "lobby/UIPopup_Option.h"
 #include "lobby/UIPopup_PrivacyPolicy.h"
 #include "lobby/UIPopup_RewardCrystalResult.h"
 #include "lobby/UIPopup_SelectLanguage.h"
 #include "lobby/UIPopup_SetProfile.h"
 #include "lobby/UIPopup_Spin.h"
 #include "lobby/UIPopup_SpinResult.h"
+#include "lobby/UIPopup_Statistics.h"
 #include "lobby/UIPopup_Store.h"
 #include "lobby/UIScene_Lobby.h"
 #include "lobby/UIScene_Login.h"
@@ -30,6 +33,7 @@
 #include "network/MainMessageHandler.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shared.h"
+#include "shell/LocalizeManager.h"
 #include "shell/MainUserDataInfo.h"
 #include "shell/PlatformManager.h"
 #include "shell/SW_TAG.h"
@@ -82,6 +86,9 @@ void BuildLobby(rt::Runtime& runtime) {
     UIPopup_RewardResult::Create(layer);
     UIPopup_RewardCrystalResult::Create(layer);
     UIPopup_Store::Create(layer);
+    UIPopup_Statistics::Create(layer);
+    UIPopup_Option::Create(layer);
+    UIPopup_MultiModeGuide::Create(layer);
     UIPopup_ExitGameAD::Create(layer);
     // After the popups, so the view knows which buttons have theirs.
     UIScene_Lobby::Create(root, scene);
@@ -94,7 +101,15 @@ rt::GameObject* ClientScenes::CreateUserObject(rt::Runtime& runtime) {
     info->SetTag(std::string(SW_TAG::GAME_INFO));
     runtime.DontDestroyOnLoad(info);
     info->AddComponent<MainUserDataInfo>();
-    info->AddComponent<PlatformManager>();
+    auto* platform = info->AddComponent<PlatformManager>();
+    // The texts follow the language chosen in the options.
+    if (LocalizeManager* texts = LocalizeManager::Get()) {
+        texts->SetLanguageQuery([] {
+            const PlatformManager* p = PlatformManager::Get();
+            return p ? p->GetLanguageType() : SystemLanguage::English;
+        });
+        (void)platform;
+    }
     info->AddComponent<UserMessageHandler>();
     // After the user model's handler: the counts are stored before a reward popup reads them.
     info->AddComponent<RewardMessageHandler>();

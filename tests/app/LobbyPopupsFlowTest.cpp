@@ -124,7 +124,8 @@ TEST_F(LobbyFlow, DailyBonusIsDoubledOnceSpinsRunOutAndACoinVideoPays) {
         // The pointer's segment (counted from 1) holds the coins the server paid.
         const float into = std::fmod(-turned, 360.f);
         const int segment = int(std::lround(into / 22.5f)) % 16 + 1;
-        EXPECT_LE(std::fabs(into - float(segment - 1) * 22.5f), 10.25f + 1e-3f);
+        const float off = std::remainder(into - float(segment - 1) * 22.5f, 360.f);
+        EXPECT_LE(std::fabs(off), 10.25f + 1e-3f);
         ASSERT_TRUE(StepUntil([&] { return user.m_basicInfo.iGameMoney > before; }));
         EXPECT_EQ(board->boardLabelList[std::size_t(segment - 1)]->Text(),
                   std::to_string(user.m_basicInfo.iGameMoney - before));
