@@ -25,7 +25,7 @@ void IFriendsInfoPartCom::Build(rt::GameObject* parent, const std::string& empty
     m_onList = ui::Node(&root, "OnList", 0, 0, ListWidth, ListHeight);
     m_scrollView = m_onList->AddComponent<rt::ScrollView>(rt::ScrollView::Movement::Vertical);
     rt::GameObject* content = ui::Node(m_onList, "Grid", 0, -ListHeight / 2 + RowHeight / 2, ListWidth, 0);
-    m_grid = content->AddComponent<rt::Grid>(ListWidth, RowHeight, 1, rt::Grid::Arrangement::Vertical);
+    m_grid = content->AddComponent<rt::Grid>(ListWidth, RowHeight, 0, rt::Grid::Arrangement::Vertical);
     m_scrollView->SetContent(content);
     m_emptyList = ui::Node(&root, "EmptyList", 0, 0, ListWidth, ListHeight);
     ui::Box(m_emptyList, "Icon", "Gift", 0, -80, 140, 140, ui::color::Secondary);

@@ -112,10 +112,10 @@ TEST_F(LobbyFlow, DailyBonusIsDoubledOnceSpinsRunOutAndACoinVideoPays) {
     ASSERT_TRUE(PopupOpen(POPUP_TYPE::SPIN));
     EXPECT_EQ(Label("UIPopup_Spin/Card/BtnSpin/FreeCount"), "x1");
     UISpin_Board* board = UIPopupHandler::Get()->GetPopup<UIPopup_Spin>(POPUP_TYPE::SPIN)->boardCom;
+    int before = user.m_basicInfo.iGameMoney;
     ASSERT_TRUE(Click("UIPopup_Spin/Card/BtnSpin"));
     int spins = 0;
     for (;;) {
-        const int before = user.m_basicInfo.iGameMoney;
         ASSERT_TRUE(StepUntil([&] { return board->startSpin; })) << server->Log();
         ASSERT_TRUE(StepUntil([&] { return PopupOpen(POPUP_TYPE::SPIN_RESULT); }, 5.f));
         ++spins;
@@ -130,6 +130,7 @@ TEST_F(LobbyFlow, DailyBonusIsDoubledOnceSpinsRunOutAndACoinVideoPays) {
         EXPECT_EQ(board->boardLabelList[std::size_t(segment - 1)]->Text(),
                   std::to_string(user.m_basicInfo.iGameMoney - before));
         if (!Shown("UIPopup_SpinResult/Card/BtnSpinAgain")) break;
+        before = user.m_basicInfo.iGameMoney;
         ASSERT_TRUE(Click("UIPopup_SpinResult/Card/BtnSpinAgain"));
     }
     EXPECT_EQ(spins, 4);

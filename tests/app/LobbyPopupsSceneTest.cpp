@@ -9,6 +9,8 @@
 #include "lobby/UIPopup_Option.h"
 #include "lobby/UIPopup_SpinResult.h"
 #include "network/Channel_Receiver.h"
+#include "runtime/GameObject.h"
+#include "runtime/ScrollView.h"
 #include "runtime/Test.h"
 #include "shell/LocalizeManager.h"
 #include "shell/MainUserDataInfo.h"
@@ -75,6 +77,37 @@ TEST_F(LobbyScene, BuddyPagesAppendAndAFreshFirstPageReplacesTheList) {
     EXPECT_EQ(friends.m_inviteGameList.size(), 1u);  // invitations stay
     Receive(SC_BUDDIES_LIST_DONE{});
     EXPECT_FALSE(Shown("UIPopup_FriendsInfo/Card/Buddies/OnList/Grid/Slot_2"));
+}
+
+TEST_F(LobbyScene, ThePointerWheelScrollsALongBuddyListSmoothly) {
+    SC_BUDDIES_LIST_INFO page;
+    page.isPagingStart = 1;
+    for (int k = 1; k <= 40; ++k) page.buddyInfoList.push_back(Buddy(k, "Buddy" + std::to_string(k), 0));
+    Receive(page);
+    Receive(SC_BUDDIES_LIST_DONE{});
+    UIPopupHandler::Get()->OpenPopup(POPUP_TYPE::FRIENDS_INFO);
+    ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_FriendsInfo/Card/TabBuddies"));
+    rt::Test::StepFrames(*runtime, 4);
+    // One row under another.
+    rt::GameObject* row40 = runtime->Find("UIPopup_FriendsInfo/Card/Buddies/OnList/Grid/Slot_40");
+    ASSERT_TRUE(row40);
+    EXPECT_FLOAT_EQ(row40->LocalPosition().x, 0.f);
+    EXPECT_FLOAT_EQ(row40->LocalPosition().y, 39 * 104.f);
+    rt::GameObject* onList = runtime->Find("UIPopup_FriendsInfo/Card/Buddies/OnList");
+    ASSERT_TRUE(onList);
+    auto* view = onList->GetComponent<rt::ScrollView>();
+    const rt::Rect at = onList->ScreenRect();
+    runtime->GetInput().Scroll(at.x + at.w / 2, at.y + at.h / 2, 300);
+    rt::Test::StepFrames(*runtime, 1);
+    const float first = view->ContentOffset().y;
+    EXPECT_GT(first, 0.f);
+    EXPECT_LT(first, 300.f);  // eased, not jumped
+    rt::Test::StepFrames(*runtime, 30);
+    EXPECT_FLOAT_EQ(view->ContentOffset().y, 300.f);
+    // Far past the end: it stops at the last row.
+    runtime->GetInput().Scroll(at.x + at.w / 2, at.y + at.h / 2, 100000);
+    rt::Test::StepFrames(*runtime, 60);
+    EXPECT_FLOAT_EQ(view->ContentOffset().y, view->MaxOffset().y);
 }
 
 TEST_F(LobbyScene, AnInvitationShowsTheBannerOnceAndTheChallengesEntryUntilDismissed) {
