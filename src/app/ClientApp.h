@@ -26,6 +26,8 @@ struct ClientOptions {
     std::shared_ptr<IPlayServicesAuth> playServices;
     int frames = 0;
     std::string screenshot;
+    // Development: the popup (a POPUP_TYPE name) to open once the lobby is reached.
+    std::string openPopup;
 };
 
 // The persistent objects (application, status configuration, options, network, tables, texts,

@@ -19,6 +19,7 @@
 #include "runtime/InputField.h"
 #include "shell/EnumUtil.h"
 #include "shell/Util.h"
+#include "ui/POPUP_TYPE.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Dorvani: a race board game for two to six seats"};
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     std::string serverType = "Dev";
     int channelPort = 0;
     std::vector<std::string> names;
+    std::string openPopup;
     cli.add_flag("--headless", headless, "Run without a window");
     cli.add_flag("--autoplay", autoplay, "Every seat is played by the computer");
     cli.add_option("--seats", seats, "Seats of the match (2 to 6; 2 or 4 against the computer)");
@@ -68,6 +70,12 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"Inter_Dev", "Dev", "Live"}));
     cli.add_option("--channel-port", channelPort, "The channel port of a Dev server")
         ->check(CLI::Range(1, 65535));
+    cli.add_option(
+           "--open-popup", openPopup,
+           "Development: open this lobby popup once the lobby is reached (DAILYBONUS, SPIN, STORE, ...)")
+        ->check([](const std::string& name) {
+            return EnumUtil::Parse<POPUP_TYPE>(name) ? std::string() : "not a popup name";
+        });
     CLI11_PARSE(cli, argc, argv);
 
     base::SetLogLevel(logLevel);
@@ -96,6 +104,7 @@ int main(int argc, char** argv) {
         client.platform = buildPlatform;
         client.frames = frames;
         client.screenshot = screenshot;
+        client.openPopup = openPopup;
         if (!screenshot.empty() && frames == 0) client.frames = 1;
         return RunClient(client);
     }

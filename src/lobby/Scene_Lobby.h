@@ -34,4 +34,9 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    void OpenStartPopup();
+    void EnterSceneTime();
+    float m_loadTime = 0;
 };

@@ -35,9 +35,9 @@ UISpin_Board* BuildWheel(rt::GameObject* card) {
         const rt::Color dot = k % 2 == 0 ? ui::color::Primary : ui::color::Danger;
         ui::Box(turning, "Mark_" + std::to_string(k + 1), "Circle", std::sin(rad) * 228, -std::cos(rad) * 228,
                 22, 22, dot);
-        rt::Label* label = ui::Text(turning, "Slot_" + std::to_string(k + 1), "", std::sin(rad) * 160,
+        // Upright texts beside the turning face; the board moves them round with it.
+        rt::Label* label = ui::Text(holder, "Slot_" + std::to_string(k + 1), "", std::sin(rad) * 160,
                                     -std::cos(rad) * 160, 110, 34, ui::text::Small, ui::color::White);
-        label->GetGameObject().SetLocalRotation(angle - 90);
         board->boardLabelList.push_back(label);
     }
     ui::Box(holder, "Hub", "Circle", 0, 0, 90, 90, ui::color::Gold);

@@ -1,6 +1,7 @@
 #include "lobby/UISpin_Board.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "lobby/LobbyUI.h"
 #include "lobby/UIPopup_Spin.h"
@@ -14,6 +15,17 @@
 void UISpin_Board::Start() {
     itemAngle = 360.f / float(itemCount > 0 ? itemCount : 1);
     halfItemAngle = itemAngle / 2;
+    PlaceLabels();
+}
+
+void UISpin_Board::PlaceLabels() {
+    const float turned = tf ? tf->LocalRotation() : 0.f;
+    for (std::size_t i = 0; i < boardLabelList.size(); ++i) {
+        if (!boardLabelList[i]) continue;
+        const float rad = (float(i) * itemAngle + turned) * std::numbers::pi_v<float> / 180.f;
+        boardLabelList[i]->GetGameObject().SetLocalPosition(std::sin(rad) * labelRadius,
+                                                            -std::cos(rad) * labelRadius);
+    }
 }
 
 void UISpin_Board::SetData() {
@@ -34,6 +46,7 @@ void UISpin_Board::SpinStart(int rewardIndex, int rewardValue) {
     endRotVec.z = -(float(rewardIndex - 1) * itemAngle + r + (float(totalSpinCount) * 360 - 360));
     rotVec = {};
     if (tf) tf->SetLocalRotation(0);
+    PlaceLabels();
 }
 
 float UISpin_Board::GetTweenValue(float start, float end, float value) {
@@ -51,6 +64,7 @@ void UISpin_Board::Update() {
     }
     rotVec.z = GetTweenValue(0, endRotVec.z, spinValue);
     if (tf) tf->SetLocalRotation(rotVec.z);
+    PlaceLabels();
 }
 
 void UISpin_Board::SpinEnd() {

@@ -17,6 +17,8 @@ public:
     void SpinStart(int rewardIndex, int rewardValue);
     void SpinEnd();
     static float GetTweenValue(float start, float end, float value);
+    // Puts the segment labels round the wheel at its current rotation, upright.
+    void PlaceLabels();
 
     int totalSpinCount = 3;
     int itemCount = 16;
@@ -31,6 +33,7 @@ public:
     float spinValue = 0;
     int rewardMoney = 0;
     bool startSpin = false;
+    float labelRadius = 160;
 
 protected:
     void Start() override;

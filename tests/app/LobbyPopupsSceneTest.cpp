@@ -6,6 +6,7 @@
 #include "app/ClientApp.h"
 #include "lobby/FriendManager.h"
 #include "lobby/InviteRequestCom.h"
+#include "lobby/LobbyStartOptions.h"
 #include "lobby/UIPopup_Option.h"
 #include "lobby/UIPopup_SpinResult.h"
 #include "network/Channel_Receiver.h"
@@ -202,4 +203,12 @@ TEST_F(LobbyScene, EscapeClosesTheTopPopupAndCollectsTheDailyBonus) {
     EXPECT_FALSE(UIPopupHandler::Get()->GetOpenPopup(POPUP_TYPE::DAILYBONUS));
 }
 
+}  // namespace
+
+namespace {
+TEST_F(LobbyScene, DevStartPopupOpensSpin) {
+    LobbyStartOptions::Get().openPopup = POPUP_TYPE::SPIN;
+    rt::Test::StepSeconds(*runtime, 4.f);
+    EXPECT_TRUE(UIPopupHandler::Get()->GetOpenPopup(POPUP_TYPE::SPIN));
+}
 }  // namespace
