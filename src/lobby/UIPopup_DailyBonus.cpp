@@ -24,7 +24,7 @@ UIPopup_DailyBonus* UIPopup_DailyBonus::Create(PopupLayer& layer) {
     rt::Button* twice = lobbyui::LButton(
         card, "BtnDoubleUp", "Daily_0104", "Double it", -150, 250, 260, 96,
         [popup] { popup->OnClick_DoubleUp(); }, ui::ButtonStyle::Secondary);
-    ui::Box(&twice->GetGameObject(), "Video", "Video", -100, 0, 44, 44);
+    ui::Box(&twice->GetGameObject(), "Video", "Video", -112, 0, 32, 32);
     popup->m_remainCountOb = ui::Node(&twice->GetGameObject(), "Remain", 110, -42);
     ui::Box(popup->m_remainCountOb, "Back", ui::sprite::Button, 0, 0, 44, 36, ui::color::Danger);
     popup->m_remainCountLabel =

@@ -24,7 +24,7 @@ void UIPopup_RewardResult::Build(PopupLayer& layer, UIPopup_RewardResult* popup,
         card, "BtnWatchAgain", "Reward_0102", "Watch again", -150, 170, 260, 96,
         [popup] { popup->OnClick_WatchAgain(); }, ui::ButtonStyle::Secondary);
     popup->m_watchAgain = &again->GetGameObject();
-    ui::Box(popup->m_watchAgain, "Video", "Video", -100, 0, 44, 44);
+    ui::Box(popup->m_watchAgain, "Video", "Video", -112, 0, 32, 32);
     rt::GameObject* badge = ui::Node(popup->m_watchAgain, "Badge", 110, -42);
     ui::Box(badge, "Back", ui::sprite::Button, 0, 0, 44, 36, ui::color::Danger);
     popup->m_adsCountLabel = ui::Text(badge, "Count", "0", 0, 0, 44, 32, ui::text::Small, ui::color::White);

@@ -22,7 +22,7 @@ UIPopup_SpinResult* UIPopup_SpinResult::Create(PopupLayer& layer) {
         card, "BtnSpinAgain", "Spin_0104", "Spin again", -150, 200, 260, 96,
         [popup] { popup->OnClick_SpinAgain(); }, ui::ButtonStyle::Secondary);
     popup->m_watchAgain = &again->GetGameObject();
-    ui::Box(popup->m_watchAgain, "Video", "Video", -100, 0, 44, 44);
+    ui::Box(popup->m_watchAgain, "Video", "Video", -112, 0, 32, 32);
     rt::GameObject* badge = ui::Node(popup->m_watchAgain, "Badge", 110, -42);
     ui::Box(badge, "Back", ui::sprite::Button, 0, 0, 44, 36, ui::color::Danger);
     popup->m_adsCountLabel = ui::Text(badge, "Count", "0", 0, 0, 44, 32, ui::text::Small, ui::color::White);
