@@ -24,6 +24,7 @@ struct ClientOptions {
     int channelPort = 0;  // 0: the build's channel port
     BuildPlatform platform = BuildPlatform::Desktop;
     std::shared_ptr<IPlayServicesAuth> playServices;
+    bool autoSignInStoredPcId = true;
     int frames = 0;
     std::string screenshot;
 };
