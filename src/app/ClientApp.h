@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "lobby/LoginSettings.h"
 #include "network/ServerInfo.h"
@@ -27,6 +30,7 @@ struct ClientOptions {
     bool autoSignInStoredPcId = true;
     int frames = 0;
     std::string screenshot;
+    std::optional<std::pair<int, int>> windowSize;  // the window's first size; none: the default
 };
 
 // The persistent objects (application, status configuration, options, network, tables, texts,
@@ -42,6 +46,7 @@ inline int RunClient(const ClientOptions& options) {
     rt::render::WindowOptions window;
     window.frames = options.frames;
     window.screenshot = options.screenshot;
+    if (options.windowSize) std::tie(window.width, window.height) = *options.windowSize;
     rt::render::WindowApp app(window);
     services.screen = app.CreateScreen();
     rt::Runtime runtime(std::move(services));
