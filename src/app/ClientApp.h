@@ -30,6 +30,7 @@ struct ClientOptions {
     bool autoSignInStoredPcId = true;
     int frames = 0;
     std::string screenshot;
+    bool paced = false;                             // counted frames follow the clock
     std::optional<std::pair<int, int>> windowSize;  // the window's first size; none: the default
 };
 
@@ -46,6 +47,7 @@ inline int RunClient(const ClientOptions& options) {
     rt::render::WindowOptions window;
     window.frames = options.frames;
     window.screenshot = options.screenshot;
+    window.paced = options.paced;
     if (options.windowSize) std::tie(window.width, window.height) = *options.windowSize;
     rt::render::WindowApp app(window);
     services.screen = app.CreateScreen();

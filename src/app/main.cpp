@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     int channelPort = 0;
     std::vector<std::string> names;
     std::string windowSize;
+    bool paced = false;
     cli.add_flag("--headless", headless, "Run without a window");
     cli.add_flag("--autoplay", autoplay, "Every seat is played by the computer");
     cli.add_option("--seats", seats, "Seats of the match (2 to 6; 2 or 4 against the computer)");
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"Scene_Stage_4player", "Scene_Stage_5player", "Scene_Stage_6player"}));
     cli.add_option("--frames", frames, "Draw this many frames, then exit")->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", screenshot, "Write the last frame drawn to this PNG file");
+    cli.add_flag("--paced", paced,
+                 "Counted frames also take their time on the clock (60 a second), so a server's answers "
+                 "arrive between them");
     cli.add_option("--window-size", windowSize,
                    "The window's first size in pixels, WIDTHxHEIGHT (720x1280 is the design size); a size "
                    "stored by an earlier run wins unless frames are counted")
@@ -120,6 +124,7 @@ int main(int argc, char** argv) {
         client.frames = frames;
         client.screenshot = screenshot;
         client.windowSize = ParseWindowSize(windowSize);
+        client.paced = paced;
         if (!screenshot.empty() && frames == 0) client.frames = 1;
         return RunClient(client);
     }
@@ -133,6 +138,7 @@ int main(int argc, char** argv) {
     options.frames = frames;
     options.screenshot = screenshot;
     options.windowSize = ParseWindowSize(windowSize);
+    options.paced = paced;
     options.dataDir = dataDir;
     options.names = names;
     options.colour = EnumUtil::Parse<PLAYER_COLOR>(colour).value_or(PLAYER_COLOR::BLUE);
