@@ -58,7 +58,8 @@ void PrepareWindowedMatch(rt::Runtime& runtime, const WindowedMatchOptions& opti
         USER_INFO_RECORD r;
         r.iUid = k;
         r.szNickname = k == 0 ? me.szNickname : "Player " + std::to_string(k + 1);
+        if (std::size_t(k) < options.names.size()) r.szNickname = options.names[std::size_t(k)];
         players.push_back(r);
     }
-    OfflineMatch::StartLocal(players, options.autoplay);
+    OfflineMatch::StartLocal(players, options.autoplay, options.colour);
 }

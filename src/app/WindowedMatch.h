@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/IngameVariables.h"
 #include "match_ui/RoomManager.h"
@@ -32,7 +33,9 @@ struct WindowedMatchOptions {
     std::string screenshot;
     std::filesystem::path dataDir;                    // empty: the user's data folder
     BuildPlatform platform = BuildPlatform::Desktop;  // the kind of build the run behaves as
-    PLAYER_COLOR colour = PLAYER_COLOR::BLUE;         // the user's colour against the computer
+    std::vector<std::string> names;  // Local seats' names in seat order; missing ones are defaults
+    PLAYER_COLOR colour =
+        PLAYER_COLOR::BLUE;  // the user's colour against the computer, the first seat's in a Local match
 };
 
 // The empty text when the options can be played, else why not.

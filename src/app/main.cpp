@@ -1,18 +1,22 @@
 // dorvani: the desktop client.
 //
-//   dorvani                                  a match against the computer in a window
+//   dorvani                                  start-up, sign-in and the lobby in a window
+//   dorvani --cdn-url http://host:7180       the same against another server
 //   dorvani --scene Scene_Stage_4player --game-type Local --seats 2
 //   dorvani --headless --autoplay --seats 4  one whole match without a window, its events printed
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "app/ClientApp.h"
 #include "app/HeadlessMatchRunner.h"
 #include "app/WindowedMatch.h"
 #include "base/Log.h"
+#include "runtime/InputField.h"
 #include "shell/EnumUtil.h"
 #include "shell/Util.h"
 
@@ -21,7 +25,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool autoplay = false;
     int seats = 4;
-    std::string gameType = "AI";
+    std::string gameType = "Local";
     std::optional<std::uint64_t> seed;
     std::string scene;
     int frames = 0;
@@ -30,6 +34,11 @@ int main(int argc, char** argv) {
     std::string platform = "Desktop";
     std::string logLevel = "warn";
     std::string colour = "BLUE";
+    std::string cdnUrl;
+    std::string lbUrl;
+    std::string serverType = "Dev";
+    int channelPort = 0;
+    std::vector<std::string> names;
     cli.add_flag("--headless", headless, "Run without a window");
     cli.add_flag("--autoplay", autoplay, "Every seat is played by the computer");
     cli.add_option("--seats", seats, "Seats of the match (2 to 6; 2 or 4 against the computer)");
@@ -43,9 +52,22 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Folder of the stored settings and saved games");
     cli.add_option("--platform", platform, "Behave as this build: Desktop, Android or IOS")
         ->check(CLI::IsMember({"Desktop", "Android", "IOS"}));
-    cli.add_option("--colour", colour, "The user's colour against the computer: BLUE, RED, GREEN or YELLOW")
+    cli.add_option("--colour", colour,
+                   "The user's colour against the computer, or the first seat's in a Local match: BLUE, RED, "
+                   "GREEN or YELLOW")
         ->check(CLI::IsMember({"BLUE", "RED", "GREEN", "YELLOW"}));
+    cli.add_option("--name", names,
+                   "A Local seat's name, once per seat in seat order (24 characters at most)")
+        ->check([](const std::string& name) {
+            return rt::InputField::CharacterCount(name) <= 24 ? std::string() : "longer than 24 characters";
+        });
     cli.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off");
+    cli.add_option("--cdn-url", cdnUrl, "The server's HTTP address for the status file (http://host:port)");
+    cli.add_option("--lb-url", lbUrl, "The live-server lookup's address (default: the --cdn-url one)");
+    cli.add_option("--server-type", serverType, "Dev (the status file's server) or Live (asks the lookup)")
+        ->check(CLI::IsMember({"Inter_Dev", "Dev", "Live"}));
+    cli.add_option("--channel-port", channelPort, "The channel port of a Dev server")
+        ->check(CLI::Range(1, 65535));
     CLI11_PARSE(cli, argc, argv);
 
     base::SetLogLevel(logLevel);
@@ -63,6 +85,21 @@ int main(int argc, char** argv) {
         return RunHeadlessMatch(options);
     }
 
+    const auto buildPlatform = EnumUtil::Parse<BuildPlatform>(platform).value_or(BuildPlatform::Desktop);
+    if (scene.empty()) {
+        ClientOptions client;
+        client.dataDir = dataDir;
+        client.cdnUrl = cdnUrl;
+        client.loadBalancerUrl = lbUrl;
+        client.serverType = EnumUtil::Parse<SERVERTYPE>(serverType).value_or(SERVERTYPE::Dev);
+        client.channelPort = channelPort;
+        client.platform = buildPlatform;
+        client.frames = frames;
+        client.screenshot = screenshot;
+        if (!screenshot.empty() && frames == 0) client.frames = 1;
+        return RunClient(client);
+    }
+
     WindowedMatchOptions options;
     options.scene = scene;
     options.gameType = type;
@@ -72,9 +109,10 @@ int main(int argc, char** argv) {
     options.frames = frames;
     options.screenshot = screenshot;
     options.dataDir = dataDir;
+    options.names = names;
     options.colour = EnumUtil::Parse<PLAYER_COLOR>(colour).value_or(PLAYER_COLOR::BLUE);
     // Phone behaviour only shows in a window (the screen and the store links).
-    options.platform = EnumUtil::Parse<BuildPlatform>(platform).value_or(BuildPlatform::Desktop);
+    options.platform = buildPlatform;
     if (!screenshot.empty() && frames == 0) options.frames = 1;
     return RunWindowedMatch(options);
 }

@@ -37,6 +37,21 @@ int BoardTopology::AreaColourSet(int firstColourSet, int area, int areaCount) {
     return (firstColourSet + area - 1) % areaCount;
 }
 
+double BoardTopology::AreaAngle(int area) const {
+    const double pi = std::numbers::pi;
+    const double turn = m_areaCount == 6 ? -pi / m_areaCount : 0.0;
+    return pi + turn + (area - 1) * 2 * pi / m_areaCount;  // area 1 at the bottom, clockwise
+}
+
+float BoardTopology::YardRadius(int area) const {
+    const double half = std::numbers::pi / m_areaCount;
+    const double apothem = 1.5 / std::tan(half);
+    const float most = float(std::min(2.35, 0.92 * ((apothem + 4.5) * std::sin(half) - 1.5))) * m_cellSize;
+    const float toEdge =
+        BoardSize * 0.5f - std::max(std::fabs(YardCentreX(area)), std::fabs(YardCentreY(area)));
+    return std::min(most, toEdge - m_cellSize * 0.12f);
+}
+
 void BoardTopology::BuildCells() {
     m_cells.resize(static_cast<std::size_t>(m_areaCount * CellsPerArea));
     for (int area = 1; area <= m_areaCount; ++area) {
@@ -105,7 +120,7 @@ void BoardTopology::PlaceCells() {
         return Local{p.x * std::cos(phi) - p.y * std::sin(phi), p.x * std::sin(phi) + p.y * std::cos(phi)};
     };
     for (const auto& c : m_cells) {
-        const double phi = pi + (c.area - 1) * 2 * pi / m_areaCount;  // area 1 at the bottom, clockwise
+        const double phi = AreaAngle(c.area);
         const Local p = rotate(localOf(c), phi);
         placed[static_cast<std::size_t>(c.id)] = p;
         minX = std::min(minX, p.x - 0.5);
@@ -114,7 +129,7 @@ void BoardTopology::PlaceCells() {
         maxY = std::max(maxY, p.y + 0.5);
     }
     for (int area = 1; area <= m_areaCount; ++area) {
-        const double phi = pi + (area - 1) * 2 * pi / m_areaCount;
+        const double phi = AreaAngle(area);
         const double half = pi / m_areaCount;
         const double d = apothem + 4.5;
         yardCentres.push_back(rotate({std::sin(half) * d, -std::cos(half) * d}, phi));

@@ -75,6 +75,13 @@ public:
     float CellSize() const { return m_cellSize; }
     float YardCentreX(int area) const { return m_yardCentre[static_cast<std::size_t>(area - 1)][0]; }
     float YardCentreY(int area) const { return m_yardCentre[static_cast<std::size_t>(area - 1)][1]; }
+    // Angle in radians (clockwise, y down) by which an area's arm is turned from pointing up.
+    // Six areas turn by another half step, so that their yards lie bottom, top and in the four
+    // corners, each one beside a row of seat panels.
+    double AreaAngle(int area) const;
+    // Radius of the painted yard disc: as large as the gap between the arms allows, and kept on
+    // the board's card (on five and six areas the yards sit close to its edges).
+    float YardRadius(int area) const;
 
 private:
     void BuildCells();

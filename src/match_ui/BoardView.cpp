@@ -48,7 +48,7 @@ void BoardView::Init(BoardManager& board) {
         badge.exitObj->SetActive(false);
     }
     // The yard of the seat whose turn it is glows; a landing makes its cell ring out.
-    m_turnYard = ui::Box(&node, "TurnYard", "Ring", 0, 0, cell * 5.2f, cell * 5.2f, rt::Color{1, 1, 1, 0.9f});
+    m_turnYard = ui::Box(&node, "TurnYard", "Ring", 0, 0, cell, cell, rt::Color{1, 1, 1, 0.9f});
     m_turnYard->SetDepth(-5);
     m_turnYard->GetGameObject().SetActive(false);
     m_stampCounts.assign(topology.Cells().size(), 0);
@@ -75,11 +75,17 @@ void BoardView::UpdateTurnYard(float dt) {
     const BoardTopology& topology = m_board->Topology();
     yard.SetActive(true);
     yard.SetLocalPosition(topology.YardCentreX(turn->ownArea), topology.YardCentreY(turn->ownArea));
+    // The glow lies on the yard's own rim and never beyond it, so the track cells and the start
+    // star next to the yard stay in sight.
+    const float size = 2.f * topology.YardRadius(turn->ownArea) / (1.f + TurnPulse);
+    yard.SetSize(size, size);
     m_turnPulse += dt;
     const float wave = 0.5f + 0.5f * std::sin(m_turnPulse * 4.f);
-    yard.SetLocalScale(1.f + 0.04f * wave);
-    rt::Color c = turn->color;
-    c.a = 0.55f + 0.4f * wave;
+    yard.SetLocalScale(1.f + TurnPulse * wave);
+    // A light shade of the seat's colour, so the glow shows on the yard's rim of that colour.
+    const rt::Color seat = turn->color;
+    rt::Color c{seat.r + (1 - seat.r) * 0.6f, seat.g + (1 - seat.g) * 0.6f, seat.b + (1 - seat.b) * 0.6f,
+                0.45f + 0.5f * wave};
     m_turnYard->SetColor(c);
 }
 

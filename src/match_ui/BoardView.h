@@ -11,6 +11,8 @@ class BoardManager;
 
 class BoardView : public rt::Component {
 public:
+    // How much the turn glow swells at the top of its pulse.
+    static constexpr float TurnPulse = 0.04f;
     // Builds the token views once the board has its tokens (the screen's set-up).
     void Init(BoardManager& board);
 

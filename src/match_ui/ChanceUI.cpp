@@ -14,18 +14,19 @@
 void ChanceUI::Build() {
     rt::GameObject& root = GetGameObject();
     ui::PopupFrame frame =
-        ui::MakePopupFrame(&root, "Frame", ui::Txt("Ingame_Chance", "Chance"), 520, [this] { Close(); });
-    questionLabel = ui::Text(frame.card, "Question", "", 0, -130, 560, 80, ui::text::Body, ui::color::Navy);
+        ui::MakePopupFrame(&root, "Frame", ui::Txt("Ingame_Chance", "Chance"), 600, [this] { Close(); });
+    // Title, question, two rows of faces and Cancel, each clear of the next.
+    questionLabel = ui::Text(frame.card, "Question", "", 0, -170, 560, 80, ui::text::Body, ui::color::Navy);
     for (int face = 1; face <= 6; ++face) {
         const float x = -200 + float((face - 1) % 3) * 200;
-        const float y = -20 + float((face - 1) / 3) * 130;
+        const float y = -50 + float((face - 1) / 3) * 130;
         rt::Button* button = ui::MakeButton(
             frame.card, "Btn_" + std::to_string(face), "", x, y, 110, 110, [this, face] { OnClick(face); },
             ui::ButtonStyle::Plain);
         ui::Box(&button->GetGameObject(), "Face", StringUtil::Format("dice_0{0}", face), 0, 0, 84, 84);
     }
     ui::MakeButton(
-        frame.card, "BtnCancel", ui::Txt("Common_Cancel", "Cancel"), 0, 200, 260, 80,
+        frame.card, "BtnCancel", ui::Txt("Common_Cancel", "Cancel"), 0, 222, 260, 80,
         [this] { OnClick_Cancel(); }, ui::ButtonStyle::Secondary);
     root.SetActive(false);
 }

@@ -51,11 +51,11 @@ void DiceView::LateUpdate() {
             m_face->SetSpriteName(StringUtil::Format(DiceCom::DiceSpriteNameFormat, m_tumbleFace));
         }
         GetGameObject().SetLocalRotation(std::sin(m_time * 30) * 18);
-        GetGameObject().SetLocalScale(1.1f);
+        GetGameObject().SetLocalScale(1.1f * restScale);
         GetRuntime().WakeIn(0);
     } else {
         GetGameObject().SetLocalRotation(0);
-        GetGameObject().SetLocalScale(1.f);
+        GetGameObject().SetLocalScale(restScale);
         if (!m_dice->FaceSpriteName().empty() && m_face->SpriteName() != m_dice->FaceSpriteName())
             m_face->SetSpriteName(m_dice->FaceSpriteName());
     }

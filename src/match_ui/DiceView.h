@@ -10,6 +10,8 @@ class DiceView : public rt::Component {
 public:
     static constexpr float Size = 92;
     static constexpr double GlowFrame = 1.0 / 15.0;
+    // The die's scale at rest (it grows a little while it tumbles).
+    float restScale = 1;
 
     bool TapInvited() const;
     rt::Sprite* FaceSprite() const { return m_face; }

@@ -43,7 +43,7 @@ void GameResultUI::SetData() {
         if (const Table_Picture* pictures = Table_Picture::Get(); pictures && me->avatarIcon > 0)
             if (const auto* info = pictures->GetPictureInfo(me->avatarIcon))
                 profileTex->SetSpriteName(info->GetPicture());
-        nickLabel->SetText(ui::SeatName(*me));
+        ui::SetFittedName(nickLabel, ui::SeatName(*me), ui::text::Title, ui::text::Body);
     }
     const int rank = finishData.rank;
     rankBGTex->SetSpriteName(

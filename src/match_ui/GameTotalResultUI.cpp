@@ -36,7 +36,7 @@ void GameTotalResultUI::Build() {
         slot.rankBGTex = ui::Box(slot.obj, "RankBG", "", -240, 0, 76, 76);
         slot.rankLabel = ui::Text(slot.obj, "Rank", "", -240, 2, 70, 50, ui::text::Title, ui::color::Navy);
         slot.profileTex = ui::Box(slot.obj, "Profile", "", -150, 0, 64, 64);
-        slot.nameLabel = ui::Text(slot.obj, "Name", "", 10, 0, 250, 60, ui::text::Body, ui::color::Navy,
+        slot.nameLabel = ui::Text(slot.obj, "Name", "", 3, 0, 226, 60, ui::text::Body, ui::color::Navy,
                                   rt::TextAlign::Left);
         slot.coinObj = ui::Node(slot.obj, "Coin", 200, 0, 160, 60);
         ui::Box(slot.coinObj, "Icon", "Coin", -60, 0, 34, 34);
@@ -72,7 +72,7 @@ void GameTotalResultUI::GameResultSlot::SetData(const Player& player) {
     rankBGTex->SetSpriteName(badge ? StringUtil::Format("RankBG_0{0}", player.rank) : "");
     Util::SetActiveObject(&rankBGTex->GetGameObject(), badge);
     rankLabel->SetText(player.rank > 0 ? std::to_string(player.rank) : "-");
-    nameLabel->SetText(ui::SeatName(player));
+    ui::SetFittedName(nameLabel, ui::SeatName(player), ui::text::Body, ui::text::Small);
     const SeatResult result =
         IngameUIHandler::Get() ? IngameUIHandler::Get()->GetSeatResult(player) : SeatResult{};
     Util::SetActiveObject(coinObj, result.iRewardGameMoney != 0);

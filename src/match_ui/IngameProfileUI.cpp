@@ -41,7 +41,7 @@ void IngameProfileUI::Build() {
 void IngameProfileUI::SetData(Player* target) {
     player = target;
     if (!player) return;
-    nameLabel->SetText(ui::SeatName(*player));
+    ui::SetFittedName(nameLabel, ui::SeatName(*player), ui::text::Title, ui::text::Body);
     coinLabel->SetText(ui::Money(player->gameMoney));
     const std::string wins = ui::Txt("Stat_Wins", "Wins");
     const std::string losses = ui::Txt("Stat_Losses", "Losses");

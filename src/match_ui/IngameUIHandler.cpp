@@ -204,7 +204,7 @@ std::string IngameUIHandler::HintText() const {
     if (!turn) return "";
     const bool mine = CurrentType() != GameType::Local && turn->userId == im.MyUserId() && !turn->isAI;
     std::string text = mine ? ui::Txt("Ingame_YourTurn", "Your turn!")
-                            : StringUtil::Format(ui::Txt("Ingame_TurnOf", "{0}'s turn"), ui::SeatName(*turn));
+                            : StringUtil::Format(ui::Txt("Ingame_TurnOf", "{0}'s turn"), HintName(*turn));
     if (turn->isAI) return text;
     if (turn->isRollable())
         text += "  " + ui::Txt("Ingame_Roll", "Tap the die to roll.");
@@ -213,11 +213,29 @@ std::string IngameUIHandler::HintText() const {
     return text;
 }
 
+std::string IngameUIHandler::HintName(const Player& player) const {
+    // A long name leaves the rest of the hint its room on the line.
+    const std::string name = ui::SeatName(player);
+    if (!hintLabel) return name;
+    const int size = hintLabel->FontSize();
+    const rt::Runtime& runtime = GetRuntime();
+    return rt::Ellipsize(name, hintLabel->GetGameObject().Width() * 0.4f,
+                         [&](const std::string& s) { return runtime.MeasureText(s, size); });
+}
+
 void IngameUIHandler::Update() {
     if (m_noticeTime > 0) m_noticeTime -= GetRuntime().DeltaTime();
     if (!hintLabel) return;
     std::string text = HintText();
-    if (text != hintLabel->Text()) hintLabel->SetText(std::move(text));
+    if (text == hintLabel->Text()) return;
+    hintLabel->SetText(std::move(text));
+    if (!hintPlate) return;
+    const std::string& shown = hintLabel->Text();
+    rt::GameObject& plate = hintPlate->GetGameObject();
+    Util::SetActiveObject(&plate, !shown.empty());
+    const float room = hintLabel->GetGameObject().Width();
+    const float width = std::min(room, GetRuntime().MeasureText(shown, hintLabel->FontSize()) + 36.f);
+    plate.SetSize(width, plate.Height());
 }
 
 // --- popups ---------------------------------------------------------------------------------

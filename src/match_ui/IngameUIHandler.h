@@ -12,6 +12,7 @@
 #include "network/IChannelMatchHandler.h"
 #include "runtime/Component.h"
 #include "runtime/Label.h"
+#include "runtime/Sprite.h"
 
 class CameraController;
 class GameResultUI;
@@ -48,6 +49,8 @@ public:
     bool showLevelUpPopup = false;
     CameraController* camera = nullptr;
     rt::Label* hintLabel = nullptr;
+    // A dark plate under the hint, so it reads over the cream board during the capture zoom.
+    rt::Sprite* hintPlate = nullptr;
     // Where the die stands when it does not move to the panels (five and six seats).
     rt::Vec3 fixedDicePosition;
 
@@ -102,6 +105,7 @@ public:
 
     // The turn hint under the board, as it reads now.
     std::string HintText() const;
+    std::string HintName(const Player& player) const;
     // The result is shown or on its way: no seat has the turn any more.
     bool MatchOver() const { return m_matchOver; }
 

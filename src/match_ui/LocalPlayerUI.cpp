@@ -5,7 +5,6 @@
 
 #include "engine/Player.h"
 #include "match_ui/MatchUIBuilder.h"
-#include "runtime/InputField.h"
 #include "shell/StringUtil.h"
 #include "shell/Util.h"
 
@@ -32,11 +31,7 @@ void LocalPlayerUI::SetUI(Player* player) {
 
 void LocalPlayerUI::UpdateUI() {
     if (!targetPlayer) return;
-    if (nameLabel) {
-        const std::string name = ui::SeatName(*targetPlayer);
-        nameLabel->SetFontSize(rt::InputField::CharacterCount(name) > 8 ? ui::text::Small : ui::text::Body);
-        nameLabel->SetText(name);
-    }
+    ui::SetFittedName(nameLabel, ui::SeatName(*targetPlayer), ui::text::Body, ui::text::Small);
     const int number = targetPlayer->colorIndex + 1;
     if (markerTopSprite) markerTopSprite->SetSpriteName(StringUtil::Format(markerTexName, number));
     if (markerBotSprite) markerBotSprite->SetSpriteName(StringUtil::Format(markerBGTexName, number));

@@ -29,8 +29,8 @@ void MarkerView::Awake() {
     // Drawn a little larger than the tap area, so tokens read well on the board's small cells.
     m_shadow =
         ui::Box(&node, "Shadow", "Circle", 0, w * 0.16f, w * 1.05f, w * 0.55f, rt::Color{0, 0, 0, 0.25f});
-    // Navy, not gold: a gold ring would read as the yellow seat's colour.
-    m_ring = ui::Box(&node, "Select", "Ring", 0, 0, w * 1.6f, w * 1.6f, ui::color::Navy);
+    // Two-tone, white on navy, so it is no seat's colour and reads on all of them.
+    m_ring = ui::Box(&node, "Select", RingSprite, 0, 0, w * 1.6f, w * 1.6f, ui::color::White);
     m_plate = ui::Box(&node, "BG", m_marker ? m_marker->BackgroundName() : "", 0, 0, w * 1.15f, w * 1.15f);
     m_disc =
         ui::Box(&node, "Token", m_marker ? m_marker->SpriteName() : "", 0, -w * 0.1f, w * 0.95f, w * 0.95f);

@@ -8,6 +8,8 @@ class MarkerCom;
 
 class MarkerView : public rt::Component {
 public:
+    // The sprite of the ring round a token that can move.
+    static constexpr const char* RingSprite = "SelectRing";
     explicit MarkerView(MarkerCom* marker) : m_marker(marker) {}
 
     // Whether the token is offered to the person to move now.

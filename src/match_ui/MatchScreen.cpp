@@ -129,16 +129,22 @@ void BuildMatchScreen(rt::Runtime& runtime, rt::GameObject& sceneRoot, int areaC
     }
     handler->onlineUIParent->SetActive(false);
 
+    // Five and six seats have no die slot in their panels: the die stands in the bottom strip,
+    // a little smaller and lower, so its glow keeps clear of the panels above it.
     const bool fixedDie = BoardTopology(areaCount).AreaCount() > 4;
-    handler->fixedDicePosition = rt::Vec3{fixedDie ? -170.f : 0.f, L::BottomStripY, 0};
-    handler->hintLabel =
-        ui::Text(screen, "Hint", "", fixedDie ? 80.f : 0.f, L::BottomStripY, fixedDie ? 480.f : 680.f, 70,
-                 fixedDie ? ui::text::Small : ui::text::Body, ui::color::White);
+    handler->fixedDicePosition =
+        rt::Vec3{fixedDie ? L::FixedDieX : 0.f, fixedDie ? L::FixedDieY : L::BottomStripY, 0};
+    const float hintX = fixedDie ? 100.f : 0.f, hintWidth = fixedDie ? 440.f : 680.f;
+    handler->hintPlate = ui::Box(screen, "HintPlate", "Panel", hintX, L::BottomStripY, hintWidth, 64,
+                                 rt::Color{0x1B / 255.f, 0x2A / 255.f, 0x49 / 255.f, 0.88f});
+    handler->hintPlate->GetGameObject().SetActive(false);
+    handler->hintLabel = ui::Text(screen, "Hint", "", hintX, L::BottomStripY, hintWidth, 70,
+                                  fixedDie ? ui::text::Small : ui::text::Body, ui::color::White);
 
     if (rt::GameObject* dice = sceneRoot.Find("Dice")) {
         dice->AddComponent<rt::Panel>(L::DicePanelDepth);
         dice->SetLocalPosition(handler->fixedDicePosition);
-        dice->AddComponent<DiceView>();
+        dice->AddComponent<DiceView>()->restScale = fixedDie ? L::FixedDieScale : 1.f;
         handler->diceUI = dice->GetComponent<DiceCom>();
     }
     screen->AddComponent<KeyboardPlay>();

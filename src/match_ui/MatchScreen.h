@@ -15,6 +15,9 @@ struct MatchScreenLayout {
     static constexpr float TopRowY = -431;
     static constexpr float BottomRowY = 453;
     static constexpr float BottomStripY = 586;
+    static constexpr float FixedDieX = -190;
+    static constexpr float FixedDieY = 600;
+    static constexpr float FixedDieScale = 0.8f;
     static constexpr int BoardLayer = 1;
     static constexpr int BoardPanelDepth = 0;
     static constexpr int ScreenPanelDepth = 10;

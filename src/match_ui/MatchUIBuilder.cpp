@@ -1,6 +1,7 @@
 #include "match_ui/MatchUIBuilder.h"
 
 #include "engine/Player.h"
+#include "engine/PlayerController.h"
 #include "runtime/GameObject.h"
 #include "shell/LocalizeManager.h"
 #include "shell/StringConst.h"
@@ -48,7 +49,24 @@ rt::GameObject* ToggleOff(rt::Button* toggle) {
 std::string SeatName(const Player& player) {
     if (!player.name.empty()) return player.name;
     if (player.isAI) return Txt("Setup_Computer", "Computer");
-    return StringUtil::Format(Txt("Setup_PlayerName", "Player {0}"), player.listIndex + 1);
+    // People are counted in seat order, skipping empty seats: a continued two-player save has
+    // its second person in position 3, and that person is still the second player.
+    int number = player.listIndex + 1;
+    if (PlayerController::Exists()) {
+        number = 1;
+        for (const auto& seat : PlayerController::Get().playerList)
+            if (seat && seat->isPlayed() && seat->listIndex < player.listIndex) ++number;
+    }
+    return StringUtil::Format(Txt("Setup_PlayerName", "Player {0}"), number);
+}
+
+void SetFittedName(rt::Label* label, const std::string& name, int fontSize, int smallSize) {
+    if (!label) return;
+    const float width = label->GetGameObject().Width();
+    const bool fits = label->GetRuntime().MeasureText(name, fontSize) <= width;
+    label->SetEllipsis(true);
+    label->SetFontSize(fits ? fontSize : smallSize);
+    label->SetText(name);
 }
 
 std::string Money(long long amount) {

@@ -30,6 +30,10 @@ rt::GameObject* ToggleOff(rt::Button* toggle);
 // The seat's display name: its own, else "Computer" for a computer seat, else "Player n".
 std::string SeatName(const Player& player);
 
+// Shows a name on one line: at `fontSize` when it fits the label's width, else at `smallSize`,
+// cut with an ellipsis when it does not fit even then.
+void SetFittedName(rt::Label* label, const std::string& name, int fontSize, int smallSize);
+
 // "1,234,567".
 std::string Money(long long amount);
 

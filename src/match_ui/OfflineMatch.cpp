@@ -5,6 +5,7 @@
 #include "engine/IngameManager.h"
 #include "engine/Player.h"
 #include "match_ui/MatchScreen.h"
+#include "match_ui/MatchServer.h"
 #include "match_ui/RoomManager.h"
 #include "runtime/Runtime.h"
 #include "shell/LocalizeManager.h"
@@ -47,17 +48,20 @@ void OfflineMatch::StartAI(int seats, const USER_INFO_RECORD& user, bool compute
     im.SetPlayerColor(static_cast<int>(RoomManager::Get().m_playerColor));
     im.SetPlayers({SeatOf(user)});
     im.SetAutoPlayAllSeats(computerPlaysUser);
+    // The server pays the end of a match it saw begin.
+    if (MatchServer& server = MatchServer::Get(); server.Connected()) server.PlayComStart();
     // Two or four seats against the computer both play on the four-area board.
     SceneControlManager::Get().ChangeScene(SCENE_TYPE::Scene_Stage_4player);
 }
 
-void OfflineMatch::StartLocal(const std::vector<USER_INFO_RECORD>& players, bool computerPlaysAll) {
-    RoomManager::Get().m_playerColor = PLAYER_COLOR::BLUE;
+void OfflineMatch::StartLocal(const std::vector<USER_INFO_RECORD>& players, bool computerPlaysAll,
+                              PLAYER_COLOR firstColour) {
+    RoomManager::Get().m_playerColor = firstColour;
     IngameManager& im = IngameManager::Get();
     const int seats = static_cast<int>(players.size());
     im.SetRoomInfo(IngameVariables::GameType::Local, seats);
     im.SetMyUserId(players.empty() ? 0 : players.front().iUid);
-    im.SetPlayerColor(static_cast<int>(PLAYER_COLOR::BLUE));
+    im.SetPlayerColor(static_cast<int>(firstColour));
     std::vector<Player> seatList;
     for (const USER_INFO_RECORD& r : players) seatList.push_back(SeatOf(r));
     im.SetPlayers(std::move(seatList));

@@ -9,7 +9,6 @@
 #include "match_ui/IngameUIHandler.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "match_ui/RoomManager.h"
-#include "runtime/InputField.h"
 #include "shell/LocalizeManager.h"
 #include "shell/StringUtil.h"
 #include "shell/Table_Country.h"
@@ -18,7 +17,9 @@
 #include "shell/Util.h"
 
 void OnlinePlayerUI::Build(const PanelLayout& layout) {
-    BuildFrame(&GetGameObject(), layout, -40, 44);
+    // Top to bottom: time-out marks, name (with the chance button at its right end in the
+    // POPULAR mode), coins, auto button, timer bar; none touches the next.
+    BuildFrame(&GetGameObject(), layout, NameY, 36);
     // The whole panel opens the player's profile; the buttons on it lie above this.
     ui::Node(parent, "ProfileTap", 0, 0, layout.width, layout.height)->AddComponent<rt::Button>([this] {
         OnClick_Profile();
@@ -28,7 +29,7 @@ void OnlinePlayerUI::Build(const PanelLayout& layout) {
     profileTex = ui::Box(parent, "Profile", "", tx, -12, 70, 70);
     countryTex = ui::Box(parent, "Flag", "", tx + 24, 22, 34, 22);
     levelLabel = ui::Text(parent, "Level", "", tx, 46, 80, 26, ui::text::Small, ui::color::Gold);
-    coinLabel = ui::Text(parent, "Coins", "", layout.ContentX(), -6, layout.ContentWidth(), 30,
+    coinLabel = ui::Text(parent, "Coins", "", layout.ContentX(), -4, layout.ContentWidth(), 26,
                          ui::text::Small, ui::color::Gold);
     timeProgress = ui::Node(parent, "TimeBar", 0, layout.height / 2 - 8, layout.width - 24, 10)
                        ->AddComponent<rt::ProgressBar>("Bar", "Bar");
@@ -36,16 +37,16 @@ void OnlinePlayerUI::Build(const PanelLayout& layout) {
     timeProgress->SetForegroundColor(ui::color::Gold);
     for (int i = 0; i < 5; ++i) {
         cautionSpriteArr.push_back(ui::Box(parent, "Caution" + std::to_string(i), "Circle",
-                                           layout.ContentX() - 40 + float(i) * 20, -layout.height / 2 + 14,
-                                           14, 14));
+                                           layout.ContentX() - 40 + float(i) * 20, -layout.height / 2 + 12,
+                                           12, 12));
     }
     talkBalloon = ui::Node(parent, "TalkBalloon", layout.ContentX(), -layout.height / 2 - 40, 260, 56);
     ui::Box(talkBalloon, "BG", "Panel", 0, 0, 260, 56, ui::color::White);
     talkBalloonLabel = ui::Text(talkBalloon, "Label", "", 0, 0, 240, 50, ui::text::Small, ui::color::Navy);
     talkBalloon->SetActive(false);
     chanceBtn = &ui::MakeButton(
-                     parent, "BtnChance", "", layout.ContentX() + layout.ContentWidth() / 2 - 30, -40, 60, 40,
-                     [this] { OnClick_Chance(); }, ui::ButtonStyle::Secondary)
+                     parent, "BtnChance", "", layout.ContentX() + layout.ContentWidth() / 2 - ChanceWidth / 2,
+                     NameY, ChanceWidth, NameHeight, [this] { OnClick_Chance(); }, ui::ButtonStyle::Secondary)
                      ->GetGameObject();
     chancePriceLabel = ui::ButtonLabel(chanceBtn->GetComponent<rt::Button>());
     chancePriceLabel->SetFontSize(ui::text::Small);
@@ -68,7 +69,12 @@ void OnlinePlayerUI::InitUI() {
     SetCaution(cautionCount);
     SetProgress(1);
     SetProgress(0);
-    Util::SetActiveObject(chanceBtn, RoomManager::Get().m_gameMode == MULTI_GAMEMODE::POPULAR);
+    const bool popular = RoomManager::Get().m_gameMode == MULTI_GAMEMODE::POPULAR;
+    Util::SetActiveObject(chanceBtn, popular);
+    // The name gives the chance button its place in the mode that has one.
+    const float room = popular ? ChanceWidth + 6 : 0;
+    nameLabel->GetGameObject().SetLocalPosition(m_layout.ContentX() - room / 2, NameY);
+    nameLabel->GetGameObject().SetSize(m_layout.ContentWidth() - room, NameHeight);
     if (!targetPlayer) return;
     if (const Table_Country* countries = Table_Country::Get()) {
         if (const auto* info = countries->GetCountryInfo(targetPlayer->nationCode))
@@ -82,9 +88,7 @@ void OnlinePlayerUI::InitUI() {
 
 void OnlinePlayerUI::UpdateUI() {
     if (!targetPlayer) return;
-    const std::string name = ui::SeatName(*targetPlayer);
-    nameLabel->SetFontSize(rt::InputField::CharacterCount(name) > 8 ? ui::text::Small : ui::text::Body);
-    nameLabel->SetText(name);
+    ui::SetFittedName(nameLabel, ui::SeatName(*targetPlayer), ui::text::Body, ui::text::Small);
     coinLabel->SetText(ui::Money(targetPlayer->gameMoney));
     levelLabel->SetText(StringUtil::Format(ui::Txt("Common_Level", "Lv. {0}"), targetPlayer->level));
 }

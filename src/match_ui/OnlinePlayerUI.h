@@ -11,6 +11,9 @@ class ChanceUI;
 
 class OnlinePlayerUI : public PlayerUI {
 public:
+    static constexpr float NameY = -34;
+    static constexpr float NameHeight = 34;
+    static constexpr float ChanceWidth = 60;
     rt::Label* levelLabel = nullptr;
     rt::Label* coinLabel = nullptr;
     rt::Sprite* countryTex = nullptr;

@@ -31,13 +31,20 @@ void TopPanelUI::Build() {
     rt::Button* tab = ui::MakeButton(
         &root, "BtnPanel", "", 220, BarHeight / 2 + 18, 70, 36, [this] { OnClick_PanelBtn(); },
         ui::ButtonStyle::Plain);
-    ui::Box(&tab->GetGameObject(), "Icon", "Triangle", 0, 0, 22, 16, ui::color::White);
+    rt::GameObject* tabIcon =
+        &ui::Box(&tab->GetGameObject(), "Icon", "Triangle", 0, 0, 22, 16, ui::color::White)->GetGameObject();
+    rt::GameObject* exitBtn = bar->Find("BtnExit");
 
     ani = root.AddComponent<rt::Animation>();
     const float shown = root.LocalPosition().y;
-    ani->AddClip(rt::AnimationClip{std::string(AniClipName), 0.3f, [shown](rt::GameObject& o, float t) {
+    // The exit button stays where it was, so a match can always be left; the tab's arrow turns
+    // to point the way the bar will go.
+    ani->AddClip(rt::AnimationClip{std::string(AniClipName), 0.3f,
+                                   [shown, tabIcon, exitBtn](rt::GameObject& o, float t) {
                                        const float e = 1 - (1 - t) * (1 - t);
                                        o.SetLocalPosition(o.LocalPosition().x, shown - e * BarHeight);
+                                       exitBtn->SetLocalPosition(exitBtn->LocalPosition().x, e * BarHeight);
+                                       tabIcon->SetLocalRotation(180.f * e);
                                    }});
 }
 

@@ -15,10 +15,10 @@ UILoadGameCom* UILoadGameCom::Make(rt::GameObject* parent, const std::string& na
     auto* entry = node->AddComponent<UILoadGameCom>();
     ui::Box(node, "BG", "Panel", 0, 0, Width, Height - 12, rt::Color{0.9f, 0.86f, 0.77f, 1});
     entry->nameLabel =
-        ui::Text(node, "Name", "", -90, -28, 380, 40, ui::text::Body, ui::color::Navy, rt::TextAlign::Left);
-    entry->dateLabel = ui::Text(node, "Date", "", -90, 6, 380, 30, ui::text::Small, ui::color::NavyLight,
+        ui::Text(node, "Name", "", -90, -30, 380, 36, ui::text::Body, ui::color::Navy, rt::TextAlign::Left);
+    entry->dateLabel = ui::Text(node, "Date", "", -90, 4, 380, 28, ui::text::Small, ui::color::NavyLight,
                                 rt::TextAlign::Left);
-    entry->playerCountLabel = ui::Text(node, "PlayerCount", "", -90, 36, 380, 30, ui::text::Small,
+    entry->playerCountLabel = ui::Text(node, "PlayerCount", "", -90, 34, 380, 28, ui::text::Small,
                                        ui::color::NavyLight, rt::TextAlign::Left);
     ui::MakeButton(node, "BtnLoad", ui::Txt("Save_Continue", "Continue"), 200, -26, 150, 50,
                    [entry] { entry->OnClick_Load(); });
@@ -31,7 +31,8 @@ UILoadGameCom* UILoadGameCom::Make(rt::GameObject* parent, const std::string& na
 void UILoadGameCom::SetData(UIPopup_LoadGame_Local* owner, const SaveDataFormat& entry) {
     panel = owner;
     data = entry;
-    nameLabel->SetText(data.saveName);
+    ui::SetFittedName(nameLabel, data.saveName, ui::text::Body, ui::text::Small);
+    dateLabel->SetEllipsis(true);
     dateLabel->SetText(data.saveDate);
     playerCountLabel->SetText(data.unreadable
                                   ? ui::Txt("Save_Unreadable", "This saved game cannot be read.")
@@ -51,6 +52,14 @@ void UILoadGameCom::OnClick_Load() {
 }
 
 void UILoadGameCom::OnClick_Delete() {
-    SaveManager::Get().DeleteSaveData(data);
-    if (panel) panel->Refresh();
+    // A deleted save cannot come back, so the user confirms first.
+    UIHandler_MsgBox* box = UIHandler_MsgBox::Get();
+    if (!box) return;
+    const std::string question =
+        StringUtil::Format(ui::Txt("Save_DeleteQuestion", "Delete the saved game \"{0}\"?"), data.saveName);
+    box->SetMessageBox(ui::Txt("Save_DeleteTitle", "Delete Saved Game"), question,
+                       [entry = data, owner = panel] {
+                           SaveManager::Get().DeleteSaveData(entry);
+                           if (owner) owner->Refresh();
+                       });
 }

@@ -10,6 +10,7 @@ UIPopup_ExitGameAD* UIPopup_ExitGameAD::Create(PopupLayer& layer) {
     ui::PopupFrame frame =
         ui::MakePopupFrame(layer.root, "UIPopup_ExitGameAD", ui::Txt("Exit_Title", "Quit Game"), 480, [] {});
     popup = frame.root->AddComponent<UIPopup_ExitGameAD>();
+    popup->titleLabel = frame.title;
     frame.close->SetOnClick([popup] { popup->OnClick_Cancel(); });
     popup->messageLabel =
         ui::Text(frame.card, "Message", "", 0, -30, 560, 200, ui::text::Body, ui::color::Navy);
@@ -27,7 +28,10 @@ UIPopup_ExitGameAD* UIPopup_ExitGameAD::Create(PopupLayer& layer) {
 void UIPopup_ExitGameAD::OnOpenPopup(OnCloseCallback closeCallback) {
     IUIPopup::OnOpenPopup(std::move(closeCallback));
     // The centre banner shows here once the advertising adapter is in.
-    messageLabel->SetText(MatchExit::InMatchScene()
+    const bool inMatch = MatchExit::InMatchScene();
+    titleLabel->SetText(inMatch ? ui::Txt("Exit_Stage_Title", "Leave Match")
+                                : ui::Txt("Exit_Title", "Quit Game"));
+    messageLabel->SetText(inMatch
                               ? ui::Txt("Exit_Stage_Question", "Leave this match and go back to the lobby?")
                               : ui::Txt("Exit_Question", "Do you want to quit Dorvani?"));
 }

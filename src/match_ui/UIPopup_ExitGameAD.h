@@ -8,6 +8,7 @@ struct PopupLayer;
 
 class UIPopup_ExitGameAD : public IUIPopup {
 public:
+    rt::Label* titleLabel = nullptr;
     rt::Label* messageLabel = nullptr;
 
     // Builds the popup in a scene's popup layer and registers it.

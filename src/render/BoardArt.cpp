@@ -59,7 +59,7 @@ void BoardArt::Board(Canvas& c, int areas, int firstColourSet, const Palette& pa
     const float half = Pi / float(n);
     const float apothem = 1.5f / std::tan(half);
     const auto local = [&](int area, Vec2 p) {  // an arm's local cell units to pixels
-        const Vec2 r = Rotate(p, Pi + float(area - 1) * 2.f * Pi / float(n));
+        const Vec2 r = Rotate(p, float(board.AreaAngle(area)));
         return px(centre.x + r.x * board.CellSize(), centre.y + r.y * board.CellSize());
     };
 
@@ -72,12 +72,8 @@ void BoardArt::Board(Canvas& c, int areas, int firstColourSet, const Palette& pa
            palette.boardCard);
 
     // Yards, between the arms.
-    const float yardRadiusMax = std::min(2.35f, 0.92f * ((apothem + 4.5f) * std::sin(half) - 1.5f)) * cell;
     for (int a = 1; a <= n; ++a) {
-        // Kept on the card: on five and six areas the yards sit close to its edges.
-        const float toEdge = BoardTopology::BoardSize * 0.5f -
-                             std::max(std::fabs(board.YardCentreX(a)), std::fabs(board.YardCentreY(a)));
-        const float yardRadius = std::min(yardRadiusMax, toEdge * k - cell * 0.12f);
+        const float yardRadius = board.YardRadius(a) * k;
         const Vec2 yc = px(board.YardCentreX(a), board.YardCentreY(a));
         c.Shadow(Canvas::Circle(yc.x, yc.y + cell * 0.08f, yardRadius), all, Color{0, 0, 0, 0.25f},
                  cell * 0.2f);

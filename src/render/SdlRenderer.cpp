@@ -48,7 +48,8 @@ std::uint64_t PictureSum(const Picture* p) {
 
 bool Same(const DrawCommand& a, const DrawCommand& b) {
     return a.kind == b.kind && a.rect == b.rect && a.rotation == b.rotation && a.tint == b.tint &&
-           a.fontSize == b.fontSize && a.align == b.align && a.picture == b.picture && a.name == b.name;
+           a.fontSize == b.fontSize && a.align == b.align && a.wrap == b.wrap && a.picture == b.picture &&
+           a.name == b.name;
 }
 
 bool Empty(const SDL_Rect& r) {
@@ -517,6 +518,16 @@ void SdlRenderer::Blit(CachedTexture& base, const std::string& key, const SDL_Re
         SDL_RenderCopy(m_renderer, texture, nullptr, &dst);
 }
 
+float SdlRenderer::TextWidth(const std::string& text, int fontSize) {
+    // Measured at the pixel size it is drawn at: hinted glyphs do not scale exactly.
+    const float scale = m_viewport.Scale() > 0 ? m_viewport.Scale() : 1.f;
+    TTF_Font* font = Font(std::max(4, int(std::lround(float(fontSize) * scale))));
+    if (!font) return -1;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return -1;
+    return float(w) / scale;
+}
+
 SdlRenderer::CachedTexture* SdlRenderer::TextTexture(const DrawCommand& c, SDL_Rect& placed) {
     if (c.name.empty() || c.tint.a <= 0.f) return nullptr;
     const Rect dst = m_viewport.ToWindow(c.rect);
@@ -526,7 +537,8 @@ SdlRenderer::CachedTexture* SdlRenderer::TextTexture(const DrawCommand& c, SDL_R
     int textW = 0, textH = 0;
     TTF_SizeUTF8(font, c.name.c_str(), &textW, &textH);
     // Text wider than its label, or with line breaks, wraps at the label's width.
-    const bool wrap = c.name.find('\n') != std::string::npos || (dst.w >= 8.f && float(textW) > dst.w + 1.f);
+    const bool wrap =
+        c.wrap && (c.name.find('\n') != std::string::npos || (dst.w >= 8.f && float(textW) > dst.w + 1.f));
     const int wrapWidth = wrap ? std::max(8, int(dst.w)) : 0;
     const int align = int(c.align);
     auto key = TextKey{c.name, px, wrapWidth, wrap ? align : 0};

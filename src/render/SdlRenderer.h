@@ -45,6 +45,7 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void Draw(const std::vector<DrawCommand>& commands) override;
+    float TextWidth(const std::string& text, int fontSize) override;
     // The last Draw changed the output.
     bool Changed() const { return m_changed; }
     // The next Draw paints everything (the window was uncovered, the output lost).

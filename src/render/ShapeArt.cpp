@@ -126,6 +126,14 @@ float ShapeArt::Shape(Canvas& c, const std::string& shape, float ppu) {
         c.Fill(Canvas::Circle(cx, cy, s * 0.5f), all, White);
         return -1.f;
     }
+    if (shape == "SelectRing") {
+        // White with a navy edge on both sides: it reads on every seat colour and on the card,
+        // and is none of the seat colours.
+        const float r = s * 0.5f - line * 0.8f;
+        c.Fill(Canvas::Ring(cx, cy, r, line * 1.6f), all, Hex(0x1B2A49));
+        c.Fill(Canvas::Ring(cx, cy, r, line * 0.8f), all, White);
+        return -1.f;
+    }
     if (shape == "Ring" || shape == "StartPointBG2") {
         c.Fill(Canvas::Ring(cx, cy, s * 0.5f - line * 0.5f, line), all, White);
         return -1.f;

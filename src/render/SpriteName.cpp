@@ -15,9 +15,9 @@ constexpr std::array<std::string_view, 25> WhiteShapes{
     "Panel", "Card",      "Button",   "Pill",        "Bar",        "Circle",       "Ring", "Shadow", "Rect",
     "Dim",   "Star",      "Arrow",    "Triangle",    "Check",      "Close",        "Back", "Plus",   "Minus",
     "Gear",  "HomePanel", "Panel_BG", "Panel_Inner", "StartPanel", "StartPanelBG", "Block"};
-constexpr std::array<std::string_view, 11> MoreWhiteShapes{
+constexpr std::array<std::string_view, 12> MoreWhiteShapes{
     "StartPointBG1", "StartPointBG2", "Block_BG", "TriangleBG", "PlayerNameBG", "Escape",
-    "Vignette",      "bar_bg",        "bar_fg",   "Spinner",    "TitleBar"};
+    "Vignette",      "bar_bg",        "bar_fg",   "Spinner",    "TitleBar",     "SelectRing"};
 // The screens' shared pieces go by these names too.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 7> Aliases{{{"ui_card", "Card"},
                                                                                 {"ui_button", "Button"},

@@ -31,6 +31,7 @@ struct DrawCommand {
     std::string name;  // sprite name, or the text
     int fontSize = 28;
     TextAlign align = TextAlign::Center;
+    bool wrap = true;                  // Text: wraps at the rect's width; else one line, as given
     const Picture* picture = nullptr;  // Texture: owned by the widget, valid for this frame
 };
 
@@ -38,6 +39,13 @@ class IRenderer {
 public:
     virtual ~IRenderer() = default;
     virtual void Draw(const std::vector<DrawCommand>& commands) = 0;
+    // The width of one line of text in design units at a design font size; below 0 when this
+    // renderer cannot tell (then an estimate is used).
+    virtual float TextWidth(const std::string& text, int fontSize) {
+        (void)text;
+        (void)fontSize;
+        return -1;
+    }
 };
 
 }  // namespace rt

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "base/Log.h"
+#include "runtime/InputField.h"
 #include "runtime/WidgetDrawer.h"
 
 namespace rt {
@@ -350,6 +351,15 @@ const std::vector<DrawCommand>& Runtime::BuildDrawList() {
     m_drawList.clear();
     WidgetDrawer::Build(*this, m_drawList);
     return m_drawList;
+}
+
+float Runtime::MeasureText(const std::string& text, int fontSize) const {
+    if (m_textMeasure) return m_textMeasure(text, fontSize);
+    if (IRenderer* renderer = Renderer()) {
+        const float width = renderer->TextWidth(text, fontSize);
+        if (width >= 0) return width;
+    }
+    return 0.72f * float(fontSize) * float(InputField::CharacterCount(text));
 }
 
 }  // namespace rt

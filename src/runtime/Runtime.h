@@ -68,6 +68,11 @@ public:
     IRenderer* Renderer() const { return m_services.renderer.get(); }
     IScreen* Screen() const { return m_services.screen.get(); }
     void SetRenderer(std::unique_ptr<IRenderer> renderer) { m_services.renderer = std::move(renderer); }
+    // The width of a line of text in design units: the injected measure, else the renderer's
+    // font, else an estimate of a wide font (headless runs lay out as if every glyph were wide).
+    using TextMeasure = std::function<float(const std::string& text, int fontSize)>;
+    void SetTextMeasure(TextMeasure measure) { m_textMeasure = std::move(measure); }
+    float MeasureText(const std::string& text, int fontSize) const;
 
     // --- objects ----------------------------------------------------------------------------
     // A new active object, a root or the last child of parent; it belongs to the current scene
@@ -182,6 +187,7 @@ private:
     std::vector<DrawCommand> m_drawList;
     double m_wakeAt = -1;  // engine time of the earliest requested frame; negative: none
     SharedSlots m_shared;
+    TextMeasure m_textMeasure;
 };
 
 }  // namespace rt

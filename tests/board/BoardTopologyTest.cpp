@@ -130,6 +130,22 @@ TEST(BoardTopology, CellsLieApartInsideTheSquare) {
     }
 }
 
+TEST(BoardTopology, EveryYardDiscLeavesTheTrackCellsBesideItClear) {
+    for (int areas = 4; areas <= 6; ++areas) {
+        BoardTopology board(areas);
+        for (int area = 1; area <= areas; ++area) {
+            const float r = board.YardRadius(area);
+            EXPECT_GT(r, board.CellSize() * 1.5f);  // still holds its four tokens
+            for (const auto& c : board.Cells()) {
+                if (c.type == CellType::Spawn) continue;
+                const float d = std::hypot(c.x - board.YardCentreX(area), c.y - board.YardCentreY(area));
+                EXPECT_GE(d - board.CellSize() * 0.44f, r)
+                    << areas << " areas, yard " << area << " reaches " << c.area << ":" << c.index;
+            }
+        }
+    }
+}
+
 TEST(BoardTopology, AreaOneIsAtTheBottomAndFourAreasMakeTheCross) {
     BoardTopology board(4);
     EXPECT_GT(board.Cell(board.ArrowCell(1)).y, 300.f);

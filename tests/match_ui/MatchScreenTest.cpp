@@ -1,6 +1,9 @@
 // The match screen: panels, the auto button, the turn hint, tokens chosen by tapping, the zoom.
 #include "MatchUIFixture.h"
 
+#include <algorithm>
+
+#include "board/BoardTopology.h"
 #include "engine/BoardManager.h"
 #include "engine/DiceCom.h"
 #include "match_ui/CameraController.h"
@@ -122,6 +125,9 @@ TEST_F(MatchScreen, MovableTokensAreHighlightedAndChosenByTapping) {
     // A tap on the ring, outside the token itself, reaches the token.
     rt::GameObject* ring = lit->GetGameObject().Find("Select");
     ASSERT_TRUE(ring);
+    // Drawn untinted in its own two tones, which are no seat's colour (SpriteArtTest).
+    EXPECT_EQ(ring->GetComponent<rt::Sprite>()->SpriteName(), MarkerView::RingSprite);
+    EXPECT_EQ(ring->GetComponent<rt::Sprite>()->GetColor(), (rt::Color{1, 1, 1, 1}));
     const rt::Rect token = lit->GetGameObject().ScreenRect();
     const rt::Rect halo = ring->ScreenRect();
     EXPECT_GT(halo.w, token.w * 1.3f);
@@ -214,5 +220,148 @@ TEST_F(MatchScreen, TurnHighlightAndHintGoOutWhenTheMatchEnds) {
     for (int k = 1; k <= 4; ++k) EXPECT_FALSE(Shown(Panel(k) + "/TurnAlert")) << "panel " << k;
     EXPECT_FALSE(Shown("Board/TurnYard"));
 }
+
+class TurnGlow : public MatchUIFixture, public testing::WithParamInterface<int> {};
+
+TEST_P(TurnGlow, StaysInsideTheTurnSeatsYard) {
+    StartLocal(GetParam());
+    rt::GameObject* board = runtime->Find("BoardLayer/Board");
+    rt::GameObject* glow = runtime->Find("BoardLayer/Board/TurnYard");
+    ASSERT_TRUE(board && glow);
+    const BoardTopology& topology = board->GetComponent<BoardManager>()->Topology();
+    const int area = IngameManager::Get().TurnPlayer()->ownArea;
+    float widest = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        Step();
+        ASSERT_TRUE(glow->ActiveInHierarchy());
+        widest = std::max(widest, glow->Width() * glow->LocalScale().x);
+    }
+    EXPECT_LE(widest / 2, topology.YardRadius(area) + 0.01f);
+    EXPECT_GT(widest / 2, topology.YardRadius(area) * 0.9f);  // still round the whole yard
+}
+
+INSTANTIATE_TEST_SUITE_P(Seats, TurnGlow, testing::Values(4, 5, 6));
+
+bool Overlap(const rt::Rect& a, const rt::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+rt::Rect Grown(rt::Rect r, float by) {
+    return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+}
+
+class PanelPlaces : public MatchUIFixture, public testing::WithParamInterface<int> {
+public:
+    rt::GameObject* Panel(int area) {
+        return runtime->Find("IngameUI/LocalPlayers/Player_" + std::to_string(area) + "/Panel");
+    }
+};
+
+// Every panel is nearer its own yard than any other panel is, so a player finds their panel
+// beside their corner of the board.
+TEST_P(PanelPlaces, EachPanelIsBesideItsOwnYard) {
+    const int areas = GetParam();
+    StartLocal(areas);
+    const BoardTopology& topology =
+        runtime->Find("BoardLayer/Board")->GetComponent<BoardManager>()->Topology();
+    rt::GameObject* board = runtime->Find("BoardLayer/Board");
+    const auto yard = [&](int area) {
+        const rt::Vec3 at = board->WorldPosition();
+        const float s = board->WorldScale().x;
+        return std::pair{at.x + topology.YardCentreX(area) * s, at.y + topology.YardCentreY(area) * s};
+    };
+    for (int area = 1; area <= areas; ++area) {
+        ASSERT_TRUE(Panel(area));
+        const auto [yx, yy] = yard(area);
+        const rt::Vec3 own = Panel(area)->WorldPosition();
+        const float ownDistance = std::hypot(own.x - yx, own.y - yy);
+        for (int other = 1; other <= areas; ++other) {
+            if (other == area) continue;
+            const rt::Vec3 p = Panel(other)->WorldPosition();
+            EXPECT_LT(ownDistance, std::hypot(p.x - yx, p.y - yy))
+                << areas << " areas: panel " << other << " is nearer yard " << area;
+        }
+        // Same side of the board, and on the yard's side left to right.
+        EXPECT_EQ(own.y < board->WorldPosition().y, yy < board->WorldPosition().y) << "area " << area;
+        if (std::fabs(yx - board->WorldPosition().x) > 60) {
+            EXPECT_EQ(own.x < 0, yx < board->WorldPosition().x) << "area " << area;
+        }
+    }
+}
+
+// On five and six seats the die stands in the bottom strip: its glow, at the top of its pulse,
+// touches no panel or panel highlight, and the hint beside it sits on its plate.
+class DieStrip : public PanelPlaces {};
+
+TEST_P(DieStrip, TheDieGlowAndTheHintKeepClearOfThePanels) {
+    const int areas = GetParam();
+    StartLocal(areas);
+    rt::GameObject* glow = runtime->Find("Dice/Glow");
+    rt::GameObject* plate = runtime->Find("IngameUI/HintPlate");
+    ASSERT_TRUE(glow && plate);
+    bool glowed = false;
+    for (int frame = 0; frame < 80; ++frame) {
+        Step();
+        if (glow->ActiveInHierarchy()) {
+            glowed = true;
+            for (int area = 1; area <= areas; ++area) {
+                if (!Panel(area)->ActiveInHierarchy()) continue;
+                EXPECT_FALSE(Overlap(glow->ScreenRect(), Grown(Panel(area)->ScreenRect(), 9)))
+                    << "die glow on panel " << area;
+            }
+        }
+    }
+    EXPECT_TRUE(glowed);
+    EXPECT_TRUE(plate->ActiveInHierarchy());
+    EXPECT_FALSE(Overlap(plate->ScreenRect(), runtime->Find("Dice")->ScreenRect()));
+    for (int area = 1; area <= areas; ++area)
+        EXPECT_FALSE(Overlap(plate->ScreenRect(), Panel(area)->ScreenRect())) << "panel " << area;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seats, PanelPlaces, testing::Values(4, 5, 6));
+INSTANTIATE_TEST_SUITE_P(Seats, DieStrip, testing::Values(5, 6));
+
+// The longest name a player can have, in the widest letter, on every panel of every board.
+class LongestNames : public MatchUIFixture, public testing::WithParamInterface<int> {};
+
+TEST_P(LongestNames, AreCutOnOneLineInsideTheirPanels) {
+    runtime->SetTextMeasure([](const std::string& text, int size) {
+        return 0.95f * float(size) * float(rt::InputField::CharacterCount(text));
+    });
+    const int seats = GetParam();
+    std::vector<USER_INFO_RECORD> players;
+    for (int k = 0; k < seats; ++k) {
+        USER_INFO_RECORD r;
+        r.iUid = k;
+        r.szNickname = std::string(23, 'W') + std::to_string(k + 1);
+        players.push_back(r);
+    }
+    OfflineMatch::StartLocal(players);
+    Step(3);
+    int checked = 0;
+    for (int area = 1; area <= 6; ++area) {
+        const std::string panel = "IngameUI/LocalPlayers/Player_" + std::to_string(area) + "/Panel";
+        rt::GameObject* node = runtime->Find(panel);
+        if (!node || !node->ActiveInHierarchy()) continue;
+        ++checked;
+        rt::GameObject* name = runtime->Find(panel + "/Name");
+        const rt::Label& label = *name->GetComponent<rt::Label>();
+        const std::string shown = label.ShownText(name->Width());
+        EXPECT_NE(shown, label.Text());
+        EXPECT_LE(runtime->MeasureText(shown, label.FontSize()), name->Width());
+        const rt::Rect rect = name->ScreenRect();
+        const rt::Rect box = node->ScreenRect();
+        EXPECT_TRUE(rect.x >= box.x && rect.x + rect.w <= box.x + box.w) << "panel " << area;
+        for (const std::string other : {"/Token", "/AutoPlay/BtnAuto", "/DicePos"})
+            if (rt::GameObject* o = runtime->Find(panel + other)) {
+                EXPECT_FALSE(Overlap(rect, o->ScreenRect())) << "panel " << area << ": name on " << other;
+            }
+    }
+    EXPECT_EQ(checked, seats);
+    // The hint names the turn seat too, cut so the rest of the hint keeps its room.
+    EXPECT_NE(Label("IngameUI/Hint").find("\u2026's turn"), std::string::npos) << Label("IngameUI/Hint");
+}
+
+INSTANTIATE_TEST_SUITE_P(Seats, LongestNames, testing::Values(2, 3, 4, 5, 6));
 
 }  // namespace

@@ -9,6 +9,10 @@ namespace {
 
 using Results = MatchUIFixture;
 
+bool Overlap(const rt::Rect& a, const rt::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 std::string Slot(int k) {
     return "GameTotalResultUI/Frame/Card/ScrollView/Grid/Slot_" + std::to_string(k);
 }
@@ -31,6 +35,36 @@ TEST_F(Results, RankingListsRankedSeatsFirstAndTheUnrankedLastWithoutBadge) {
     EXPECT_FALSE(Shown(Slot(4)));
     // No coins in a match on this device.
     EXPECT_FALSE(Shown(Slot(0) + "/Coin"));
+}
+
+// Cut to their place and clear of the badge, picture and coins, whatever the name's length.
+TEST_F(Results, LongestNamesStayInTheirPlaceOnTheRankingAndThePersonalResult) {
+    runtime->SetTextMeasure([](const std::string& text, int size) {
+        return 0.95f * float(size) * float(rt::InputField::CharacterCount(text));
+    });
+    const std::string longest(24, 'W');
+    const auto check = [&](const std::string& path, const std::vector<std::string>& others) {
+        rt::GameObject* name = runtime->Find(path + "/Name");
+        if (!name) name = runtime->Find(path + "/Nick");
+        ASSERT_TRUE(name) << path;
+        const rt::Label& label = *name->GetComponent<rt::Label>();
+        EXPECT_EQ(label.Text(), longest);
+        EXPECT_LE(runtime->MeasureText(label.ShownText(name->Width()), label.FontSize()), name->Width());
+        for (const std::string& other : others)
+            EXPECT_FALSE(Overlap(name->ScreenRect(), runtime->Find(path + other)->ScreenRect()))
+                << path << other;
+    };
+    StartLocal(4);
+    for (int k = 0; k < 4; ++k) Seat(k).name = longest;
+    Screen().ShowResultPopup();
+    Step();
+    for (int k = 0; k < 4; ++k) check(Slot(k), {"/RankBG", "/Profile", "/Coin/Icon", "/Coin/Label"});
+    GoToLobby();
+    StartAI(4);
+    PlayerController::Get().Me()->name = longest;
+    Screen().SendAIResultToServer();
+    Step();
+    check("GameResultUI/Frame/Card", {"/Profile", "/RankBG", "/Gold", "/CoinIcon"});
 }
 
 struct PersonalCase {
@@ -84,11 +118,34 @@ TEST_F(Leaving, ExitAfterTheUserFinishedAgainstTheComputerSendsTheResultAgain) {
     EXPECT_FALSE(Shown("UIPopup_ExitGameAD"));
 }
 
+TEST_F(Leaving, HidingTheTopBarFlipsItsTabAndKeepsTheExitButtonInPlace) {
+    StartAI(4);
+    rt::GameObject* exit = runtime->Find("TopPanel/Bar/BtnExit");
+    rt::GameObject* arrow = runtime->Find("TopPanel/BtnPanel/Icon");
+    ASSERT_TRUE(exit && arrow);
+    const rt::Vec3 before = exit->WorldPosition();
+    const float barBefore = runtime->Find("TopPanel/Bar")->WorldPosition().y;
+    ASSERT_TRUE(Click("TopPanel/BtnPanel"));
+    Step(30);
+    EXPECT_LT(runtime->Find("TopPanel/Bar")->WorldPosition().y, barBefore - 90);
+    EXPECT_NEAR(exit->WorldPosition().y, before.y, 0.5f);
+    EXPECT_NEAR(arrow->LocalRotation(), 180.f, 0.5f);
+    ASSERT_TRUE(Click("TopPanel/Bar/BtnExit"));
+    EXPECT_TRUE(Shown("UIPopup_ExitGameAD"));
+    ASSERT_TRUE(Click("UIPopup_ExitGameAD/Card/BtnCancel"));
+    ASSERT_TRUE(Click("TopPanel/BtnPanel"));
+    Step(30);
+    EXPECT_NEAR(runtime->Find("TopPanel/Bar")->WorldPosition().y, barBefore, 0.5f);
+    EXPECT_NEAR(exit->WorldPosition().y, before.y, 0.5f);
+    EXPECT_NEAR(arrow->LocalRotation(), 0.f, 0.5f);
+}
+
 TEST_F(Leaving, ExitBeforeTheEndAsksFirst) {
     StartAI(4);
     ASSERT_TRUE(Click("TopPanel/Bar/BtnExit"));
     EXPECT_TRUE(Shown("UIPopup_ExitGameAD"));
     EXPECT_TRUE(server.sent.empty());
+    EXPECT_EQ(Label("UIPopup_ExitGameAD/Card/Title"), "Leave Match");  // it asks to leave, not to quit
     ASSERT_TRUE(Click("UIPopup_ExitGameAD/Card/BtnCancel"));
     EXPECT_FALSE(Shown("UIPopup_ExitGameAD"));
     ASSERT_TRUE(Click("TopPanel/Bar/BtnExit"));
@@ -185,6 +242,59 @@ TEST_F(OnlinePanels, ChanceButtonOnlyInThePopularModeAndHiddenByPriceMinusOne) {
     EXPECT_EQ(Label(OnlinePanel(0) + "/BtnChance/Label"), "x6");
 }
 
+bool Inside(const rt::Rect& inner, const rt::Rect& outer) {
+    return inner.x >= outer.x - 0.01f && inner.y >= outer.y - 0.01f &&
+           inner.x + inner.w <= outer.x + outer.w + 0.01f && inner.y + inner.h <= outer.y + outer.h + 0.01f;
+}
+
+// The longest name a player can have, in the widest letter.
+const std::string LongestName(24, 'W');
+
+TEST_F(OnlinePanels, APopularPanelKeepsNameChanceButtonAndMarksApartAtTheLongestName) {
+    runtime->SetTextMeasure([](const std::string& text, int size) {
+        return 0.95f * float(size) * float(rt::InputField::CharacterCount(text));  // 'W' is this wide
+    });
+    StartOnline(MULTI_GAMEMODE::POPULAR);
+    for (int k = 0; k < 4; ++k) {
+        Online(k).TargetPlayer()->name = LongestName;
+        Online(k).UpdateUI();
+        const std::string panel = OnlinePanel(k);
+        rt::GameObject* name = runtime->Find(panel + "/Name");
+        const rt::Rect nameRect = name->ScreenRect();
+        const rt::Label& label = *name->GetComponent<rt::Label>();
+        const std::string shown = label.ShownText(nameRect.w);
+        EXPECT_NE(shown, LongestName);
+        EXPECT_LE(runtime->MeasureText(shown, label.FontSize()), nameRect.w);
+        EXPECT_TRUE(Inside(nameRect, runtime->Find(panel)->ScreenRect()));
+        for (const std::string other : {"/BtnChance", "/Coins", "/AutoPlay/BtnAuto", "/DicePos", "/Profile",
+                                        "/Caution0", "/Caution4", "/TimeBar"}) {
+            rt::GameObject* o = runtime->Find(panel + other);
+            ASSERT_TRUE(o) << other;
+            EXPECT_FALSE(Overlap(nameRect, o->ScreenRect())) << "panel " << k << ": name on " << other;
+        }
+        for (int i = 0; i < 5; ++i)
+            EXPECT_FALSE(Overlap(runtime->Find(panel + "/Caution" + std::to_string(i))->ScreenRect(),
+                                 runtime->Find(panel + "/BtnChance")->ScreenRect()));
+        EXPECT_FALSE(Overlap(runtime->Find(panel + "/AutoPlay/BtnAuto")->ScreenRect(),
+                             runtime->Find(panel + "/TimeBar")->ScreenRect()));
+    }
+}
+
+TEST_F(OnlinePanels, TheChancePopupKeepsCancelOffTheFaces) {
+    StartOnline(MULTI_GAMEMODE::POPULAR);
+    Online(0).chancePopup->Show();
+    Step();
+    rt::GameObject& card = *Online(0).chancePopup->GetGameObject().FindDeep("Card");
+    const rt::Rect cancel = card.Find("BtnCancel")->ScreenRect();
+    EXPECT_TRUE(Inside(cancel, card.ScreenRect()));
+    EXPECT_FALSE(Overlap(card.Find("Question")->ScreenRect(), card.Find("Btn_1")->ScreenRect()));
+    for (int face = 1; face <= 6; ++face) {
+        const rt::Rect r = card.Find("Btn_" + std::to_string(face))->ScreenRect();
+        EXPECT_FALSE(Overlap(cancel, r)) << "face " << face;
+        EXPECT_TRUE(Inside(r, card.ScreenRect())) << "face " << face;
+    }
+}
+
 TEST_F(OnlinePanels, ChanceNeverShowsInTheClassicModeWhateverThePrice) {
     StartOnline(MULTI_GAMEMODE::CLASSIC);
     Online(0).ChangeChancePrice(-1);
@@ -223,6 +333,23 @@ TEST_F(OnlinePanels, ProfileOpensForOthersOnlyAndAddsABuddy) {
     EXPECT_EQ(server.sent,
               std::vector<std::string>{"BUDDY " + std::to_string(Online(2).TargetPlayer()->userId)});
     EXPECT_FALSE(Shown("IngameProfileUI"));
+}
+
+TEST_F(OnlinePanels, TheProfileCutsTheLongestNameClearOfThePictureAndCoins) {
+    runtime->SetTextMeasure([](const std::string& text, int size) {
+        return 0.95f * float(size) * float(rt::InputField::CharacterCount(text));
+    });
+    StartOnline(MULTI_GAMEMODE::CLASSIC);
+    Online(2).TargetPlayer()->name = LongestName;
+    Online(2).OnClick_Profile();
+    ASSERT_TRUE(Shown("IngameProfileUI"));
+    const std::string card = "IngameProfileUI/Frame/Card";
+    rt::GameObject* name = runtime->Find(card + "/Name");
+    const rt::Label& label = *name->GetComponent<rt::Label>();
+    EXPECT_LE(runtime->MeasureText(label.ShownText(name->Width()), label.FontSize()), name->Width());
+    EXPECT_TRUE(Inside(name->ScreenRect(), runtime->Find(card)->ScreenRect()));
+    for (const std::string other : {"/Profile", "/Flag", "/CoinIcon", "/Coins", "/BtnClose", "/TitleBar"})
+        EXPECT_FALSE(Overlap(name->ScreenRect(), runtime->Find(card + other)->ScreenRect())) << other;
 }
 
 TEST_F(OnlinePanels, TimeOutMarksColourTheUsedOnes) {

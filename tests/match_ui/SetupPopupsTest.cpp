@@ -97,10 +97,64 @@ TEST_F(Setup, LoadListAfterADeleteHidesTheSpareEntry) {
     EXPECT_EQ(Label(grid + "Slot_4/Name"), "two");
     EXPECT_EQ(Label(grid + "Slot_4/PlayerCount"), "2 Players");  // three seat records, two played
     ASSERT_TRUE(Click(grid + "Slot_1/BtnDelete"));
+    ASSERT_TRUE(Click("MessageBox/Box/Card/BtnOk"));
     EXPECT_EQ(SaveManager::Get().LoadSaveDataList().size(), 3u);
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(Shown(grid + "Slot_" + std::to_string(k)), k <= 3);
     EXPECT_EQ(Label(grid + "Slot_1/Name"), "four");
     EXPECT_FALSE(Shown("UIPopup_LoadGame_Local/Card/Empty"));
+}
+
+TEST_F(Setup, DeletingASaveAsksFirstAndCancelKeepsIt) {
+    SaveLocalGame(3, "three");
+    Open(POPUP_TYPE::LOADGAME_LOCAL);
+    ASSERT_TRUE(Click("UIPopup_LoadGame_Local/Card/ScrollView/Grid/Slot_1/BtnDelete"));
+    EXPECT_EQ(SaveManager::Get().LoadSaveDataList().size(), 1u);
+    EXPECT_TRUE(Shown("MessageBox/Box"));
+    EXPECT_EQ(Label("MessageBox/Box/Card/Title"), "Delete Saved Game");
+    EXPECT_NE(Label("MessageBox/Box/Card/Message").find("three"), std::string::npos);
+    ASSERT_TRUE(Click("MessageBox/Box/Card/BtnCancel"));
+    EXPECT_EQ(SaveManager::Get().LoadSaveDataList().size(), 1u);
+    EXPECT_TRUE(Shown("UIPopup_LoadGame_Local/Card/ScrollView/Grid/Slot_1"));
+}
+
+TEST_F(Setup, AContinuedTwoPlayerSaveNamesTheSecondPersonPlayerTwo) {
+    SaveLocalGame(2, "two");
+    Open(POPUP_TYPE::LOADGAME_LOCAL);
+    ASSERT_TRUE(Click("UIPopup_LoadGame_Local/Card/ScrollView/Grid/Slot_1/BtnLoad"));
+    Step(3);
+    ASSERT_EQ(PlayerController::Get().PlayedCount(), 2);
+    EXPECT_EQ(Label("IngameUI/LocalPlayers/Player_1/Panel/Name"), "Player 1");
+    EXPECT_EQ(Label("IngameUI/LocalPlayers/Player_3/Panel/Name"), "Player 2");
+}
+
+bool Overlap(const rt::Rect& a, const rt::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// A save named by default (the date) shows whole on its one line; the longest name a save can
+// have is cut, and neither reaches the date line or the buttons.
+TEST_F(Setup, SaveNamesStayOnTheirLine) {
+    runtime->SetTextMeasure([](const std::string& text, int size) {  // about the game's font
+        return 0.6f * float(size) * float(rt::InputField::CharacterCount(text));
+    });
+    const std::string date = SaveManager::Get().CurrentDateText();
+    SaveLocalGame(2, date);
+    SaveLocalGame(3, std::string(40, 'W'));
+    Open(POPUP_TYPE::LOADGAME_LOCAL);
+    const std::string grid = "UIPopup_LoadGame_Local/Card/ScrollView/Grid/";
+    for (const std::string slot : {"Slot_1", "Slot_2"}) {
+        rt::GameObject* name = runtime->Find(grid + slot + "/Name");
+        const rt::Label& label = *name->GetComponent<rt::Label>();
+        const std::string shown = label.ShownText(name->Width());
+        EXPECT_LE(runtime->MeasureText(shown, label.FontSize()), name->Width()) << slot;
+        for (const std::string other : {"/Date", "/PlayerCount", "/BtnLoad", "/BtnDelete"})
+            EXPECT_FALSE(Overlap(name->ScreenRect(), runtime->Find(grid + slot + other)->ScreenRect()))
+                << slot << other;
+    }
+    EXPECT_EQ(runtime->Find(grid + "Slot_2/Name")->GetComponent<rt::Label>()->ShownText(380), date);
+    EXPECT_NE(Label(grid + "Slot_1/Name"), "");
+    EXPECT_NE(runtime->Find(grid + "Slot_1/Name")->GetComponent<rt::Label>()->ShownText(380),
+              std::string(40, 'W'));
 }
 
 TEST_F(Setup, LoadContinuesTheSavedMatch) {

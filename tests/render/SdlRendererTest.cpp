@@ -55,6 +55,32 @@ protected:
 
 const rt::Color Red{1, 0, 0, 1};
 
+// A cut name must fit where it is drawn: the width is measured at the size the window draws.
+TEST_F(SurfaceRender, MeasuresTextAtTheSizeItIsDrawnAndAOneLineTextDoesNotWrap) {
+    Open(360, 640);
+    if (!renderer->HasFont()) GTEST_SKIP() << "no font on this machine";
+    rt::DrawCommand text;
+    text.kind = rt::DrawCommand::Kind::Text;
+    text.name = "Maximiliana Esperanza";
+    text.rect = {100, 300, 120, 20};
+    text.tint = {1, 1, 1, 1};
+    text.wrap = false;
+    renderer->Draw({});
+    std::vector<rt::Color> below;
+    for (float x = 100; x < 400; x += 2) below.push_back(At(x, 336));
+    renderer->Draw({text});  // half size: the viewport's scale is 0.5
+    const float one = renderer->TextWidth("Maximiliana", 28);
+    EXPECT_GT(one, 28.f * 3);
+    EXPECT_NEAR(renderer->TextWidth("MaximilianaMaximiliana", 28), 2 * one, 3.f);
+    // One line: nothing is drawn a line below the rect.
+    int lit = 0, i = 0;
+    for (float x = 100; x < 400; x += 2) lit += !Near(At(x, 336), below[std::size_t(i++)]);
+    EXPECT_EQ(lit, 0);
+    int drawn = 0;
+    for (float x = 100; x < 400; x += 1) drawn += !Near(At(x, 310), At(x, 250), 0.2f);
+    EXPECT_GT(drawn, 0);
+}
+
 TEST_F(SurfaceRender, ASpriteCoversItsRectInItsTintOverTheNavyBackground) {
     Open(360, 640);
     renderer->Draw({Sprite("Rect", {100, 100, 200, 100}, Red)});

@@ -127,4 +127,26 @@ TEST(SpriteArt, TheBoardHasEveryAreasColourOnItsCard) {
     }
 }
 
+TEST(SelectRing, IsNoSeatColourAndShowsLightAndDarkOnEverySeatColour) {
+    const Palette palette = Palette::Default();
+    const Art art = PaintName("SelectRing", 128, 128, palette);
+    int light = 0, dark = 0;
+    for (std::uint32_t p : art.canvas.Pixels()) {
+        if ((p >> 24) < 220) continue;  // edges blend with whatever lies beneath
+        const float r = float((p >> 16) & 0xFF) / 255.f, g = float((p >> 8) & 0xFF) / 255.f,
+                    b = float(p & 0xFF) / 255.f;
+        light += r > 0.9f && g > 0.9f && b > 0.9f;
+        dark += r + g + b < 0.8f;
+        for (int set = 0; set < Palette::SeatCount; ++set) {
+            const Color seat = palette.Seat(set).main;
+            const float d =
+                (r - seat.r) * (r - seat.r) + (g - seat.g) * (g - seat.g) + (b - seat.b) * (b - seat.b);
+            ASSERT_GT(d, 0.3f * 0.3f) << "seat colour " << set;
+        }
+    }
+    // White reads on the dark seat colours, navy on the light ones and on the cream card.
+    EXPECT_GT(light, 200);
+    EXPECT_GT(dark, 200);
+}
+
 }  // namespace

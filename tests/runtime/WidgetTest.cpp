@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "runtime/Button.h"
 #include "runtime/Camera.h"
 #include "runtime/Grid.h"
+#include "runtime/InputField.h"
 #include "runtime/Label.h"
 #include "runtime/Panel.h"
 #include "runtime/ProgressBar.h"
@@ -283,6 +285,54 @@ TEST(Drawing, CameraZoomsOnlyItsLayer) {
     EXPECT_EQ(list[1].rect, (rt::Rect{350, 630, 20, 20}));  // the interface stays as it is
     EXPECT_EQ(token->ScreenRect(), list[0].rect);
     EXPECT_TRUE(rt::Test::Click(runtime, "token"));  // taps follow the camera
+}
+
+}  // namespace
+
+namespace {
+
+// Ten units a character, whatever the character: cuts are easy to read in the table.
+float TenPerCharacter(const std::string& s) {
+    return 10.f * float(rt::InputField::CharacterCount(s));
+}
+
+struct CutCase {
+    const char* text;
+    float width;
+    const char* want;
+};
+
+class Ellipsis : public testing::TestWithParam<CutCase> {};
+
+TEST_P(Ellipsis, CutsAtTheWidthOnACharacterBoundary) {
+    const auto& c = GetParam();
+    const std::string shown = rt::Ellipsize(c.text, c.width, TenPerCharacter);
+    EXPECT_EQ(shown, c.want);
+    EXPECT_LE(TenPerCharacter(shown), std::max(c.width, 10.f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, Ellipsis,
+                         testing::Values(CutCase{"Player 1", 80, "Player 1"},  // fits exactly
+                                         CutCase{"Player 12", 80,
+                                                 "Player\u2026"},  // no space left before the dots
+                                         CutCase{"Wolfgang Amadeus", 100, "Wolfgang\u2026"},  //
+                                         CutCase{"\xEC\x95\x88\xEB\x85\x95\xED\x95\x98", 25,
+                                                 "\xEC\x95\x88\u2026"},     // Hangul stays whole
+                                         CutCase{"Anyone", 5, "\u2026"}));  // nothing but the dots fits
+
+TEST(LabelEllipsis, DrawsTheCutTextOnOneLineAndKeepsItsOwnText) {
+    rt::Runtime runtime;
+    runtime.SetTextMeasure([](const std::string& s, int) { return TenPerCharacter(s); });
+    auto* node = runtime.CreateObject("name");
+    node->SetSize(60, 40);
+    auto* label = node->AddComponent<rt::Label>("Bartholomew");
+    label->SetEllipsis(true);
+    std::vector<rt::DrawCommand> out;
+    for (const rt::DrawCommand& c : runtime.BuildDrawList())
+        if (c.kind == rt::DrawCommand::Kind::Text) out.push_back(c);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].name, "Barth\u2026");
+    EXPECT_EQ(label->Text(), "Bartholomew");
 }
 
 }  // namespace
