@@ -7,12 +7,6 @@
 #include "server/Economy.h"
 
 namespace server {
-namespace {
-
-inline constexpr base::LogChannel ROOMS{"ROOMS"};
-
-}  // namespace
-
 std::optional<std::string> CheckMatchSettings(const ServerSettings& s) {
     auto range = [](const char* key, int v, int lo, int hi) -> std::optional<std::string> {
         if (v >= lo && v <= hi) return std::nullopt;
