@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/BoardArea.h"
 #include "engine/BoardManager.h"
 #include "engine/CellCom.h"
 #include "engine/DiceCom.h"
@@ -38,6 +39,12 @@ bool WithinReach(const MarkerCom& marker, const CellCom* landing) {
     const Player* owner = marker.OwnPlayer();
     const CellCom* cell = marker.OnCell();
     if (!owner || !cell || !landing) return false;
+    // A token leaves its yard onto its own start cell.
+    if (cell == marker.SpawnCell()) {
+        const BoardManager* board = BoardManager::Instance();
+        const BoardArea* area = board ? board->Area(owner->ownArea) : nullptr;
+        return area && area->startCell == landing;
+    }
     for (int step = 0; step < IngameVariables::DiceMaxValue && cell; ++step) {
         cell = cell->GetNextCell(*owner);
         if (cell == landing) return true;
