@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "lobby/LoginSettings.h"
 #include "network/ServerInfo.h"
@@ -24,8 +27,10 @@ struct ClientOptions {
     int channelPort = 0;  // 0: the build's channel port
     BuildPlatform platform = BuildPlatform::Desktop;
     std::shared_ptr<IPlayServicesAuth> playServices;
+    bool autoSignInStoredPcId = true;
     int frames = 0;
     std::string screenshot;
+    std::optional<std::pair<int, int>> windowSize;  // the window's first size; none: the default
 };
 
 // The persistent objects (application, status configuration, options, network, tables, texts,
@@ -41,6 +46,7 @@ inline int RunClient(const ClientOptions& options) {
     rt::render::WindowOptions window;
     window.frames = options.frames;
     window.screenshot = options.screenshot;
+    if (options.windowSize) std::tie(window.width, window.height) = *options.windowSize;
     rt::render::WindowApp app(window);
     services.screen = app.CreateScreen();
     rt::Runtime runtime(std::move(services));

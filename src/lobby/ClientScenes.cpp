@@ -78,7 +78,10 @@ rt::GameObject* ClientScenes::CreateUserObject(rt::Runtime& runtime) {
     rt::GameObject* info = runtime.CreateObject("game_info");
     info->SetTag(std::string(SW_TAG::GAME_INFO));
     runtime.DontDestroyOnLoad(info);
-    info->AddComponent<MainUserDataInfo>();
+    auto* user = info->AddComponent<MainUserDataInfo>();
+    user->m_requestRejoinState = [] {
+        if (Channel_Sender* sender = Channel_Sender::Get()) sender->ROOM_PLAY_INFO_ALL();
+    };
     info->AddComponent<PlatformManager>();
     info->AddComponent<UserMessageHandler>();
     info->AddComponent<RoomMessageHandler>();

@@ -367,23 +367,8 @@ void IngameUIHandler::SetAutoRoll(bool on) {
 }
 
 void IngameUIHandler::OnSeatFinished(Player& player, const GamePlayerFinishEvent& result) {
+    // The user model takes the user's own totals when the message arrives (UserMessageHandler).
     SetSeatResult(player, SeatResult{result.byRankOrder, result.iRewardGameMoney});
-    if (!PlayerController::Exists() || &player != PlayerController::Get().Me()) return;
-    // The user's new totals go to the user model now, so the lobby shows them on return.
-    MainUserDataInfo* user = MainUserDataInfo::Get();
-    if (!user) return;
-    if (result.sLevel > user->m_level && user->m_level > 0) SetLevelUpData(result.sLevel, result.iRewardExp);
-    user->m_level = result.sLevel;
-    user->m_exp = result.iExp;
-    user->m_expMinThisLevel = result.iExpMinThisLevel;
-    user->m_expMaxThisLevel = result.iExpMaxThisLevel;
-    user->iWinCount = result.iWinCount;
-    user->iLoseCount = result.iLoseCount;
-    USER_INFO_RECORD& info = RoomManager::Get().m_myInfo;
-    info.iLevel = result.sLevel;
-    info.iWinCount = result.iWinCount;
-    info.iLoseCount = result.iLoseCount;
-    user->RefreshPlayerInfo();
 }
 
 void IngameUIHandler::HidePersonalResult() {
