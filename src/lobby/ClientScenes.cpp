@@ -28,6 +28,8 @@
 #include "lobby/UserMessageHandler.h"
 #include "match_ui/MatchScreen.h"
 #include "match_ui/MatchSetupPopups.h"
+#include "match_ui/OnlinePopups.h"
+#include "match_ui/RoomMessageHandler.h"
 #include "match_ui/UIPopup_ExitGameAD.h"
 #include "network/Channel_Sender.h"
 #include "network/MainMessageHandler.h"
@@ -78,6 +80,7 @@ void BuildLobby(rt::Runtime& runtime) {
     auto* scene = root->AddComponent<Scene_Lobby>();
     PopupLayer layer = PopupLayer::Create(runtime);
     MatchSetupPopups::Create(layer);
+    OnlinePopups::Create(layer);
     UIPopup_SetProfile::Create(layer);
     UIPopup_FriendsInfo::Create(layer);
     UIPopup_DailyBonus::Create(layer);
@@ -100,17 +103,19 @@ rt::GameObject* ClientScenes::CreateUserObject(rt::Runtime& runtime) {
     rt::GameObject* info = runtime.CreateObject("game_info");
     info->SetTag(std::string(SW_TAG::GAME_INFO));
     runtime.DontDestroyOnLoad(info);
-    info->AddComponent<MainUserDataInfo>();
-    auto* platform = info->AddComponent<PlatformManager>();
+    auto* user = info->AddComponent<MainUserDataInfo>();
+    user->m_requestRejoinState = [] {
+        if (Channel_Sender* sender = Channel_Sender::Get()) sender->ROOM_PLAY_INFO_ALL();
+    };
+    info->AddComponent<PlatformManager>();
     // The texts follow the language chosen in the options.
-    if (LocalizeManager* texts = LocalizeManager::Get()) {
+    if (LocalizeManager* texts = LocalizeManager::Get())
         texts->SetLanguageQuery([] {
             const PlatformManager* p = PlatformManager::Get();
             return p ? p->GetLanguageType() : SystemLanguage::English;
         });
-        (void)platform;
-    }
     info->AddComponent<UserMessageHandler>();
+    info->AddComponent<RoomMessageHandler>();
     // After the user model's handler: the counts are stored before a reward popup reads them.
     info->AddComponent<RewardMessageHandler>();
     // The buddy list and the picture downloads live as long as the application object.

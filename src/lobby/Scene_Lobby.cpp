@@ -48,8 +48,7 @@ void Scene_Lobby::Update() {
         if (!friends->CheckInviteGameAlram()) friends->CheckRequestBuddyAlram();
     }
     // The rejoin asks for the match's state.
-    if (user && user->isRejoin())
-        if (Channel_Sender* sender = Channel_Sender::Get()) sender->ROOM_PLAY_INFO_ALL();
+    if (user) user->CheckRejoin();
     state = STATE::WAIT_NEXT;
 }
 
