@@ -30,6 +30,9 @@ struct ClientOptions {
     bool autoSignInStoredPcId = true;
     int frames = 0;
     std::string screenshot;
+    // Development: the popup (a POPUP_TYPE name) to open once the lobby is reached.
+    std::string openPopup;
+
     bool paced = false;                             // counted frames follow the clock
     std::optional<std::pair<int, int>> windowSize;  // the window's first size; none: the default
 };

@@ -20,6 +20,7 @@
 #include "runtime/InputField.h"
 #include "shell/EnumUtil.h"
 #include "shell/Util.h"
+#include "ui/POPUP_TYPE.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     std::string serverType = "Dev";
     int channelPort = 0;
     std::vector<std::string> names;
+    std::string openPopup;
+
     std::string windowSize;
     bool paced = false;
     cli.add_flag("--headless", headless, "Run without a window");
@@ -95,6 +98,12 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"Inter_Dev", "Dev", "Live"}));
     cli.add_option("--channel-port", channelPort, "The channel port of a Dev server")
         ->check(CLI::Range(1, 65535));
+    cli.add_option(
+           "--open-popup", openPopup,
+           "Development: open this lobby popup once the lobby is reached (DAILYBONUS, SPIN, STORE, ...)")
+        ->check([](const std::string& name) {
+            return EnumUtil::Parse<POPUP_TYPE>(name) ? std::string() : "not a popup name";
+        });
     CLI11_PARSE(cli, argc, argv);
 
     base::SetLogLevel(logLevel);
@@ -123,6 +132,8 @@ int main(int argc, char** argv) {
         client.platform = buildPlatform;
         client.frames = frames;
         client.screenshot = screenshot;
+        client.openPopup = openPopup;
+
         client.windowSize = ParseWindowSize(windowSize);
         client.paced = paced;
         if (!screenshot.empty() && frames == 0) client.frames = 1;

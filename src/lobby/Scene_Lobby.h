@@ -21,6 +21,7 @@ public:
     void OnClick_FriendsInfo();
     void OnClick_EditProfile();
     void ShowSpinboard();
+    void OnClick_FreeCoin();
     void OnClick_Store();
     void OnClick_Setting();
     void OnClick_GameExit();
@@ -33,4 +34,9 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    void OpenStartPopup();
+    void EnterSceneTime();
+    float m_loadTime = 0;
 };
