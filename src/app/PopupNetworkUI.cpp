@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "engine/IngameManager.h"
 #include "network/NetworkHandler.h"
+#include "shell/MainUserDataInfo.h"
+#include "shell/SceneControlManager.h"
 #include "ui/UIHandler_LoadingPopup.h"
 #include "ui/UIHandler_MsgBox.h"
 
@@ -13,6 +16,24 @@ void PopupNetworkUI::ConfirmBox(const std::string& title, const std::string& mes
         return;
     }
     SilentNetworkUI::ConfirmBox(title, message, std::move(onConfirm));
+}
+
+void PopupNetworkUI::ConnectionLost() {
+    SceneControlManager& scenes = SceneControlManager::Get();
+    const SCENE_TYPE scene = scenes.CurrentSceneType();
+    // The sign-in reports its own failures and starts again from its panel.
+    if (scene == SCENE_TYPE::Scene_Init || scene == SCENE_TYPE::Scene_Login) return;
+    if (scene != SCENE_TYPE::Scene_Lobby && scene != SCENE_TYPE::Scene_Matching && IngameManager::Exists()) {
+        const RoomInfo* room = IngameManager::Get().GetRoomInfo();
+        if (!room || IngameVariables::IsLocalType(room->type)) return;
+    }
+    CloseLoading();
+    CloseLoadingSmall();
+    ConfirmBox(Text("Error"), Text("Server_Socket_Error"), [] {
+        if (NetworkHandler* network = NetworkHandler::Get()) network->Close_Socket();
+        if (MainUserDataInfo* user = MainUserDataInfo::Get()) user->isReLoginReq = true;
+        SceneControlManager::Get().ChangeScene(SCENE_TYPE::Scene_Login);
+    });
 }
 
 void PopupNetworkUI::ShowLoading() {

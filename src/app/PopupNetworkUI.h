@@ -12,6 +12,9 @@ class PopupNetworkUI : public SilentNetworkUI {
 public:
     void ConfirmBox(const std::string& title, const std::string& message,
                     std::function<void()> onConfirm) override;
+    // Outside the sign-in, a box whose confirmation goes back to the login scene; a match
+    // against the computer goes on without the server.
+    void ConnectionLost() override;
     void ShowLoading() override;
     void CloseLoading() override;
     void ShowLoadingSmall() override;

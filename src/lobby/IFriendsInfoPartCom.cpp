@@ -56,6 +56,13 @@ void IFriendsInfoPartCom::Update() {
     Rebuild();
 }
 
+void IFriendsInfoPartCom::OnDisable() {
+    if (m_buildStep == 0) return;
+    m_buildStep = 0;
+    m_dirtyInfo = true;
+    if (UIHandler_LoadingPopup* loading = UIHandler_LoadingPopup::Get()) loading->CloseLoadingPopup();
+}
+
 void IFriendsInfoPartCom::ClearSlots() {
     // Hidden at once: the grid lays out before the destroyed rows are gone at the frame's end.
     for (FriendSlotInfo* slot : m_friendSlotList) {

@@ -32,6 +32,9 @@ public:
 
 protected:
     void Update() override;
+    // Hidden mid-build (the popup closed, another tab chosen): its overlay goes with it, and the
+    // list is built again when it shows.
+    void OnDisable() override;
 
     // Fills the slots from the source; false when there is nothing to list.
     virtual bool HasEntries() = 0;

@@ -26,9 +26,42 @@ void Open(POPUP_TYPE type) {
     if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->OpenPopup(type);
 }
 
-void ErrorBox(const char* title, int code) {
+// What a refused room request means to the user; a code without a text shows as its number.
+std::string RoomErrorText(int code) {
+    switch (code) {
+        case 40:
+            return ui::Txt("room_Error40", "That stake is not offered.");
+        case 41:
+            return ui::Txt("room_Error41", "A room has 2 or 4 seats.");
+        case 42:
+            return ui::Txt("room_Error42", "That game mode is not offered.");
+        case 43:
+            return ui::Txt("room_Error43", "You do not have enough coins for that stake.");
+        case 44:
+            return ui::Txt("room_Error44", "You are already in a room.");
+        case 45:
+            return ui::Txt("room_Error45", "That room no longer exists.");
+        case 46:
+            return ui::Txt("room_Error46", "That room is full.");
+        case 47:
+            return ui::Txt("room_Error47", "That game has already begun.");
+        case 48:
+            return ui::Txt("room_Error48", "You are not in a room.");
+        case 49:
+            return ui::Txt("room_Error49", "Only the host can start the game.");
+        case 50:
+            return ui::Txt("room_Error50", "At least two players are needed to start.");
+        case 51:
+            return ui::Txt("room_Error51", "The stakes could not be taken.");
+        default:
+            return StringUtil::Format("ErrorCode : {0}", code);
+    }
+}
+
+void ErrorBox(const char* what, int code) {
+    DebugUtil::Log(DebugUtil::RECV, "{0} : {1}", what, code);
     if (UIHandler_MsgBox* box = UIHandler_MsgBox::Get())
-        box->SetConfirmBox(title, StringUtil::Format("ErrorCode : {0}", code));
+        box->SetConfirmBox(ui::Txt("Alert", "Notice"), RoomErrorText(code));
 }
 
 IngameVariables::GameType GameTypeOf(int byGameType) {

@@ -85,9 +85,10 @@ void ChannelSocket::OnConnectFinished(bool connected) {
 }
 
 void ChannelSocket::OnClose(int errCode) {
-    // Nothing is shown: a lost connection shows itself at the next request.
     m_closeCode = errCode;
     DebugUtil::Log(DebugUtil::NET, "ChannelSocket closed : {0}", errCode);
+    // 0 is the client's own close; anything else leaves a signed-in user with nothing to talk to.
+    if (errCode != 0) UI().ConnectionLost();
 }
 
 void ChannelSocket::OnErrorMessage(const std::string& strErrorMessage) {

@@ -17,6 +17,9 @@ public:
     virtual void ConfirmBox(const std::string& title, const std::string& message,
                             std::function<void()> onConfirm) = 0;
 
+    // The server closed the connection or it broke after it was open (not the client's own close).
+    virtual void ConnectionLost() = 0;
+
     // The large overlay blocks the whole screen, the small one shows that the client waits.
     virtual void ShowLoading() = 0;
     virtual void CloseLoading() = 0;

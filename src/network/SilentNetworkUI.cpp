@@ -13,3 +13,7 @@ void SilentNetworkUI::ConfirmBox(const std::string& title, const std::string& me
                                  std::function<void()> /*onConfirm: nobody is there to confirm*/) {
     DebugUtil::Warning(DebugUtil::NET, "[box] {0} : {1}", title, message);
 }
+
+void SilentNetworkUI::ConnectionLost() {
+    DebugUtil::Warning(DebugUtil::NET, "the connection to the server was lost");
+}

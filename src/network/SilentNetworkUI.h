@@ -8,6 +8,7 @@ public:
     std::string Text(std::string_view key) override;
     void ConfirmBox(const std::string& title, const std::string& message,
                     std::function<void()> onConfirm) override;
+    void ConnectionLost() override;
     void ShowLoading() override {}
     void CloseLoading() override {}
     void ShowLoadingSmall() override {}

@@ -3,6 +3,7 @@
 // protocol client beside it as the other player.
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,8 +13,10 @@
 #include "../server/ServerProcess.h"
 #include "../server/TestClient.h"
 #include "app/ClientApp.h"
+#include "runtime/Label.h"
 #include "runtime/Test.h"
 #include "shell/SceneControlManager.h"
+#include "ui/UIHandler_MsgBox.h"
 #include "ui/UIPopupHandler.h"
 
 class LobbyFlow : public testing::Test {
@@ -55,6 +58,32 @@ protected:
     }
     std::string Label(std::string_view path) { return rt::Test::LabelText(*runtime, path); }
     bool Click(std::string_view path) { return rt::Test::Click(*runtime, path); }
+
+    UIComMessageBox* Box() {
+        UIHandler_MsgBox* handler = UIHandler_MsgBox::Get();
+        return handler ? handler->m_msgBox.Get() : nullptr;
+    }
+    bool BoxShown() { return Box() && Box()->IsShown(); }
+    std::string BoxMessage() { return BoxShown() ? Box()->m_lableMessage.Get()->Text() : std::string(); }
+
+    // True once the large overlay (a tab building its rows) has gone.
+    bool Settled() {
+        return StepUntil([&] { return !Shown("uiroot_popup/Loading/LoadingLarge"); }, 3.f);
+    }
+
+    // The other player's next message of type T, skipping others (room reports and the like).
+    template <class T>
+    static std::optional<T> Await(servertest::TestClient& client, int waitMs = 3000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        while (std::chrono::steady_clock::now() < end) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            auto m = client.Receive(int(std::max<long long>(1, left.count())));
+            if (!m) break;
+            if (const T* t = std::get_if<T>(&*m)) return *t;
+        }
+        return std::nullopt;
+    }
 
     // A new account through the desktop sign-in and the profile popup, into the lobby.
     void RegisterNewUser(const std::string& id, const std::string& nickname) {

@@ -1,5 +1,5 @@
-// The lobby's popups against a real dorvani-server: buddies between this client and another
-// player, the daily bonus, the spin wheel until no spin is left, and a coin video.
+// The lobby's popups against a real dorvani-server: buddies and invitations between this client
+// and another player, the daily bonus, the spin wheel, a coin video, and the failures a user sees.
 #include <cmath>
 
 #include "LobbyFlowFixture.h"
@@ -8,7 +8,9 @@
 #include "lobby/UISpin_Board.h"
 #include "runtime/GameObject.h"
 #include "runtime/Label.h"
+#include "shell/LocalizeManager.h"
 #include "shell/MainUserDataInfo.h"
+#include "shell/OptionManager.h"
 #include "shell/StringUtil.h"
 
 namespace {
@@ -58,26 +60,81 @@ TEST_F(LobbyFlow, BuddyRequestIsAcceptedByTheOtherAndDeletedOnBothSides) {
     EXPECT_EQ(told->buddyInfoList[0].bIsBuddyReq, 0);
     ASSERT_TRUE(bob->Expect<SC_BUDDIES_LIST_DONE>());
 
+    // A real invitation to Bob's friend room reaches the banner; Bob leaves, so the room closes,
+    // and accepting from the banner then says so and changes nothing.
+    UIPopupHandler::Get()->ClosePopup(POPUP_TYPE::FRIENDS_INFO);
+    StepFor(0.3f);
+    auto makeRoom = [&] {
+        CS_ROOM_MAKE_REQ make;
+        make.byMaxPlayer = 2;
+        bob->Send(make);
+        auto made = Await<SC_ROOM_MAKE_RES>(*bob);
+        ASSERT_TRUE(made);
+        ASSERT_EQ(made->sErrorCode, 0);
+    };
+    CS_BUDDY_INVITE_REQ invite;
+    invite.iTargetUid = alice;
+    auto inviteAlice = [&] {
+        bob->Send(invite);
+        auto invited = Await<SC_BUDDY_INVITE_RES>(*bob);
+        ASSERT_TRUE(invited);
+        ASSERT_EQ(invited->sErrorCode, 0);
+        ASSERT_TRUE(StepUntil([&] { return Shown("UIScene_Lobby/InviteRequest/Banner/InviteGame"); }));
+        EXPECT_EQ(Label("UIScene_Lobby/InviteRequest/Banner/Player/Nickname"), "Bob2");
+        EXPECT_EQ(FriendManager::Get()->m_inviteGameList.size(), 1u);
+    };
+    makeRoom();
+    inviteAlice();
+    bob->Send(CS_ROOM_EXIT_REQ{});
+    ::usleep(200 * 1000);
+    const int coins = MainUserDataInfo::Get()->m_basicInfo.iGameMoney;
+    ASSERT_TRUE(Shown("UIScene_Lobby/InviteRequest/Banner/BtnAccept"));
+    ASSERT_FALSE(PopupOpen(POPUP_TYPE::FRIENDS_INFO));
+    ASSERT_FALSE(BoxShown());
+    ASSERT_TRUE(Click("UIScene_Lobby/InviteRequest/Banner/BtnAccept"));
+    ASSERT_TRUE(StepUntil([&] { return BoxShown(); }, 5.f)) << server->Log();
+    EXPECT_EQ(BoxMessage(), "That room no longer exists.");
+    StepFor(0.3f);
+    EXPECT_EQ(Scene(), SCENE_TYPE::Scene_Lobby);
+    EXPECT_FALSE(PopupOpen(POPUP_TYPE::FRIENDGAME_STEP_02));
+    EXPECT_EQ(MainUserDataInfo::Get()->m_basicInfo.iGameMoney, coins);
+    EXPECT_TRUE(FriendManager::Get()->m_inviteGameList.empty());
+    Box()->OnClick_Confirm();
+
+    // A second room's invitation stays in the games tab once the banner has gone.
+    makeRoom();
+    inviteAlice();
+    ASSERT_TRUE(StepUntil([&] { return !Shown("UIScene_Lobby/InviteRequest/Banner"); }, 5.f));
+    ASSERT_TRUE(Click("UIScene_Lobby/BottomBar/BtnBuddies"));
+    ASSERT_TRUE(PopupOpen(POPUP_TYPE::FRIENDS_INFO));
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(Click(std::string(Friends) + "TabChallenges"));
+    const std::string game = std::string(Friends) + "Challenges/OnList/Grid/Slot_1/";
+    ASSERT_TRUE(StepUntil([&] { return Shown(game + "Player/Nickname"); }, 1.f));
+    EXPECT_EQ(Label(game + "Player/Nickname"), "Bob2");
+    bob->Send(CS_ROOM_EXIT_REQ{});
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(Click(game + "BtnDelete"));
+    ASSERT_TRUE(StepUntil([&] { return Shown(std::string(Friends) + "Challenges/EmptyList"); }, 1.f));
+    ASSERT_TRUE(Click(std::string(Friends) + "TabBuddies"));
+    ASSERT_TRUE(StepUntil([&] { return Shown(buddy + "Player/Nickname"); }, 1.f));
+
     // Deleted: gone on both sides, and the tab shows its placard.
     StepFor(0.1f);
     ASSERT_TRUE(Click(buddy + "BtnDelete"));
     ASSERT_TRUE(StepUntil([&] { return Shown(std::string(Friends) + "Buddies/EmptyList"); }));
     EXPECT_FALSE(Shown(std::string(Friends) + "Buddies/OnList"));
-    auto gone = bob->Expect<SC_BUDDIES_DELETE_RES>();
+    auto gone = Await<SC_BUDDIES_DELETE_RES>(*bob);
     ASSERT_TRUE(gone);
     EXPECT_EQ(gone->iTargetUid, alice);
     bob->Send(CS_BUDDIES_LIST_REQ{});
-    auto list = bob->Expect<SC_BUDDIES_LIST_INFO>();
+    auto list = Await<SC_BUDDIES_LIST_INFO>(*bob);
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->buddyInfoList.empty());
 
-    // An invitation needs the inviter's room: until rooms are served the server refuses it and
-    // this lobby shows nothing.
-    CS_BUDDY_INVITE_REQ invite;
-    invite.iTargetUid = alice;
+    // No longer buddies: the server refuses an invitation and this lobby shows nothing.
     bob->Send(invite);
-    ASSERT_TRUE(bob->Expect<SC_BUDDIES_LIST_DONE>());
-    auto refused = bob->Expect<SC_BUDDY_INVITE_RES>();
+    auto refused = Await<SC_BUDDY_INVITE_RES>(*bob);
     ASSERT_TRUE(refused);
     EXPECT_NE(refused->sErrorCode, 0);
     StepFor(0.5f);
@@ -151,6 +208,81 @@ TEST_F(LobbyFlow, DailyBonusIsDoubledOnceSpinsRunOutAndACoinVideoPays) {
     ASSERT_TRUE(StepUntil([&] {
         return Label("UIScene_Lobby/TopBar/Coins/Count") == StringUtil::Format("{0:n0}", coins + 300);
     }));
+}
+
+TEST_F(LobbyFlow, ABuddyLimitReachedSaysSo) {
+    settings = {"Buddies.MaxBuddies=1"};
+    StartServer();
+    StartClient();
+    RegisterNewUser("lp-erin", "Erin5");
+    TakeDailyBonus();
+    ASSERT_TRUE(StepUntil([&] { return FriendManager::Get()->receivedFriendInfo; }));
+    const int erin = MainUserDataInfo::Get()->m_basicInfo.iUid;
+    auto ask = [&](servertest::TestClient& other) {
+        CS_BUDDIES_REGIST_REQ req;
+        req.iTargetUid = erin;
+        other.Send(req);
+        auto res = Await<SC_BUDDIES_REGIST_RES>(other);
+        ASSERT_TRUE(res);
+        ASSERT_EQ(res->sErrorCode, 0);
+    };
+    auto fred = OtherPlayer("lp-fred", "Fred6");
+    auto gina = OtherPlayer("lp-gina", "Gina7");
+    ask(*fred);
+    ask(*gina);
+    StepFor(0.5f);
+    ASSERT_TRUE(StepUntil([&] { return !Shown("UIScene_Lobby/InviteRequest/Banner"); }, 5.f));
+
+    // The first request accepted fills the list; accepting the second says so and keeps it.
+    ASSERT_TRUE(StepUntil([&] { return Shown("UIScene_Lobby/BottomBar/BtnBuddies/New"); }));
+    ASSERT_TRUE(Click("UIScene_Lobby/BottomBar/BtnBuddies"));
+    ASSERT_TRUE(Click(std::string(Friends) + "TabRequests"));
+    const std::string first = std::string(Friends) + "Requests/OnList/Grid/Slot_1/";
+    const std::string second = std::string(Friends) + "Requests/OnList/Grid/Slot_2/";
+    ASSERT_TRUE(StepUntil([&] { return Shown(second + "Player/Nickname"); }));
+    StepFor(0.1f);
+    ASSERT_TRUE(Click(first + "BtnAccept"));
+    ASSERT_TRUE(StepUntil([&] { return !Shown(second + "Player/Nickname"); }));
+    ASSERT_FALSE(BoxShown());
+    StepFor(0.3f);
+    ASSERT_TRUE(Click(first + "BtnAccept"));
+    ASSERT_TRUE(StepUntil([&] { return BoxShown(); }, 5.f)) << server->Log();
+    EXPECT_EQ(BoxMessage(), "Your buddy list is full.");
+    Box()->OnClick_Confirm();
+    StepFor(0.2f);
+    EXPECT_TRUE(Shown(first + "Player/Nickname"));  // the request stays for later
+    ASSERT_TRUE(Click(std::string(Friends) + "TabBuddies"));
+    const std::string buddy = std::string(Friends) + "Buddies/OnList/Grid/Slot_1/";
+    ASSERT_TRUE(StepUntil([&] { return Shown(buddy + "Player/Nickname"); }, 1.f));
+    EXPECT_FALSE(Shown(std::string(Friends) + "Buddies/OnList/Grid/Slot_2/Player/Nickname"));
+}
+
+TEST_F(LobbyFlow, TheServerGoneUnderAPopupShowsTheConnectionBoxAndReturnsToTheLogin) {
+    StartServer();
+    StartClient();
+    RegisterNewUser("lp-hank", "Hank8");
+    TakeDailyBonus();
+    const int coins = MainUserDataInfo::Get()->m_basicInfo.iGameMoney;
+    ASSERT_TRUE(Click("UIScene_Lobby/BottomBar/BtnSpin"));
+    ASSERT_TRUE(PopupOpen(POPUP_TYPE::SPIN));
+
+    server->Kill();
+    ASSERT_TRUE(StepUntil([&] { return BoxShown(); }, 5.f));
+    EXPECT_EQ(BoxMessage(), LocalizeManager::TXT("Server_Socket_Error"));
+    EXPECT_EQ(Scene(), SCENE_TYPE::Scene_Lobby);
+    Box()->OnClick_Confirm();
+    ASSERT_TRUE(StepUntil([&] { return Scene() == SCENE_TYPE::Scene_Login; }));
+    EXPECT_FALSE(PopupOpen(POPUP_TYPE::SPIN));
+    EXPECT_EQ(OptionManager::Get()->GetLastLoginPCID(), "lp-hank");
+
+    // The server back on the same data, the client restarted: the same account, coins and all.
+    server = std::make_unique<servertest::ServerProcess>(serverDir.path / "data", settings);
+    ASSERT_TRUE(server->Running()) << server->Log();
+    StartClient();
+    // The stored id signs in by itself.
+    ASSERT_TRUE(StepUntil([&] { return Scene() == SCENE_TYPE::Scene_Lobby; })) << server->Log();
+    EXPECT_FALSE(PopupOpen(POPUP_TYPE::SET_PROFILE));
+    ASSERT_TRUE(StepUntil([&] { return MainUserDataInfo::Get()->m_basicInfo.iGameMoney == coins; }));
 }
 
 }  // namespace

@@ -69,6 +69,16 @@ public:
         return -1;
     }
 
+    // SIGKILL, as a crash or a pulled plug: nothing is closed in order.
+    void Kill() {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGKILL);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        m_exit = 128 + SIGKILL;
+    }
+
     std::string Log() const {
         std::ifstream in(logFile);
         std::ostringstream s;
