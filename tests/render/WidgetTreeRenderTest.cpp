@@ -2,7 +2,11 @@
 // what lands on the pixels.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "render/SdlRenderer.h"
 #include "runtime/Label.h"
@@ -103,5 +107,107 @@ TEST_F(WidgetTree, ATurnedLabelIsDrawnAndTheRestOfTheFrameWithIt) {
         }
     EXPECT_GT(lit, 50);
 }
+
+// The same in a window of SDL's offscreen driver, presented every frame: the window's own pixels.
+class WindowedWidgetTree : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        const bool gl = GetParam();
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, gl ? "1" : "0");
+        window = SDL_CreateWindow("turned", 0, 0, 360, 640, gl ? SDL_WINDOW_OPENGL : 0);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        sdl = SDL_CreateRenderer(window, -1, gl ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
+        if (gl && !sdl) GTEST_SKIP() << "no accelerated renderer: " << SDL_GetError();
+        ASSERT_NE(sdl, nullptr) << SDL_GetError();
+        runtime.SetRenderer(std::make_unique<rt::render::SdlRenderer>(sdl));
+    }
+    void TearDown() override {
+        runtime.SetRenderer(nullptr);
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    void Frame() {
+        runtime.Step(1.f / 60.f);
+        SDL_RenderPresent(sdl);
+        pixels.assign(std::size_t(360) * 640, 0);
+        ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 360 * 4), 0)
+            << SDL_GetError();
+    }
+    rt::Color At(float x, float y) const {
+        const std::uint32_t v = pixels[std::size_t(int(y / 2)) * 360 + std::size_t(int(x / 2))];
+        return {float((v >> 16) & 255) / 255.f, float((v >> 8) & 255) / 255.f, float(v & 255) / 255.f, 1};
+    }
+
+    rt::Runtime runtime{rt::MakeTestServices()};
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::vector<std::uint32_t> pixels;
+};
+
+TEST_P(WindowedWidgetTree, ALabelTurningEveryFrameIsDrawnAndTheRestOfTheWindowWithIt) {
+    rt::GameObject* box = runtime.CreateObject("Box");
+    box->SetLocalPosition(0, -300);
+    box->SetSize(200, 100);
+    box->AddComponent<rt::Sprite>("Rect")->SetColor({0, 1, 0, 1});
+    rt::GameObject* o = runtime.CreateObject("Turned");
+    o->SetSize(300, 80);
+    o->AddComponent<rt::Label>("Dorvani", 48)->SetColor({1, 0.8f, 0, 1});
+    for (int frame = 0; frame < 30; ++frame) {
+        o->SetLocalRotation(7.f * float(frame + 1));
+        Frame();
+        const rt::Color c = At(360, 340);
+        ASSERT_TRUE(c.g > 0.9f && c.r < 0.1f) << "frame " << frame << ": the box is not in the window";
+        int lit = 0;
+        for (float y = 480; y < 800; y += 2)
+            for (float x = 160; x < 560; x += 2) {
+                const rt::Color t = At(x, y);
+                lit += t.r > 0.85f && t.g > 0.65f && t.b < 0.3f;
+            }
+        ASSERT_GT(lit, 50) << "frame " << frame << ": the turned label is not in the window";
+    }
+    // The box moved while the label keeps turning: the window follows.
+    box->SetLocalPosition(0, 300);
+    o->SetLocalRotation(-20.f);
+    Frame();
+    const rt::Color moved = At(360, 940);
+    EXPECT_TRUE(moved.g > 0.9f && moved.r < 0.1f);
+}
+
+TEST_P(WindowedWidgetTree, AWheelOfTurnedLabelsTurningEveryFrameIsDrawn) {
+    rt::GameObject* box = runtime.CreateObject("Box");
+    box->SetLocalPosition(0, -500);
+    box->SetSize(200, 100);
+    box->AddComponent<rt::Sprite>("Rect")->SetColor({0, 1, 0, 1});
+    rt::GameObject* wheel = runtime.CreateObject("Wheel");
+    wheel->SetSize(500, 500);
+    wheel->AddComponent<rt::Sprite>("Circle")->SetColor({0, 0, 0.6f, 1});
+    for (int k = 0; k < 16; ++k) {
+        const float angle = float(k) * 22.5f, rad = angle * 3.14159265f / 180.f;
+        rt::GameObject* o = runtime.CreateObject("Slot", wheel);
+        o->SetLocalPosition(std::sin(rad) * 160, -std::cos(rad) * 160);
+        o->SetSize(110, 34);
+        o->SetLocalRotation(angle - 90);
+        o->AddComponent<rt::Label>(std::to_string(100 * (k + 1)), 28)->SetColor({1, 0.8f, 0, 1});
+    }
+    for (int frame = 0; frame < 60; ++frame) {
+        wheel->SetLocalRotation(-11.f * float(frame + 1));
+        Frame();
+        const rt::Color c = At(360, 140);
+        ASSERT_TRUE(c.g > 0.9f && c.r < 0.1f) << "frame " << frame << ": the box is not in the window";
+        int lit = 0;
+        for (float y = 340; y < 940; y += 2)
+            for (float x = 60; x < 660; x += 2) {
+                const rt::Color t = At(x, y);
+                lit += t.r > 0.85f && t.g > 0.65f && t.b < 0.3f;
+            }
+        ASSERT_GT(lit, 100) << "frame " << frame << ": the wheel's labels are not in the window";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowedWidgetTree, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Accelerated" : "Software"; });
 
 }  // namespace

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "runtime/Component.h"
+#include "runtime/GameObject.h"
+#include "runtime/Label.h"
 #include "runtime/Runtime.h"
+#include "runtime/Sprite.h"
 #include "runtime/services/PictureCodec.h"
 #include "runtime/services/ServiceFactory.h"
 
@@ -78,6 +83,58 @@ TEST(WindowApp, AScreenshotThatCannotBeWrittenFailsTheRun) {
     options.screenshot = "/nonexistent/dir/shot.png";
     rt::render::WindowApp window(options);
     EXPECT_EQ(window.Run(runtime), 1);
+}
+
+// Turns its object a little every frame, as the spin wheel turns its face.
+class Turner : public rt::Component {
+public:
+    void Update() override { GetGameObject().SetLocalRotation(GetGameObject().LocalRotation() + 7.f); }
+};
+
+TEST(WindowApp, ALabelTurningEveryFrameIsInTheLastFrameWithTheRest) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const auto path =
+        std::filesystem::temp_directory_path() / ("dorvani_turned_" + std::to_string(::getpid()) + ".png");
+    std::filesystem::remove(path);
+    rt::Runtime runtime(rt::MakeTestServices());
+    rt::GameObject* box = runtime.CreateObject("Box");
+    box->SetLocalPosition(0, -400);
+    box->SetSize(200, 100);
+    box->AddComponent<rt::Sprite>("Rect")->SetColor({0, 1, 0, 1});
+    rt::GameObject* wheel = runtime.CreateObject("Wheel");
+    wheel->SetSize(10, 10);
+    wheel->AddComponent<Turner>();
+    for (int k = 0; k < 16; ++k) {
+        const float angle = float(k) * 22.5f, rad = angle * 3.14159265f / 180.f;
+        rt::GameObject* o = runtime.CreateObject("Slot", wheel);
+        o->SetLocalPosition(std::sin(rad) * 160, -std::cos(rad) * 160);
+        o->SetSize(110, 34);
+        o->SetLocalRotation(angle - 90);
+        o->AddComponent<rt::Label>(std::to_string(100 * (k + 1)), 28)->SetColor({1, 0.8f, 0, 1});
+    }
+    rt::render::WindowOptions options;
+    options.frames = 40;
+    options.screenshot = path.string();
+    rt::render::WindowApp window(options);
+    ASSERT_EQ(window.Run(runtime), 0);
+
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    const rt::Picture shot = rt::PictureCodec::DecodePng(bytes);
+    ASSERT_EQ(shot.width, 540);
+    ASSERT_EQ(shot.height, 960);
+    const auto at = [&](int x, int y) { return &shot.rgb[(std::size_t(y) * 540 + std::size_t(x)) * 3]; };
+    // The box, 400 design units (300 pixels) above the middle.
+    EXPECT_GT(at(270, 180)[1], 230);
+    EXPECT_LT(at(270, 180)[0], 25);
+    int lit = 0;
+    for (int y = 240; y < 720; ++y)
+        for (int x = 30; x < 510; ++x) {
+            const std::uint8_t* c = at(x, y);
+            lit += c[0] > 215 && c[1] > 165 && c[2] < 80;
+        }
+    EXPECT_GT(lit, 200);
+    std::filesystem::remove(path);
 }
 
 }  // namespace
