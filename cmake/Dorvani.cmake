@@ -37,6 +37,7 @@ function(dorvani_folder_tests name)
     return()
   endif()
   add_executable(${name}_tests ${srcs})
+  target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name}_tests PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT "DORVANI_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets")

@@ -1,6 +1,7 @@
 // dorvani: the desktop client.
 //
-//   dorvani                                  a match against the computer in a window
+//   dorvani                                  start-up, sign-in and the lobby in a window
+//   dorvani --cdn-url http://host:7180       the same against another server
 //   dorvani --scene Scene_Stage_4player --game-type Local --seats 2
 //   dorvani --headless --autoplay --seats 4  one whole match without a window, its events printed
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/ClientApp.h"
 #include "app/HeadlessMatchRunner.h"
 #include "app/WindowedMatch.h"
 #include "base/Log.h"
@@ -23,7 +25,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool autoplay = false;
     int seats = 4;
-    std::string gameType = "AI";
+    std::string gameType = "Local";
     std::optional<std::uint64_t> seed;
     std::string scene;
     int frames = 0;
@@ -32,6 +34,10 @@ int main(int argc, char** argv) {
     std::string platform = "Desktop";
     std::string logLevel = "warn";
     std::string colour = "BLUE";
+    std::string cdnUrl;
+    std::string lbUrl;
+    std::string serverType = "Dev";
+    int channelPort = 0;
     std::vector<std::string> names;
     cli.add_flag("--headless", headless, "Run without a window");
     cli.add_flag("--autoplay", autoplay, "Every seat is played by the computer");
@@ -56,6 +62,12 @@ int main(int argc, char** argv) {
             return rt::InputField::CharacterCount(name) <= 24 ? std::string() : "longer than 24 characters";
         });
     cli.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off");
+    cli.add_option("--cdn-url", cdnUrl, "The server's HTTP address for the status file (http://host:port)");
+    cli.add_option("--lb-url", lbUrl, "The live-server lookup's address (default: the --cdn-url one)");
+    cli.add_option("--server-type", serverType, "Dev (the status file's server) or Live (asks the lookup)")
+        ->check(CLI::IsMember({"Inter_Dev", "Dev", "Live"}));
+    cli.add_option("--channel-port", channelPort, "The channel port of a Dev server")
+        ->check(CLI::Range(1, 65535));
     CLI11_PARSE(cli, argc, argv);
 
     base::SetLogLevel(logLevel);
@@ -73,6 +85,21 @@ int main(int argc, char** argv) {
         return RunHeadlessMatch(options);
     }
 
+    const auto buildPlatform = EnumUtil::Parse<BuildPlatform>(platform).value_or(BuildPlatform::Desktop);
+    if (scene.empty()) {
+        ClientOptions client;
+        client.dataDir = dataDir;
+        client.cdnUrl = cdnUrl;
+        client.loadBalancerUrl = lbUrl;
+        client.serverType = EnumUtil::Parse<SERVERTYPE>(serverType).value_or(SERVERTYPE::Dev);
+        client.channelPort = channelPort;
+        client.platform = buildPlatform;
+        client.frames = frames;
+        client.screenshot = screenshot;
+        if (!screenshot.empty() && frames == 0) client.frames = 1;
+        return RunClient(client);
+    }
+
     WindowedMatchOptions options;
     options.scene = scene;
     options.gameType = type;
@@ -85,7 +112,7 @@ int main(int argc, char** argv) {
     options.names = names;
     options.colour = EnumUtil::Parse<PLAYER_COLOR>(colour).value_or(PLAYER_COLOR::BLUE);
     // Phone behaviour only shows in a window (the screen and the store links).
-    options.platform = EnumUtil::Parse<BuildPlatform>(platform).value_or(BuildPlatform::Desktop);
+    options.platform = buildPlatform;
     if (!screenshot.empty() && frames == 0) options.frames = 1;
     return RunWindowedMatch(options);
 }

@@ -14,6 +14,9 @@ public:
         NetworkHandler* network = NetworkHandler::Get();
         return Channel_Sender::Get() && network && network->Get_ChannelSocket();
     }
+    void PlayComStart() override {
+        if (Channel_Sender* sender = Channel_Sender::Get()) sender->PLAY_COM_START();
+    }
     void PlayComEnd(std::uint8_t playerCount, std::uint8_t rank) override {
         if (Channel_Sender* sender = Channel_Sender::Get()) sender->PLAY_COM_END(playerCount, rank);
     }

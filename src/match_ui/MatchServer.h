@@ -16,6 +16,8 @@ public:
 
     // A server is there to answer.
     virtual bool Connected() const = 0;
+    // A match against the computer begins; its end is reported with PlayComEnd.
+    virtual void PlayComStart() {}
     virtual void PlayComEnd(std::uint8_t playerCount, std::uint8_t rank) = 0;
     virtual void DiceAutoRoll(std::uint8_t isOn) = 0;
     virtual void DiceRoll(std::uint8_t diceGauge) = 0;

@@ -5,6 +5,7 @@
 #include "engine/IngameManager.h"
 #include "engine/Player.h"
 #include "match_ui/MatchScreen.h"
+#include "match_ui/MatchServer.h"
 #include "match_ui/RoomManager.h"
 #include "runtime/Runtime.h"
 #include "shell/LocalizeManager.h"
@@ -47,6 +48,8 @@ void OfflineMatch::StartAI(int seats, const USER_INFO_RECORD& user, bool compute
     im.SetPlayerColor(static_cast<int>(RoomManager::Get().m_playerColor));
     im.SetPlayers({SeatOf(user)});
     im.SetAutoPlayAllSeats(computerPlaysUser);
+    // The server pays the end of a match it saw begin.
+    if (MatchServer& server = MatchServer::Get(); server.Connected()) server.PlayComStart();
     // Two or four seats against the computer both play on the four-area board.
     SceneControlManager::Get().ChangeScene(SCENE_TYPE::Scene_Stage_4player);
 }

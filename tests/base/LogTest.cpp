@@ -6,28 +6,15 @@
 #include <string>
 #include <vector>
 
-#include <spdlog/sinks/base_sink.h>
+#include "support/LogCapture.h"
 
 namespace {
-
-class LinesSink : public spdlog::sinks::base_sink<std::mutex> {
-public:
-    std::vector<std::string> lines;
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override {
-        lines.emplace_back(msg.payload.data(), msg.payload.size());
-    }
-    void flush_() override {}
-};
 
 constexpr base::LogChannel Quiet{"TEST_QUIET"};
 constexpr base::LogChannel Loud{"TEST_LOUD"};
 
 TEST(Log, AChannelLevelOverridesTheLevelForAllAndAnUnknownNameChangesNothing) {
-    auto sink = std::make_shared<LinesSink>();
-    base::Logger(Quiet)->sinks().push_back(sink);
-    base::Logger(Loud)->sinks().push_back(sink);
+    testsupport::LogCapture quiet(Quiet), loud(Loud);
 
     ASSERT_TRUE(base::SetLogLevel("info"));
     ASSERT_TRUE(base::SetChannelLevel(Quiet, "error"));
@@ -37,10 +24,8 @@ TEST(Log, AChannelLevelOverridesTheLevelForAllAndAnUnknownNameChangesNothing) {
     base::Logger(Quiet)->info("hidden");
     base::Logger(Loud)->info("shown");
     base::Logger(Quiet)->error("shown too");
-    EXPECT_EQ(sink->lines, (std::vector<std::string>{"shown", "shown too"}));
-
-    base::Logger(Quiet)->sinks().pop_back();
-    base::Logger(Loud)->sinks().pop_back();
+    EXPECT_EQ(loud.Lines(), (std::vector<std::string>{"shown"}));
+    EXPECT_EQ(quiet.Lines(), (std::vector<std::string>{"shown too"}));
 }
 
 struct ExcerptCase {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/base_sink.h>
 
 #include "base/Log.h"
 #include "network/MainMessageHandler.h"
 #include "runtime/Runtime.h"
 #include "runtime/services/ServiceFactory.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -115,27 +115,14 @@ TEST_F(Poster, AnEmptyHandleOrAMissingMessagePostsNothing) {
     EXPECT_EQ(g_alive, 0);
 }
 
-class Capture : public spdlog::sinks::base_sink<std::mutex> {
-public:
-    std::vector<std::string> lines;
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override {
-        lines.emplace_back(msg.payload.data(), msg.payload.size());
-    }
-    void flush_() override {}
-};
-
 TEST_F(Poster, GetOnAWorkerThreadIsLoggedAndGivesNull) {
-    auto sink = std::make_shared<Capture>();
-    base::Logger(base::Channels::RUNTIME)->sinks().push_back(sink);
+    testsupport::LogCapture log(base::Channels::RUNTIME);
     MainMessageHandler* fromWorker = queue;
     std::thread worker([&] { fromWorker = MainMessageHandler::Get(); });
     worker.join();
-    base::Logger(base::Channels::RUNTIME)->sinks().pop_back();
     EXPECT_EQ(fromWorker, nullptr);
-    ASSERT_EQ(sink->lines.size(), 1u);
-    EXPECT_EQ(sink->lines[0],
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0],
               "MainMessageHandler::Get() called on a thread without a runtime; returns nothing");
     EXPECT_EQ(MainMessageHandler::Get(), queue);  // the main thread still reaches it
 }

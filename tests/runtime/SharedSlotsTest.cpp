@@ -5,11 +5,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/base_sink.h>
 
 #include "base/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shared.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -165,22 +165,10 @@ TEST(SharedSlotsDeathTest, DestructorsThatReachEachOtherStopTheProcess) {
 
 // --- threads ---------------------------------------------------------------------------------
 
-class Capture : public spdlog::sinks::base_sink<std::mutex> {
-public:
-    std::vector<std::string> lines;
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override {
-        lines.emplace_back(msg.payload.data(), msg.payload.size());
-    }
-    void flush_() override {}
-};
-
 TEST_F(SharedSlots, AWorkerThreadGetsNothingAndTheCallIsLogged) {
     AddManager(runtime, 1);
     rt::SharedInstance<Counter>();
-    auto sink = std::make_shared<Capture>();
-    base::Logger(base::Channels::RUNTIME)->sinks().push_back(sink);
+    testsupport::LogCapture log(base::Channels::RUNTIME);
     Manager* seen = reinterpret_cast<Manager*>(1);
     Counter* counter = reinterpret_cast<Counter*>(1);
     std::thread worker([&] {
@@ -188,12 +176,12 @@ TEST_F(SharedSlots, AWorkerThreadGetsNothingAndTheCallIsLogged) {
         counter = rt::FindSharedInstance<Counter>();
     });
     worker.join();
-    base::Logger(base::Channels::RUNTIME)->sinks().pop_back();
     EXPECT_EQ(seen, nullptr);
     EXPECT_EQ(counter, nullptr);
-    ASSERT_EQ(sink->lines.size(), 1u);
-    EXPECT_NE(sink->lines[0].find("Manager::Get() called on a thread without a runtime"), std::string::npos)
-        << sink->lines[0];
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Manager::Get() called on a thread without a runtime"), std::string::npos)
+        << lines[0];
 }
 
 }  // namespace

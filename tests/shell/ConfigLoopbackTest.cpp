@@ -50,7 +50,7 @@ protected:
     void Start() {
         auto local = m_assets.LoadText(ConfigManager::ConfigFileName);
         ASSERT_TRUE(local.has_value());
-        const std::string packaged = "http://127.0.0.1:8080";
+        const std::string packaged = "http://127.0.0.1:7180";
         const auto at = local->find(packaged);
         ASSERT_NE(at, std::string::npos);
         local->replace(at, packaged.size(), "http://127.0.0.1:" + std::to_string(m_port));

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/base_sink.h>
 
 #include "base/Log.h"
 #include "runtime/Runtime.h"
@@ -14,6 +13,7 @@
 #include "runtime/services/ServiceFactory.h"
 #include "shell/ConfigManager.h"
 #include "shell/SW_TAG.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -285,30 +285,17 @@ INSTANTIATE_TEST_SUITE_P(ConfigVersionTable, ConfigVersions,
                                          VersionCase{10, 10, 7, 4},  // unknown: like a failed download
                                          VersionCase{10, 10, -1, 4}, VersionCase{10, 11, 5, 2}));
 
-// Collects the lines the "INFO" channel writes while it lives.
-class InfoLines : public spdlog::sinks::base_sink<std::mutex> {
-public:
-    std::vector<std::string> lines;
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override {
-        lines.emplace_back(msg.payload.data(), msg.payload.size());
-    }
-    void flush_() override {}
-};
-
 TEST_F(ConfigManagerTest, OutsideTextReachesTheLogAsAShortPrefixOnly) {
-    auto sink = std::make_shared<InfoLines>();
-    const auto logger = base::Logger(base::Channels::INFO);
-    logger->sinks().push_back(sink);
+    std::optional<testsupport::LogCapture> log(base::Channels::INFO);
     Start();
     const std::string huge(4u << 20, 'x');
     Script(Good("<ConfigXmlData><GameVersion>" + huge + "</GameVersion></ConfigXmlData>"));
     Download();
-    logger->sinks().pop_back();
+    const auto lines = log->Lines();
+    log.reset();
     EXPECT_EQ(Status(), 4);
     std::size_t longest = 0, mentions = 0;
-    for (const auto& line : sink->lines) {
+    for (const auto& line : lines) {
         longest = std::max(longest, line.size());
         mentions += line.find("xxxxxxxxxx") != std::string::npos;
     }

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/base_sink.h>
 
 #include "base/Log.h"
 #include "shell/StringConst.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -29,31 +29,6 @@ std::ostream& operator<<(std::ostream& os, const Point& p) {
 DORVANI_ENUM_NAMES(Suit, Hearts, Spades, Clubs)
 
 namespace {
-
-// Collects the error lines one channel writes while it lives.
-class CaptureSink : public spdlog::sinks::base_sink<std::mutex> {
-public:
-    std::vector<std::string> lines;
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override {
-        lines.emplace_back(msg.payload.data(), msg.payload.size());
-    }
-    void flush_() override {}
-};
-
-class LogCapture {
-public:
-    explicit LogCapture(std::string_view channel) : m_logger(base::Logger(base::LogChannel{channel})) {
-        m_logger->sinks().push_back(m_sink);
-    }
-    ~LogCapture() { m_logger->sinks().pop_back(); }
-    const std::vector<std::string>& Lines() const { return m_sink->lines; }
-
-private:
-    std::shared_ptr<spdlog::logger> m_logger;
-    std::shared_ptr<CaptureSink> m_sink = std::make_shared<CaptureSink>();
-};
 
 struct FormatCase {
     std::string format;
@@ -118,7 +93,7 @@ struct MalformedCase {
 class MalformedFormat : public testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedFormat, LogsAnErrorAndKeepsTheBadPiece) {
-    LogCapture capture("INFO");
+    testsupport::LogCapture capture(base::Channels::INFO);
     EXPECT_EQ(StringUtil::Format(GetParam().format, 1, 2), GetParam().want);
     ASSERT_EQ(capture.Lines().size(), 1u);
     EXPECT_NE(capture.Lines()[0].find("StringUtil.Format"), std::string::npos);
@@ -134,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, MalformedFormat,
                                          MalformedCase{"{-1}", "{-1}"}));
 
 TEST(StringUtilFormat, WellFormedFormatsLogNothing) {
-    LogCapture capture("INFO");
+    testsupport::LogCapture capture(base::Channels::INFO);
     StringUtil::Format("{0:n0} {1,0:00} {{}}", 1, 2);
     EXPECT_TRUE(capture.Lines().empty());
 }

@@ -1,0 +1,46 @@
+#include "app/ClientApp.h"
+
+#include "app/ApplicationManager.h"
+#include "app/PopupNetworkUI.h"
+#include "lobby/ClientScenes.h"
+#include "match_ui/OfflineMatch.h"
+#include "network/NetworkHandler.h"
+#include "shell/ConfigManager.h"
+#include "shell/OptionManager.h"
+#include "shell/SW_TAG.h"
+#include "shell/Util.h"
+
+void PrepareClient(rt::Runtime& runtime, const ClientOptions& options) {
+    Util::SetBuildPlatform(options.platform);
+    rt::GameObject* manager = runtime.CreateObject("Manager");
+    manager->SetTag(std::string(SW_TAG::MANAGER));
+    runtime.DontDestroyOnLoad(manager);
+    auto* application = manager->AddComponent<ApplicationManager>();
+    auto* config = manager->AddComponent<ConfigManager>();
+    config->LoadFromFile();
+    if (!options.cdnUrl.empty() && config->mLocalData) config->mLocalData->CdnUrl = options.cdnUrl;
+
+    PopupNetworkUI::CreateNetworkObject(runtime);
+    if (NetworkHandler* network = NetworkHandler::Get()) {
+        network->ConnectServerInfo.m_selectServerType = options.serverType;
+        if (options.channelPort > 0)
+            for (ChannelInfo& entry : network->ConnectServerInfo.list_channelinfo)
+                entry.port = options.channelPort;
+    }
+    OfflineMatch::CreateMatchObjects(runtime);
+    // After the sound object, which asks the options whether effects may play.
+    manager->AddComponent<OptionManager>()->Initialize();
+    ClientScenes::CreateUserObject(runtime);
+
+    LoginSettings login;
+    login.loadBalancerUrl = !options.loadBalancerUrl.empty() ? options.loadBalancerUrl
+                            : config->mLocalData             ? config->mLocalData->CdnUrl
+                                                             : std::string();
+    login.playServices = options.playServices;
+    login.goToStoreForUpdate = [] {
+        if (ApplicationManager* app = ApplicationManager::Get()) app->GoToStoreForUpdate();
+    };
+    (void)application;
+    ClientScenes::Register(runtime, std::move(login));
+    runtime.LoadScene("Scene_Init");
+}

@@ -1,0 +1,50 @@
+#pragma once
+// `dorvani` without --scene: the whole client from start-up through patch and sign-in to the
+// lobby. The runtime's objects are made by PrepareClient, which tests call on a runtime without
+// a window; RunClient opens the window around it.
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "lobby/LoginSettings.h"
+#include "network/ServerInfo.h"
+#include "runtime/Runtime.h"
+#include "runtime/services/DataDirectory.h"
+#include "runtime/services/ServiceFactory.h"
+#include "shell/BuildPlatform.h"
+
+struct ClientOptions {
+    std::filesystem::path dataDir;  // empty: the user's data folder
+    // The content server of the status file ("http://host:port"); empty: the packaged one.
+    std::string cdnUrl;
+    // The live-server lookup's endpoint; empty: the content server's.
+    std::string loadBalancerUrl;
+    SERVERTYPE serverType = SERVERTYPE::Dev;
+    int channelPort = 0;  // 0: the build's channel port
+    BuildPlatform platform = BuildPlatform::Desktop;
+    std::shared_ptr<IPlayServicesAuth> playServices;
+    int frames = 0;
+    std::string screenshot;
+};
+
+// The persistent objects (application, status configuration, options, network, tables, texts,
+// sound, the user model) and every scene; then the start-up scene is asked for.
+void PrepareClient(rt::Runtime& runtime, const ClientOptions& options);
+
+#if __has_include(<SDL.h>)
+#include "render/WindowApp.h"
+
+inline int RunClient(const ClientOptions& options) {
+    rt::Services services = rt::MakeDesktopServices(rt::DataDirectory(options.dataDir));
+    services.audio = rt::render::WindowApp::CreateAudio();
+    rt::render::WindowOptions window;
+    window.frames = options.frames;
+    window.screenshot = options.screenshot;
+    rt::render::WindowApp app(window);
+    services.screen = app.CreateScreen();
+    rt::Runtime runtime(std::move(services));
+    PrepareClient(runtime, options);
+    return app.Run(runtime);
+}
+#endif

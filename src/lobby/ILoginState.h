@@ -1,0 +1,19 @@
+#pragma once
+// The base of the login scene's three states (logo, patch, login).
+#include "runtime/Component.h"
+
+class Scene_Login;
+class UIScene_Login;
+
+class ILoginState : public rt::Component {
+public:
+    void SetScene(Scene_Login* scene) { m_sceneLogin = scene; }
+    UIScene_Login* GetLoginUI() const;
+
+    virtual void EnterState() {}
+    virtual void ExitState() {}
+    virtual void UpdateEx() {}
+
+protected:
+    Scene_Login* m_sceneLogin = nullptr;
+};

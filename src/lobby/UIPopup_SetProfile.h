@@ -1,0 +1,55 @@
+#pragma once
+// The profile popup: a nickname once (registration), a country and a built-in picture at any
+// time. A new account must finish it: there is no back button and the back key leaves it open.
+// The country chooser is a paged panel of flags over the card; the pictures are a grid.
+#include <string>
+#include <vector>
+
+#include "protocol/ChannelRecords.h"
+#include "ui/IUIPopup.h"
+
+namespace rt {
+class InputField;
+class Label;
+class Sprite;
+}  // namespace rt
+struct PopupLayer;
+
+class UIPopup_SetProfile : public IUIPopup {
+public:
+    static constexpr int CountriesPerPage = 24;
+
+    static UIPopup_SetProfile* Create(PopupLayer& layer);
+
+    POPUP_TYPE GetPopupType() override { return POPUP_TYPE::SET_PROFILE; }
+    bool EnableCloseWithBackButton() override { return HasBackButton(); }
+    void OnOpenPopup(OnCloseCallback closeCallback) override;
+
+    void SelectPicture(std::uint8_t bAvatarIcon);
+    void SelectedCountry(const std::string& szNationCode);
+    void OnClick_Continue();
+    void OnClick_Back();
+    void OnClick_SelectFlag();
+    void ShowCountryPage(int page);
+    // A signed-in user edits; a new one registers and cannot go back.
+    bool HasBackButton() const;
+
+    rt::Sprite* m_picture = nullptr;
+    rt::Sprite* m_countryFlag = nullptr;
+    rt::Label* m_countryName = nullptr;
+    rt::InputField* m_inputNickName = nullptr;
+    rt::GameObject* m_countryPanel = nullptr;
+    rt::GameObject* m_continueButton = nullptr;
+    rt::GameObject* m_backButton = nullptr;
+    USER_BASIC_INFO m_editInfo;
+
+private:
+    void BuildCountryPanel(rt::GameObject* card);
+    void BuildPictures(rt::GameObject* card);
+    void Highlight();
+
+    std::vector<rt::GameObject*> m_countrySlots;
+    std::vector<std::pair<int, rt::GameObject*>> m_pictureMarks;
+    int m_countryPage = 0;
+    rt::Label* m_pageLabel = nullptr;
+};

@@ -1,0 +1,196 @@
+#include "lobby/UserMessageHandler.h"
+
+#include "match_ui/MatchUIBuilder.h"
+#include "match_ui/RoomManager.h"
+#include "network/Channel_Receiver.h"
+#include "network/NetworkHandler.h"
+#include "shell/DebugUtil.h"
+#include "shell/MainUserDataInfo.h"
+#include "shell/SceneControlManager.h"
+#include "shell/StringUtil.h"
+#include "ui/UIHandler_LoadingPopup.h"
+#include "ui/UIHandler_MsgBox.h"
+#include "ui/UIPopupHandler.h"
+
+namespace {
+
+void Box(const std::string& title, const std::string& message) {
+    if (UIHandler_MsgBox* box = UIHandler_MsgBox::Get()) {
+        box->SetConfirmBox(title, message);
+        return;
+    }
+    DebugUtil::Warning("{0} : {1}", title, message);
+}
+
+void CloseSmall() {
+    if (UIHandler_LoadingPopup* loading = UIHandler_LoadingPopup::Get()) loading->CloseLoadingPopup_Small();
+}
+void CloseLarge() {
+    if (UIHandler_LoadingPopup* loading = UIHandler_LoadingPopup::Get()) loading->CloseLoadingPopup();
+}
+
+void SignedIn(const USER_BASIC_INFO& record) {
+    if (MainUserDataInfo* user = MainUserDataInfo::Get()) {
+        user->m_basicInfo = record;
+        user->m_level = record.iLevel;
+    }
+    UserMessageHandler::SyncMatchUser();
+    if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->ClosePopup(POPUP_TYPE::CONNECT_ACCOUNT);
+    SceneControlManager::Get().ChangeScene(SCENE_TYPE::Scene_Lobby);
+}
+
+}  // namespace
+
+void UserMessageHandler::Start() {
+    Channel_Receiver* receiver = Channel_Receiver::Get();
+    if (!receiver) {
+        DebugUtil::Warning("UserMessageHandler : no Channel_Receiver; the account is not followed");
+        return;
+    }
+    receiver->AddHandler(static_cast<IChannelLoginHandler*>(this));
+    receiver->AddHandler(static_cast<IChannelUserHandler*>(this));
+    receiver->AddHandler(static_cast<IChannelProfileHandler*>(this));
+    receiver->AddHandler(static_cast<IChannelRewardHandler*>(this));
+    receiver->AddHandler(static_cast<IChannelMatchHandler*>(this));
+    m_registered = true;
+}
+
+void UserMessageHandler::OnDestroy() {
+    if (!m_registered) return;
+    if (Channel_Receiver* receiver = Channel_Receiver::Get()) {
+        receiver->RemoveHandler(static_cast<IChannelLoginHandler*>(this));
+        receiver->RemoveHandler(static_cast<IChannelUserHandler*>(this));
+        receiver->RemoveHandler(static_cast<IChannelProfileHandler*>(this));
+        receiver->RemoveHandler(static_cast<IChannelRewardHandler*>(this));
+        receiver->RemoveHandler(static_cast<IChannelMatchHandler*>(this));
+    }
+}
+
+void UserMessageHandler::SyncMatchUser() {
+    MainUserDataInfo* user = MainUserDataInfo::Get();
+    if (!user) return;
+    USER_INFO_RECORD& me = RoomManager::Get().m_myInfo;
+    const USER_BASIC_INFO& b = user->m_basicInfo;
+    me.iUid = b.iUid;
+    me.szNickname = b.szNickname;
+    me.szNationCode = b.szNationCode;
+    me.szPicUrl = b.szPicUrl;
+    me.bAvatarIcon = b.bAvatarIcon;
+    me.iLevel = static_cast<std::int16_t>(user->m_level);
+    me.iGameMoney = b.iGameMoney;
+    me.iCash = b.iCash;
+    me.iWinCount = user->iWinCount;
+    me.iLoseCount = user->iLoseCount;
+    me.iWinCountAi = user->iWinCountAI;
+    me.iLoseCountAi = user->iLoseCountAI;
+}
+
+void UserMessageHandler::HandlePacket(const SC_LOGIN_RES& pkt) {
+    CloseSmall();
+    DebugUtil::Log(DebugUtil::RECV, "SC_LOGIN_RES : {0}", pkt.sErrorCode);
+    if (pkt.sErrorCode == 0) {
+        SignedIn(pkt.userBasicInfo);
+        return;
+    }
+    if (pkt.sErrorCode == 1) {
+        // No account for this id yet: the profile registers one.
+        if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->OpenPopup(POPUP_TYPE::SET_PROFILE);
+        return;
+    }
+    Box("ERROR SC_LOGIN_RES", StringUtil::Format("ErrorCode : {0}", pkt.sErrorCode));
+}
+
+void UserMessageHandler::HandlePacket(const SC_MEMBER_REGIST_RES& pkt) {
+    CloseLarge();
+    DebugUtil::Log(DebugUtil::RECV, "SC_MEMBER_REGIST_RES : {0}", pkt.sErrorCode);
+    if (pkt.sErrorCode == 0) {
+        if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->ClosePopup(POPUP_TYPE::SET_PROFILE);
+        SignedIn(pkt.userBasicInfo);
+        return;
+    }
+    if (pkt.sErrorCode == 1) {
+        Box(ui::Txt("Error", "Error"), ui::Txt("NickName_Duplicate", "That nickname is taken."));
+        return;
+    }
+    Box("ERROR SC_MEMBER_REGIST_RES", StringUtil::Format("ErrorCode : {0}", pkt.sErrorCode));
+}
+
+void UserMessageHandler::HandlePacket(const SC_CONNECTACCOUNT_RES& pkt) {
+    CloseLarge();
+    if (pkt.sErrorCode != 0) {
+        Box(ui::Txt("Error", "Error"),
+            StringUtil::Format(" Fail connect social account : {0}", pkt.sErrorCode));
+        return;
+    }
+    // Signed in again with the linked account from the login scene.
+    if (NetworkHandler* network = NetworkHandler::Get()) network->Close_Socket();
+    if (MainUserDataInfo* user = MainUserDataInfo::Get()) user->isReLoginReq = true;
+    SceneControlManager::Get().ChangeScene(SCENE_TYPE::Scene_Login);
+}
+
+void UserMessageHandler::HandlePacket(const SC_USER_GAME_INFO& pkt) {
+    MainUserDataInfo* user = MainUserDataInfo::Get();
+    if (!user) return;
+    user->m_level = pkt.sLevel;
+    user->m_basicInfo.iLevel = pkt.sLevel;
+    user->m_exp = pkt.iExp;
+    user->m_expMinThisLevel = pkt.iExpMinThisLevel;
+    user->m_expMaxThisLevel = pkt.iExpMaxThisLevel;
+    user->iWinCount = pkt.iWinCount;
+    user->iLoseCount = pkt.iLoseCount;
+    user->iWinCountAI = pkt.iWinCountAI;
+    user->iLoseCountAI = pkt.iLoseCountAI;
+    SyncMatchUser();
+    user->RefreshPlayerInfo();
+}
+
+void UserMessageHandler::HandlePacket(const SC_USER_MONEY_INFO& pkt) {
+    MainUserDataInfo* user = MainUserDataInfo::Get();
+    if (!user) return;
+    user->SetAssetInfo(pkt.iGameMoney, pkt.iCash);
+    SyncMatchUser();
+}
+
+void UserMessageHandler::HandlePacket(const SC_ROOM_REJOIN_INFO& pkt) {
+    if (MainUserDataInfo* user = MainUserDataInfo::Get()) user->SetRejoinInfo(pkt);
+}
+
+void UserMessageHandler::HandlePacket(const SC_MEMBER_EDIT_RES& pkt) {
+    CloseLarge();
+    if (pkt.sErrorCode != 0) {
+        Box("ERROR SC_MEMBER_EDIT_RES", StringUtil::Format("ErrorCode : {0}", pkt.sErrorCode));
+        return;
+    }
+    MainUserDataInfo* user = MainUserDataInfo::Get();
+    if (!user) return;
+    user->m_basicInfo = pkt.userBasicInfo;
+    SyncMatchUser();
+    user->UserPhotoComplete();
+}
+
+void UserMessageHandler::HandlePacket(const SC_LOBBY_ENTER_RES& pkt) {
+    CloseSmall();
+    MainUserDataInfo* user = MainUserDataInfo::Get();
+    if (!user) return;
+    user->m_maxBuddyCount = pkt.sMaxBuddiesCount;
+    user->m_adsEnableCount = pkt.byAdsFreeCount;
+    user->m_adsNextWaitSec = float(pkt.iAdsNextWaitSec);
+    user->m_adsCrystalEnableCount = pkt.byAdsCrystalFreeCount;
+    user->m_adsCrystalNextWaitSec = float(pkt.iAdsCrystalNextWaitSec);
+    user->m_spinEnableCount = pkt.bySpinFreeCount;
+    user->m_spinNextWaitSec = float(pkt.iSpinNextWaitSec);
+    user->m_spinAdsEnableCount = pkt.bySpinAdsCount;
+    user->m_spinAdsNextWaitSec = float(pkt.iSpinAdsNextWaitSec);
+    user->RefreshPlayerInfo();
+}
+
+void UserMessageHandler::HandlePacket(const SC_PLAY_COM_END_RES& pkt) {
+    if (pkt.sErrorCode != 0) return;
+    MainUserDataInfo* user = MainUserDataInfo::Get();
+    if (!user) return;
+    user->iWinCountAI = pkt.iWinCountAI;
+    user->iLoseCountAI = pkt.iLoseCountAI;
+    user->m_basicInfo.iGameMoney = pkt.iGameMoney;
+    SyncMatchUser();
+    user->RefreshPlayerInfo();
+}
