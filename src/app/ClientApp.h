@@ -26,6 +26,9 @@ struct ClientOptions {
     std::shared_ptr<IPlayServicesAuth> playServices;
     int frames = 0;
     std::string screenshot;
+    std::string socialKitFile;  // a file-backed social network (tests, demonstrations)
+    std::string show;           // a development screen to open (PlatformSetup::ShowNames)
+    int wins = 0;               // with show: the local user's win counts
 };
 
 // The persistent objects (application, status configuration, options, network, tables, texts,

@@ -14,6 +14,7 @@
 
 #include "app/ClientApp.h"
 #include "app/HeadlessMatchRunner.h"
+#include "app/PlatformSetup.h"
 #include "app/WindowedMatch.h"
 #include "base/Log.h"
 #include "runtime/InputField.h"
@@ -68,6 +69,17 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"Inter_Dev", "Dev", "Live"}));
     cli.add_option("--channel-port", channelPort, "The channel port of a Dev server")
         ->check(CLI::Range(1, 65535));
+    std::string socialKit;
+    std::string show;
+    int wins = 0;
+    cli.add_option("--social-kit", socialKit,
+                   "A JSON file of a social-network user, friends and invitable friends to sign in with")
+        ->check([](const std::string& path) { return PlatformSetup::CheckSocialKitFile(path); });
+    cli.add_option("--show", show, "Development: open this screen a few frames after start")
+        ->check(CLI::IsMember(std::vector<std::string>(std::begin(PlatformSetup::ShowNames),
+                                                       std::end(PlatformSetup::ShowNames))));
+    cli.add_option("--wins", wins, "Development: with --show achievements, the local user's win counts")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
 
     base::SetLogLevel(logLevel);
@@ -96,6 +108,9 @@ int main(int argc, char** argv) {
         client.platform = buildPlatform;
         client.frames = frames;
         client.screenshot = screenshot;
+        client.socialKitFile = socialKit;
+        client.show = show;
+        client.wins = wins;
         if (!screenshot.empty() && frames == 0) client.frames = 1;
         return RunClient(client);
     }
@@ -110,6 +125,9 @@ int main(int argc, char** argv) {
     options.screenshot = screenshot;
     options.dataDir = dataDir;
     options.names = names;
+    options.socialKitFile = socialKit;
+    options.show = show;
+    options.wins = wins;
     options.colour = EnumUtil::Parse<PLAYER_COLOR>(colour).value_or(PLAYER_COLOR::BLUE);
     // Phone behaviour only shows in a window (the screen and the store links).
     options.platform = buildPlatform;

@@ -2,8 +2,12 @@
 
 #include "match_ui/MatchExit.h"
 #include "network/Channel_Sender.h"
+#include "platform/GoogleADMobManager_Reward.h"
+#include "platform/SocialArchieveManager.h"
+#include "platform/SocialServiceManager.h"
 #include "shell/MainUserDataInfo.h"
 #include "shell/SoundManager.h"
+#include "shell/Util.h"
 #include "ui/UIPopupHandler.h"
 
 namespace {
@@ -31,6 +35,13 @@ void Scene_Lobby::Update() {
         if (Channel_Sender* sender = Channel_Sender::Get()) sender->LOBBY_ENTER_REQ();
         user->receiveLobbyInfo = true;
     }
+    // The desktop's play services are the signed-in account's: they sign in with it here, once
+    // per run (a repeated call while signed in is ignored), and fill the achievements.
+    if (user && user->m_basicInfo.iUid != 0 && !Util::IsMobileMode() &&
+        !SocialServiceManager::Get().Authenticated())
+        SocialServiceManager::Get().Authenticate([](bool success) {
+            if (success) SocialArchieveManager::Get().LoadArchievement();
+        });
     // Buddies and invitations come with their own issue; the rejoin asks for the match's state.
     if (user && user->isRejoin())
         if (Channel_Sender* sender = Channel_Sender::Get()) sender->ROOM_PLAY_INFO_ALL();
@@ -40,6 +51,11 @@ void Scene_Lobby::Update() {
 bool Scene_Lobby::HasPopup(POPUP_TYPE type) const {
     UIPopupHandler* popups = UIPopupHandler::Get();
     return popups && popups->GetPopup(type);
+}
+
+void Scene_Lobby::OnClick_FreeVideo() {
+    if (auto* reward = GoogleADMobManager_Reward::Get())
+        reward->ShowVideo(Message::RewardVideoMsg::REWARDVIDEOTYPE::REWARD_VIDEO_COIN);
 }
 
 void Scene_Lobby::OnClick_PlayAI() {

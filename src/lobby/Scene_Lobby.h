@@ -24,6 +24,8 @@ public:
     void OnClick_Store();
     void OnClick_Setting();
     void OnClick_GameExit();
+    // The free coin video: refused while none is left.
+    void OnClick_FreeVideo();
 
     // Whether this build's lobby holds the popup of a kind (the others' buttons are disabled).
     bool HasPopup(POPUP_TYPE type) const;

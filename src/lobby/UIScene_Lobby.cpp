@@ -129,8 +129,9 @@ UIScene_Lobby* UIScene_Lobby::Create(rt::GameObject* parent, Scene_Lobby* scene)
                 ui::Text(badge, "Count", "0", 0, 0, 44, 32, ui::text::Small, ui::color::White);
         }
     }
-    // Free coin videos: the count shows only while some are left.
-    rt::GameObject* ads = ui::Node(top, "FreeCoins", 70, -32);
+    // Free coin videos: the count shows only while some are left; a tap offers the video.
+    rt::GameObject* ads = ui::Node(top, "FreeCoins", 70, -32, 60, 60);
+    ads->AddComponent<rt::Button>([scene] { scene->OnClick_FreeVideo(); });
     ui::Box(ads, "Icon", "Video", 0, 0, 44, 44);
     rt::GameObject* adBadge = ui::Node(ads, "Badge", 22, -18);
     ui::Box(adBadge, "Back", ui::sprite::Button, 0, 0, 36, 30, ui::color::Danger);

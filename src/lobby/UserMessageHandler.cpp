@@ -1,5 +1,8 @@
 #include "lobby/UserMessageHandler.h"
 
+#include "platform/SocialArchieveManager.h"
+#include "platform/SocialServiceManager.h"
+
 #include "match_ui/MatchUIBuilder.h"
 #include "match_ui/RoomManager.h"
 #include "network/Channel_Receiver.h"
@@ -193,4 +196,7 @@ void UserMessageHandler::HandlePacket(const SC_PLAY_COM_END_RES& pkt) {
     user->m_basicInfo.iGameMoney = pkt.iGameMoney;
     SyncMatchUser();
     user->RefreshPlayerInfo();
+    // After the win counts are stored: the leaderboard and the computer-win achievements.
+    SocialServiceManager::Get().ReportScore(pkt.iScore);
+    SocialArchieveManager::Get().CheckUpload_VsAI();
 }

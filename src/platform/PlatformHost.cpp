@@ -1,36 +1,65 @@
 #include "platform/PlatformHost.h"
 
 #include "network/Channel_Sender.h"
-#include "runtime/IPreferences.h"
+#include "platform/SocialArchieveManager.h"
+#include "platform/SocialServiceManager.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shared.h"
 #include "shell/DebugUtil.h"
-#include "shell/OptionManager.h"
+#include "shell/MainUserDataInfo.h"
+#include "shell/PlatformManager.h"
 
 namespace {
 
-// The game's own: requests through the channel connection. Until the user model exists the
-// counts read 0 and the account is empty.
+// The game's own: the user model, the platform settings and the channel connection. Without a
+// user model (before start-up made it) the counts read 0 and the account is empty.
 class ChannelPlatformHost : public PlatformHost {
 public:
-    std::int32_t WinCount() const override { return 0; }
-    std::int32_t WinCountAI() const override { return 0; }
-    std::int32_t AdsEnableCount() const override { return 0; }
-    std::int32_t AdsCrystalEnableCount() const override { return 0; }
-    std::int32_t SpinEnableCount() const override { return 0; }
-    std::int32_t SpinAdsEnableCount() const override { return 0; }
-    std::string AccountId() const override { return {}; }
-    std::string Nickname() const override { return {}; }
+    template <class Field>
+    static std::int32_t Read(Field field) {
+        const MainUserDataInfo* user = MainUserDataInfo::Get();
+        return user ? field(*user) : 0;
+    }
+    std::int32_t WinCount() const override {
+        return Read([](const MainUserDataInfo& u) { return u.iWinCount; });
+    }
+    std::int32_t WinCountAI() const override {
+        return Read([](const MainUserDataInfo& u) { return u.iWinCountAI; });
+    }
+    std::int32_t AdsEnableCount() const override {
+        return Read([](const MainUserDataInfo& u) { return u.m_adsEnableCount; });
+    }
+    std::int32_t AdsCrystalEnableCount() const override {
+        return Read([](const MainUserDataInfo& u) { return u.m_adsCrystalEnableCount; });
+    }
+    std::int32_t SpinEnableCount() const override {
+        return Read([](const MainUserDataInfo& u) { return u.m_spinEnableCount; });
+    }
+    std::int32_t SpinAdsEnableCount() const override {
+        return Read([](const MainUserDataInfo& u) { return u.m_spinAdsEnableCount; });
+    }
+    std::string AccountId() const override {
+        const MainUserDataInfo* user = MainUserDataInfo::Get();
+        return user && user->m_basicInfo.iUid != 0 ? std::to_string(user->m_basicInfo.iUid) : std::string();
+    }
+    std::string Nickname() const override {
+        const MainUserDataInfo* user = MainUserDataInfo::Get();
+        return user ? user->m_basicInfo.szNickname : std::string();
+    }
 
     void SetFriendPlatformFacebook(bool linked) override {
-        rt::Runtime* runtime = rt::Runtime::Current();
-        rt::IPreferences* store = runtime ? runtime->SecurePreferences() : nullptr;
-        if (store &&
-            !store->SetString(OptionManager::Keys::FriendInfoPlatformType, linked ? "FACEBOOK" : "NONE"))
-            DebugUtil::Warning("The linked friend platform was not stored");
+        if (PlatformManager* platform = PlatformManager::Get())
+            platform->SetFriendPlatformType(linked ? PLATFORM_LOGINTYPE::FACEBOOK : PLATFORM_LOGINTYPE::NONE);
     }
-    void UserPhotoComplete() override {}
-    void LoginSocialToReconnect() override {}
+    void UserPhotoComplete() override {
+        if (MainUserDataInfo* user = MainUserDataInfo::Get()) user->UserPhotoComplete();
+    }
+    // The desktop's play services belong to the signed-in account: linking is signing in to them.
+    void LoginSocialToReconnect() override {
+        SocialServiceManager::Get().Authenticate([](bool success) {
+            if (success) SocialArchieveManager::Get().LoadArchievement();
+        });
+    }
 
     void MyBuddyIdRegist(std::uint8_t platformType, const std::string& platformId,
                          const std::string& picUrl) override {
