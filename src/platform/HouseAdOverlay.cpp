@@ -20,6 +20,8 @@ struct HouseCard {
     const char* title;
     const char* lineKey;
     const char* line;
+    const char* shortKey;  // the line of a strip banner
+    const char* shortLine;
     rt::Color colour;
 };
 
@@ -27,11 +29,14 @@ constexpr rt::Color Green{0x27 / 255.f, 0xAE / 255.f, 0x60 / 255.f, 1};
 
 const HouseCard Cards[] = {
     {"HouseAd_Tip_Title", "Tip", "HouseAd_Tip_Text",
-     "A six, a capture or a token reaching the goal gives you another roll.", ui::color::Gold},
+     "A six, a capture or a token reaching the goal gives you another roll.", "HouseAd_Tip_Short",
+     "A six, a capture or a goal: roll again!", ui::color::Gold},
     {"HouseAd_Rule_Title", "How to Play", "HouseAd_Rule_Text",
-     "Bring all four tokens once round the board and into your home column.", ui::color::Primary},
+     "Bring all four tokens once round the board and into your home column.", "HouseAd_Rule_Short",
+     "Bring all four tokens round and home.", ui::color::Primary},
     {"HouseAd_Invite_Title", "Play with Buddies", "HouseAd_Invite_Text",
-     "Open a room, share its number and play a match with your buddies.", Green},
+     "Open a room, share its number and play a match with your buddies.", "HouseAd_Invite_Short",
+     "Open a room and share its number.", Green},
 };
 constexpr int CardCount = int(std::size(Cards));
 
@@ -79,22 +84,29 @@ void HouseAdOverlay::BuildCard(rt::GameObject* parent, int card, float width, fl
     const HouseCard& c = Cards[((card % CardCount) + CardCount) % CardCount];
     ui::Box(parent, "Card", ui::sprite::Card, 0, 0, width, height, c.colour);
     const rt::Color ink = c.colour.r > 0.9f ? ui::color::Navy : ui::color::White;
-    ui::Text(parent, "Badge", ui::Txt("HouseAd_Badge", "Dorvani"), -width / 2 + 70, -height / 2 + 22, 120, 30,
-             ui::text::Small, ink, rt::TextAlign::Left);
-    const float titleY = large ? -height / 4 : -height / 2 + (height < 150 ? 40 : 90);
-    ui::Text(parent, "Title", ui::Txt(c.titleKey, c.title), 0, titleY, width - 40, 60,
-             large || height >= 150 ? ui::text::Title : ui::text::Body, ink);
-    const float lineY = large ? 0 : (height < 150 ? titleY + 32 : 0);
-    ui::Text(parent, "Text", ui::Txt(c.lineKey, c.line), 0, lineY, width - 60, height < 150 ? 40 : height / 2,
-             height < 150 ? ui::text::Small : ui::text::Body, ink);
+    if (height < 150) {
+        // A strip: the title over one line of text.
+        ui::Text(parent, "Title", ui::Txt(c.titleKey, c.title), 0, -20, width - 30, 40, ui::text::Body, ink);
+        rt::Label* line =
+            ui::Text(parent, "Text", ui::Txt(c.lineKey, c.line), 0, 20, width - 30, 34, ui::text::Small, ink);
+        line->SetEllipsis(true);
+        return;
+    }
+    ui::Text(parent, "Badge", ui::Txt("HouseAd_Badge", "Dorvani"), 0, -height / 2 + 40, width - 40, 40,
+             ui::text::Small, ink);
+    ui::Text(parent, "Title", ui::Txt(c.titleKey, c.title), 0, large ? -height / 5 : -height / 6, width - 40,
+             70, large ? ui::text::Large : ui::text::Title, ink);
+    ui::Text(parent, "Text", ui::Txt(c.lineKey, c.line), 0, large ? 20 : 50, width - 80, height / 3,
+             ui::text::Body, ink);
 }
 
 rt::GameObject* HouseAdOverlay::BannerTop() {
     if (!m_bannerTop) {
-        // A smart banner: the screen's width, across the top.
-        m_bannerTop = Build("BannerTop", BannerDepth);
-        rt::GameObject* view = ui::Node(m_bannerTop, "View", 0, -640 + 55, 720, 110);
-        BuildCard(view, m_nextCard++, 720, 110, false);
+        // Across the top of the screen, over the match's title; the exit button in the corner
+        // stays free, so a match can always be left.
+        m_bannerTop = Build("BannerTop", TopBannerDepth);
+        rt::GameObject* view = ui::Node(m_bannerTop, "View", -60, -640 + 48, 600, 96);
+        BuildCard(view, m_nextCard++, 600, 96, false);
     }
     return m_bannerTop;
 }
@@ -130,8 +142,12 @@ rt::GameObject* HouseAdOverlay::RewardVideo() {
         m_video->AddComponent<AdTapBlocker>();
         m_video->SetSize(720, 1280);
         ui::Box(m_video, "BG", ui::sprite::Dim, 0, 0, 720, 1280, ui::color::Navy);
-        rt::GameObject* view = ui::Node(m_video, "View", 0, -40, 640, 900);
-        BuildCard(view, m_nextCard++, 640, 900, true);
+        for (int k = 0; k < CardCount; ++k) {
+            rt::GameObject* slide = ui::Node(m_video, "Slide_" + std::to_string(k), 0, -40, 640, 900);
+            BuildCard(slide, k, 640, 900, true);
+            slide->SetActive(k == 0);
+            m_videoSlides.push_back(slide);
+        }
         m_countdown = ui::Text(m_video, "Countdown", "", 0, 470, 640, 50, ui::text::Body, ui::color::White);
         rt::GameObject* bar = ui::Node(m_video, "Progress", 0, 520, 600, 16);
         m_progress = bar->AddComponent<rt::ProgressBar>(ui::sprite::Panel, ui::sprite::Button);
@@ -173,7 +189,10 @@ void HouseAdOverlay::ShowRewardCountdown() {
             StringUtil::Format(ui::Txt("HouseAd_Countdown", "Reward in {0} s"), int(std::ceil(left))));
     else
         m_countdown->SetText(ui::Txt("HouseAd_Rewarded", "Reward earned: close to collect it"));
-    if (m_progress) m_progress->SetValue(m_videoSeconds > 0 ? m_videoPlayed / m_videoSeconds : 1.f);
+    const float share = m_videoSeconds > 0 ? std::min(1.f, m_videoPlayed / m_videoSeconds) : 1.f;
+    if (m_progress) m_progress->SetValue(share);
+    const int slide = std::min(int(share * float(m_videoSlides.size())), int(m_videoSlides.size()) - 1);
+    for (std::size_t k = 0; k < m_videoSlides.size(); ++k) m_videoSlides[k]->SetActive(int(k) == slide);
     if (m_videoClose)
         if (rt::Label* caption = ui::ButtonLabel(m_videoClose))
             caption->SetText(m_videoPlaying ? ui::Txt("HouseAd_Skip", "Skip")

@@ -17,9 +17,11 @@ namespace platform {
 class HouseAdOverlay : public rt::Component {
 public:
     static constexpr std::string_view ObjectName = "HouseAds";
-    // Banners above popups (the exit popup holds the centre one), full-screen adverts above the
-    // message box and below the loading overlays.
-    static constexpr int BannerDepth = 150;
+    // The top banner above the match screen and under popups; the centre banner above popups
+    // (the exit popup holds it); full-screen adverts above the message box and under the
+    // loading overlays.
+    static constexpr int TopBannerDepth = 90;
+    static constexpr int BannerDepth = 160;
     static constexpr int FullScreenDepth = 250;
 
     // The overlay of the current runtime, made on first use.
@@ -54,6 +56,7 @@ private:
     rt::GameObject* m_bannerCenter = nullptr;
     rt::GameObject* m_interstitial = nullptr;
     rt::GameObject* m_video = nullptr;
+    std::vector<rt::GameObject*> m_videoSlides;  // the clip: the house cards one after another
     rt::Label* m_countdown = nullptr;
     rt::ProgressBar* m_progress = nullptr;
     rt::Button* m_videoClose = nullptr;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float RowHeight = 74;
+constexpr float RowHeight = 66;
 constexpr int PerList = int(std::size(SocialArchieveManager::WinsNeeded));
 
 UIPopup_Achievements* Create(UIPopupHandler& popups) {
@@ -21,13 +21,13 @@ UIPopup_Achievements* Create(UIPopupHandler& popups) {
                                               ui::Txt("Option_Achievements", "Achievements"), 1060, [] {});
     popup = frame.root->AddComponent<UIPopup_Achievements>();
     frame.close->SetOnClick([popup] { popup->Close(); });
-    float y = -400;
+    float y = -410;
     for (int list = 0; list < 2; ++list) {
         ui::Text(frame.card, list == 0 ? "HeaderOnline" : "HeaderComputer",
                  list == 0 ? ui::Txt("Achievement_Online", "Online wins")
                            : ui::Txt("Achievement_Computer", "Wins against the computer"),
                  0, y, 580, 44, ui::text::Body, ui::color::Navy, rt::TextAlign::Left);
-        y += 56;
+        y += 50;
         for (int k = 0; k < PerList; ++k) {
             const std::string name = "Row_" + std::to_string(list * PerList + k);
             rt::GameObject* row = ui::Node(frame.card, name, 0, y, 580, RowHeight - 10);
@@ -35,14 +35,14 @@ UIPopup_Achievements* Create(UIPopupHandler& popups) {
             UIPopup_Achievements::Row r;
             r.name = ui::Text(row, "Name", "", -60, 0, 430, RowHeight - 14, ui::text::Small, ui::color::Navy,
                               rt::TextAlign::Left);
-            r.state = ui::Text(row, "State", "", 215, 0, 140, RowHeight - 14, ui::text::Small,
+            r.state = ui::Text(row, "State", "", 190, 0, 150, RowHeight - 14, ui::text::Small,
                                ui::color::Navy, rt::TextAlign::Right);
             popup->m_rows.push_back(r);
             y += RowHeight;
         }
         y += 20;
     }
-    ui::MakeButton(frame.card, "BtnOk", ui::Txt("Common_OK", "OK"), 0, 460, 300, 88, [popup] {
+    ui::MakeButton(frame.card, "BtnOk", ui::Txt("Common_OK", "OK"), 0, 455, 300, 88, [popup] {
         popup->Close();
     })->SetDefault(true);
     frame.root->SetActive(false);
