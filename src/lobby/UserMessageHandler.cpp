@@ -1,12 +1,12 @@
 #include "lobby/UserMessageHandler.h"
 
-#include "platform/SocialArchieveManager.h"
-#include "platform/SocialServiceManager.h"
-
 #include "match_ui/MatchUIBuilder.h"
 #include "match_ui/RoomManager.h"
 #include "network/Channel_Receiver.h"
 #include "network/NetworkHandler.h"
+#include "platform/PlatformHost.h"
+#include "platform/SocialArchieveManager.h"
+#include "platform/SocialServiceManager.h"
 #include "shell/DebugUtil.h"
 #include "shell/MainUserDataInfo.h"
 #include "shell/SceneControlManager.h"
@@ -38,6 +38,8 @@ void SignedIn(const USER_BASIC_INFO& record) {
         user->m_level = record.iLevel;
     }
     UserMessageHandler::SyncMatchUser();
+    // What the adapters kept for a signed-in session goes out now (the social id's registration).
+    PlatformHost::Get().SignedIn();
     if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->ClosePopup(POPUP_TYPE::CONNECT_ACCOUNT);
     SceneControlManager::Get().ChangeScene(SCENE_TYPE::Scene_Lobby);
 }
@@ -169,6 +171,19 @@ void UserMessageHandler::HandlePacket(const SC_MEMBER_EDIT_RES& pkt) {
     user->m_basicInfo = pkt.userBasicInfo;
     SyncMatchUser();
     user->UserPhotoComplete();
+}
+
+void UserMessageHandler::HandlePacket(const SC_ADS_REWARD_RES& pkt) {
+    CloseSmall();
+    MainUserDataInfo* user = MainUserDataInfo::Get();
+    if (!user) return;
+    if (pkt.byIsCrystal == 1)
+        user->m_adsCrystalEnableCount = pkt.byFreeAdsCount;
+    else if (pkt.byIsCrystal == 0)
+        user->m_adsEnableCount = pkt.byFreeAdsCount;
+    DebugUtil::Log("SC_ADS_REWARD_RES crystal={0} reward={1} left={2}", int(pkt.byIsCrystal), pkt.iReward,
+                   int(pkt.byFreeAdsCount));
+    user->RefreshPlayerInfo();
 }
 
 void UserMessageHandler::HandlePacket(const SC_LOBBY_ENTER_RES& pkt) {

@@ -1,5 +1,7 @@
 #include "platform/PlatformHost.h"
 
+#include <optional>
+
 #include "network/Channel_Sender.h"
 #include "platform/SocialArchieveManager.h"
 #include "platform/SocialServiceManager.h"
@@ -61,10 +63,22 @@ public:
         });
     }
 
+    void SignedIn() override {
+        m_signedIn = true;
+        if (!m_pendingBuddyId) return;
+        const BuddyId pending = *m_pendingBuddyId;
+        m_pendingBuddyId.reset();
+        MyBuddyIdRegist(pending.platformType, pending.platformId, pending.picUrl);
+    }
+    // Before the sign-in the server would refuse it: the last one waits for SignedIn.
     void MyBuddyIdRegist(std::uint8_t platformType, const std::string& platformId,
                          const std::string& picUrl) override {
-        if (Channel_Sender* sender = Channel_Sender::Get())
-            sender->CS_MY_BUDDY_ID_REGIST(platformType, platformId, picUrl);
+        Channel_Sender* sender = Channel_Sender::Get();
+        if (!m_signedIn || !sender) {
+            m_pendingBuddyId = BuddyId{platformType, platformId, picUrl};
+            return;
+        }
+        sender->CS_MY_BUDDY_ID_REGIST(platformType, platformId, picUrl);
     }
     void AdsReward(std::uint8_t isCrystal) override {
         if (Channel_Sender* sender = Channel_Sender::Get()) sender->ADS_REWARD_REQ(isCrystal);
@@ -75,6 +89,15 @@ public:
     void Spin(std::uint8_t spinType) override {
         if (Channel_Sender* sender = Channel_Sender::Get()) sender->SPIN_REQ(spinType);
     }
+
+private:
+    struct BuddyId {
+        std::uint8_t platformType = 0;
+        std::string platformId;
+        std::string picUrl;
+    };
+    bool m_signedIn = false;
+    std::optional<BuddyId> m_pendingBuddyId;
 };
 
 }  // namespace

@@ -34,6 +34,10 @@ public:
     // Linking a play-services account, asked by the leaderboard's notice.
     virtual void LoginSocialToReconnect() = 0;
 
+    // The channel server signed the user in: requests that need a signed-in session and came
+    // before it (the social login answers while the connection is still being made) go out now.
+    virtual void SignedIn() {}
+
     // Requests to the channel server.
     virtual void MyBuddyIdRegist(std::uint8_t platformType, const std::string& platformId,
                                  const std::string& picUrl) = 0;
