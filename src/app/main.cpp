@@ -4,6 +4,9 @@
 //   dorvani --cdn-url http://host:7180       the same against another server
 //   dorvani --scene Scene_Stage_4player --game-type Local --seats 2
 //   dorvani --headless --autoplay --seats 4  one whole match without a window, its events printed
+//   dorvani --social-kit social.json         sign in with a social network answered from a file
+//   dorvani --scene Scene_Stage_4player --game-type AI --seats 2 --show house-video --frames 90
+//           --screenshot video.png           a development screen (see --help for --show)
 #include <cstdio>
 #include <iostream>
 #include <optional>

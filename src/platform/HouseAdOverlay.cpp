@@ -87,8 +87,8 @@ void HouseAdOverlay::BuildCard(rt::GameObject* parent, int card, float width, fl
     if (height < 150) {
         // A strip: the title over one line of text.
         ui::Text(parent, "Title", ui::Txt(c.titleKey, c.title), 0, -20, width - 30, 40, ui::text::Body, ink);
-        rt::Label* line =
-            ui::Text(parent, "Text", ui::Txt(c.lineKey, c.line), 0, 20, width - 30, 34, ui::text::Small, ink);
+        rt::Label* line = ui::Text(parent, "Text", ui::Txt(c.shortKey, c.shortLine), 0, 20, width - 30, 34,
+                                   ui::text::Small, ink);
         line->SetEllipsis(true);
         return;
     }
