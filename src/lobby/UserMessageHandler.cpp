@@ -1,5 +1,7 @@
 #include "lobby/UserMessageHandler.h"
 
+#include "engine/Player.h"
+#include "engine/PlayerController.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "match_ui/RoomManager.h"
 #include "network/Channel_Receiver.h"
@@ -171,6 +173,23 @@ void UserMessageHandler::HandlePacket(const SC_MEMBER_EDIT_RES& pkt) {
     user->m_basicInfo = pkt.userBasicInfo;
     SyncMatchUser();
     user->UserPhotoComplete();
+}
+
+void UserMessageHandler::HandlePacket(const SC_GAME_PLAYER_FINISH& pkt) {
+    if (!PlayerController::Exists()) return;
+    const Player* me = PlayerController::Get().Me();
+    if (!me || me->orderIndex != pkt.byPlayerOrder) return;
+    MainUserDataInfo* user = MainUserDataInfo::Get();
+    if (!user) return;
+    user->m_level = pkt.sLevel;
+    user->m_exp = pkt.iExp;
+    user->m_expMaxThisLevel = pkt.iExpMaxThisLevel;
+    user->m_expMinThisLevel = pkt.iExpMinThisLevel;
+    user->iWinCount = pkt.iWinCount;
+    user->iLoseCount = pkt.iLoseCount;
+    SyncMatchUser();
+    SocialArchieveManager::Get().CheckUpload_VsPlayer();
+    SocialServiceManager::Get().ReportScore(pkt.iScore);
 }
 
 void UserMessageHandler::HandlePacket(const SC_ADS_REWARD_RES& pkt) {

@@ -29,6 +29,9 @@ public:
     // The videos left after a watched video; the coins come with the money record after it.
     void HandlePacket(const SC_ADS_REWARD_RES& pkt) override;
     void HandlePacket(const SC_PLAY_COM_END_RES& pkt) override;
+    // The user's own finish in an online match: its level and counts, then the achievements and
+    // the score (the match screen shows the level-up).
+    void HandlePacket(const SC_GAME_PLAYER_FINISH& pkt) override;
     using IChannelMatchHandler::HandlePacket;
     using IChannelRewardHandler::HandlePacket;
 
