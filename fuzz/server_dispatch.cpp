@@ -1,7 +1,8 @@
 // Arbitrary input through the channel server's read step and dispatch, in this process and with
 // an in-memory store. The input is a script of steps, so that the fuzzer reaches the handlers
 // behind the key exchange: raw bytes for the current session, a message the harness frames and
-// scrambles with that session's key, a new session, a switch of session, or a jump of the clock.
+// scrambles with that session's key, a new session, a switch of session, or a jump of the clocks
+// (the day's by hours, the rooms' by seconds, which plays their time-outs and bots).
 // The server must never crash, and everything it writes must be whole packets it could read back.
 #include <array>
 #include <cstdint>
@@ -65,8 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto store = server::SqliteAccountStore::Open(":memory:");
     if (!store) std::abort();
     std::vector<server::SpinSlot> slots = {{100, 5}, {500, 3}, {1000, 1}};
-    server::ChannelServer srv(settings, std::move(store), std::array<std::uint8_t, 32>{}, slots);
+    settings.MatchBotFillSec = 1;
+    settings.MatchBotThinkMs = 0;
+    const server::match::BetTable bets({{1, 100, 300, 100, 180}, {2, 1000, 3000, 1000, 1800}});
+    server::ChannelServer srv(settings, std::move(store), std::array<std::uint8_t, 32>{}, slots, bets, 7);
     auto& core = srv.Core();
+    std::int64_t roomNow = 1'000'000;
+    srv.Rooms().SetClock([&] { return roomNow; });
 
     constexpr int MaxSessions = 4;
     std::array<FuzzLink, MaxSessions> links;
@@ -103,8 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 3:
                 if (!payload.empty() && opened > 0) current = payload[0] % opened;
                 break;
-            case 4:  // the clock moves by whole hours
+            case 4:  // the clocks move: the day by hours, the rooms by seconds
                 if (!payload.empty()) core.Clock().Advance(static_cast<std::int64_t>(payload[0]) * 3600);
+                if (payload.size() >= 2) {
+                    roomNow += static_cast<std::int64_t>(payload[1]) * 1000;
+                    srv.Rooms().Tick(roomNow);
+                }
                 break;
         }
         // Closed sessions are released after the call, as the transport would.

@@ -40,6 +40,7 @@ void PrepareClient(rt::Runtime& runtime, const ClientOptions& options) {
                             : config->mLocalData             ? config->mLocalData->CdnUrl
                                                              : std::string();
     login.playServices = options.playServices;
+    login.autoSignInStoredPcId = options.autoSignInStoredPcId;
     login.goToStoreForUpdate = [] {
         if (ApplicationManager* app = ApplicationManager::Get()) app->GoToStoreForUpdate();
     };

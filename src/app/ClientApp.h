@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "lobby/LoginSettings.h"
 #include "network/ServerInfo.h"
@@ -24,11 +27,14 @@ struct ClientOptions {
     int channelPort = 0;  // 0: the build's channel port
     BuildPlatform platform = BuildPlatform::Desktop;
     std::shared_ptr<IPlayServicesAuth> playServices;
+    bool autoSignInStoredPcId = true;
     int frames = 0;
     std::string screenshot;
-    std::string socialKitFile;  // a file-backed social network (tests, demonstrations)
-    std::string show;           // a development screen to open (PlatformSetup::ShowNames)
-    int wins = 0;               // with show: the local user's win counts
+    std::string socialKitFile;                      // a file-backed social network (tests, demonstrations)
+    std::string show;                               // a development screen to open (PlatformSetup::ShowNames)
+    int wins = 0;                                   // with show: the local user's win counts
+    bool paced = false;                             // counted frames follow the clock
+    std::optional<std::pair<int, int>> windowSize;  // the window's first size; none: the default
 };
 
 // The persistent objects (application, status configuration, options, network, tables, texts,
@@ -44,6 +50,8 @@ inline int RunClient(const ClientOptions& options) {
     rt::render::WindowOptions window;
     window.frames = options.frames;
     window.screenshot = options.screenshot;
+    window.paced = options.paced;
+    if (options.windowSize) std::tie(window.width, window.height) = *options.windowSize;
     rt::render::WindowApp app(window);
     services.screen = app.CreateScreen();
     rt::Runtime runtime(std::move(services));

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/IngameVariables.h"
@@ -31,6 +33,8 @@ struct WindowedMatchOptions {
     std::optional<std::uint64_t> seed;
     int frames = 0;
     std::string screenshot;
+    bool paced = false;                               // counted frames follow the clock
+    std::optional<std::pair<int, int>> windowSize;    // the window's first size; none: the default
     std::filesystem::path dataDir;                    // empty: the user's data folder
     BuildPlatform platform = BuildPlatform::Desktop;  // the kind of build the run behaves as
     std::vector<std::string> names;  // Local seats' names in seat order; missing ones are defaults
@@ -64,6 +68,8 @@ inline int RunWindowedMatch(const WindowedMatchOptions& options) {
     rt::render::WindowOptions window;
     window.frames = options.frames;
     window.screenshot = options.screenshot;
+    window.paced = options.paced;
+    if (options.windowSize) std::tie(window.width, window.height) = *options.windowSize;
     rt::render::WindowApp app(window);
     // Before the objects exist, so the frame rate and staying awake they ask for reach the window.
     services.screen = app.CreateScreen();

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -23,6 +24,20 @@
 #include "runtime/InputField.h"
 #include "shell/EnumUtil.h"
 #include "shell/Util.h"
+
+namespace {
+
+// "720x1280" to its width and height; none for anything else or a side outside 200 to 8192.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
+    int width = 0, height = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || (x != 'x' && x != 'X'))
+        return std::nullopt;
+    if (width < 200 || width > 8192 || height < 200 || height > 8192) return std::nullopt;
+    return std::pair{width, height};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Dorvani: a race board game for two to six seats"};
@@ -43,6 +58,8 @@ int main(int argc, char** argv) {
     std::string serverType = "Dev";
     int channelPort = 0;
     std::vector<std::string> names;
+    std::string windowSize;
+    bool paced = false;
     cli.add_flag("--headless", headless, "Run without a window");
     cli.add_flag("--autoplay", autoplay, "Every seat is played by the computer");
     cli.add_option("--seats", seats, "Seats of the match (2 to 6; 2 or 4 against the computer)");
@@ -53,6 +70,16 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"Scene_Stage_4player", "Scene_Stage_5player", "Scene_Stage_6player"}));
     cli.add_option("--frames", frames, "Draw this many frames, then exit")->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", screenshot, "Write the last frame drawn to this PNG file");
+    cli.add_flag("--paced", paced,
+                 "Counted frames also take their time on the clock (60 a second), so a server's answers "
+                 "arrive between them");
+    cli.add_option("--window-size", windowSize,
+                   "The window's first size in pixels, WIDTHxHEIGHT (720x1280 is the design size); a size "
+                   "stored by an earlier run wins unless frames are counted")
+        ->check([](const std::string& text) {
+            return ParseWindowSize(text) ? std::string()
+                                         : std::string("expected WIDTHxHEIGHT, 200 to 8192 each");
+        });
     cli.add_option("--data-dir", dataDir, "Folder of the stored settings and saved games");
     cli.add_option("--platform", platform, "Behave as this build: Desktop, Android or IOS")
         ->check(CLI::IsMember({"Desktop", "Android", "IOS"}));
@@ -114,6 +141,8 @@ int main(int argc, char** argv) {
         client.socialKitFile = socialKit;
         client.show = show;
         client.wins = wins;
+        client.windowSize = ParseWindowSize(windowSize);
+        client.paced = paced;
         if (!screenshot.empty() && frames == 0) client.frames = 1;
         return RunClient(client);
     }
@@ -126,6 +155,8 @@ int main(int argc, char** argv) {
     options.seed = seed;
     options.frames = frames;
     options.screenshot = screenshot;
+    options.windowSize = ParseWindowSize(windowSize);
+    options.paced = paced;
     options.dataDir = dataDir;
     options.names = names;
     options.socialKitFile = socialKit;

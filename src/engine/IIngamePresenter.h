@@ -10,9 +10,12 @@
 
 class MarkerCom;
 class Player;
+struct GamePlayerFinishEvent;
 
 // Why a roll changed the turn in its own way, told so the screen can say it.
-enum class TurnNotice { NoMove, ThreeSixes, ExtraRoll };
+// Online, the server's own steps: a roll or a token chosen for the seat (a time-out, a dropped
+// seat or a computer), and a seat that gave up.
+enum class TurnNotice { NoMove, ThreeSixes, ExtraRoll, ServerRoll, ServerMove, GiveUp };
 
 class IIngamePresenter {
 public:
@@ -39,6 +42,14 @@ public:
     virtual std::optional<rt::Vec3> DicePosition(int /*area*/) { return std::nullopt; }
     // The seat's roll could not be used, was its third six, or earned another roll.
     virtual void ShowTurnNotice(const Player& /*player*/, TurnNotice /*notice*/) {}
+    // Online: the crystal price of choosing a face for the user's roll; -1 offers none.
+    virtual void ShowChancePrice(Player& /*player*/, int /*price*/) {}
+    // Online: the time-out points a seat has left.
+    virtual void SetWaitPoint(Player& /*player*/, int /*remainPoint*/) {}
+    // Online: the server placed a seat, with its reward and the user's new totals.
+    virtual void OnSeatFinished(Player& /*player*/, const GamePlayerFinishEvent& /*result*/) {}
+    // Online: the user's automatic rolling as the server keeps it (a rejoin).
+    virtual void SetAutoRoll(bool /*on*/) {}
 
     // --- the end ----------------------------------------------------------------------------
     // A local match other than AI is over: show the ranking.

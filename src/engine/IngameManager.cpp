@@ -5,6 +5,7 @@
 #include "engine/BoardManager.h"
 #include "engine/CellCom.h"
 #include "engine/DiceCom.h"
+#include "engine/IngamePacketManager.h"
 #include "engine/MarkerCom.h"
 #include "engine/PlayerController.h"
 #include "engine/SaveManager.h"
@@ -93,7 +94,9 @@ void IngameManager::Init() {
 void IngameManager::StartGame() {
     if (isLocalPlay()) {
         StartGame_Local();
-    } else if (m_serverLink) {
+    } else {
+        // Online matches talk to the server through the event queue unless a test put its own link.
+        if (!m_serverLink) m_serverLink = &IngamePacketManager::Get();
         m_serverLink->StartGame_Server();
     }
 }
@@ -356,6 +359,13 @@ void IngameManager::SetTurnPlayer_ToServer(int orderId) {
     nextTurnPlayer = PlayerController::Get().GetPlayer(orderId);
     if (Player* turn = ownTurnPlayer) Present([turn](IIngamePresenter& o) { o.SetTimeProgress(*turn, 1.f); });
     ChangeTurn();
+}
+
+void IngameManager::GameOver_Server() {
+    if (ownTurnPlayer) ownTurnPlayer->Notify_TurnState(false);
+    ownTurnPlayer = nextTurnPlayer = nullptr;
+    SetWaitSec(0);
+    MatchOver(false);
 }
 
 void IngameManager::UpdateTimer(float deltaTime) {

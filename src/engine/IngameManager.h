@@ -104,6 +104,8 @@ public:
     void SetDiceValue_ToServer(int value);
     void SetWaitSec(float waitSec);
     void SetTurnPlayer_ToServer(int orderId);
+    // The server ended the match: no seat has the turn; the ranking is shown.
+    void GameOver_Server();
     // Online, once per frame: runs the turn seat's time down; when the user's own seat runs out
     // of time it rolls (gauge 0) or takes the first offered token (number 0) through the link.
     void UpdateTimer(float deltaTime);

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
+#include "engine/IngameEvent.h"
 #include "engine/IngameVariables.h"
 #include "runtime/IRenderer.h"
 #include "runtime/Routine.h"
@@ -43,6 +46,8 @@ public:
     int goalInMarkerCount = 0;
     int networkCheckCode = 0;
     bool isAI = false;
+    // Online: the server's result for the seat, once it is placed.
+    std::optional<GamePlayerFinishEvent> finishData;
     rt::Color color{0, 0, 0, 1};
     std::vector<MarkerCom*> markerList;
     int ownArea = 1;
@@ -80,6 +85,11 @@ public:
     void InactiveAutoRoll();
 
     void PasteData(const PlayerData& data);
+    // Online: the seat is placed; its rank is the server's.
+    void SetFinishData(const GamePlayerFinishEvent& data) {
+        finishData = data;
+        rank = data.byRankOrder;
+    }
 
 private:
     PlayerState state = PlayerState::Wait;

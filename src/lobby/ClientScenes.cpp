@@ -16,6 +16,8 @@
 #include "lobby/UserMessageHandler.h"
 #include "match_ui/MatchScreen.h"
 #include "match_ui/MatchSetupPopups.h"
+#include "match_ui/OnlinePopups.h"
+#include "match_ui/RoomMessageHandler.h"
 #include "match_ui/UIPopup_ExitGameAD.h"
 #include "network/Channel_Sender.h"
 #include "runtime/Runtime.h"
@@ -63,6 +65,7 @@ void BuildLobby(rt::Runtime& runtime) {
     auto* scene = root->AddComponent<Scene_Lobby>();
     PopupLayer layer = PopupLayer::Create(runtime);
     MatchSetupPopups::Create(layer);
+    OnlinePopups::Create(layer);
     UIPopup_SetProfile::Create(layer);
     UIPopup_ExitGameAD::Create(layer);
     // After the popups, so the view knows which buttons have theirs.
@@ -75,9 +78,13 @@ rt::GameObject* ClientScenes::CreateUserObject(rt::Runtime& runtime) {
     rt::GameObject* info = runtime.CreateObject("game_info");
     info->SetTag(std::string(SW_TAG::GAME_INFO));
     runtime.DontDestroyOnLoad(info);
-    info->AddComponent<MainUserDataInfo>();
+    auto* user = info->AddComponent<MainUserDataInfo>();
+    user->m_requestRejoinState = [] {
+        if (Channel_Sender* sender = Channel_Sender::Get()) sender->ROOM_PLAY_INFO_ALL();
+    };
     info->AddComponent<PlatformManager>();
     info->AddComponent<UserMessageHandler>();
+    info->AddComponent<RoomMessageHandler>();
     if (Channel_Sender* sender = Channel_Sender::Get()) {
         sender->m_sources.lastLoginType = [] {
             const PlatformManager* platform = PlatformManager::Get();

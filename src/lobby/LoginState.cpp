@@ -119,7 +119,12 @@ void LoginState::CheckAutoLogin() {
             break;
         }
         case PLATFORM_LOGINTYPE::FACEBOOK:
-            LoginSocial_FaceBook();
+            // Without a social network now (a data folder from a build that had one) the way in
+            // falls back to the controls, without a notice nobody asked for.
+            if (FacebookManager::Available())
+                LoginSocial_FaceBook();
+            else
+                ShowSignInControls();
             break;
         case PLATFORM_LOGINTYPE::GOOGLE:
         case PLATFORM_LOGINTYPE::GAMECENTER:

@@ -56,6 +56,8 @@ public:
     void LoginPC(rt::InputField* field);
     void RequestLogin(const std::string& platformID);
     void CompleteFaceBookLogin(bool) { m_waittingFBLoginResult = false; }
+    // The sign-in controls of this build again, after a failed connection or a refused login.
+    void ShowSignInControls();
 
     STATE state = STATE::WAIT_LOGIN_LOGO;
     float m_loginStartTime = 0;
@@ -69,5 +71,4 @@ private:
     rt::Routine GetLiveServerInfo();
     // The sign-in controls again once a connection attempt has failed, so the user can retry.
     rt::Routine WatchConnection();
-    void ShowSignInControls();
 };

@@ -43,8 +43,7 @@ void Scene_Lobby::Update() {
             if (success) SocialArchieveManager::Get().LoadArchievement();
         });
     // Buddies and invitations come with their own issue; the rejoin asks for the match's state.
-    if (user && user->isRejoin())
-        if (Channel_Sender* sender = Channel_Sender::Get()) sender->ROOM_PLAY_INFO_ALL();
+    if (user) user->CheckRejoin();
     state = STATE::WAIT_NEXT;
 }
 

@@ -104,7 +104,7 @@ UIScene_Lobby* UIScene_Lobby::Create(rt::GameObject* parent, Scene_Lobby* scene)
          &Scene_Lobby::OnClick_FriendsInfo},
         {"BtnSpin", "Lobby_Spin", "Spin", "Spin", POPUP_TYPE::SPIN, &Scene_Lobby::ShowSpinboard},
         {"BtnStore", "Lobby_Store", "Store", "Coin", POPUP_TYPE::STORE, &Scene_Lobby::OnClick_Store},
-        {"BtnSetting", "Lobby_Settings", "Settings", "Video", POPUP_TYPE::OPTION,
+        {"BtnSetting", "Lobby_Settings", "Settings", "Gear", POPUP_TYPE::OPTION,
          &Scene_Lobby::OnClick_Setting},
     };
     for (int k = 0; k < 4; ++k) {

@@ -1,7 +1,7 @@
 #include "lobby/UserMessageHandler.h"
 
-#include "engine/Player.h"
-#include "engine/PlayerController.h"
+#include "lobby/LoginState.h"
+#include "lobby/Scene_Login.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "match_ui/RoomManager.h"
 #include "network/Channel_Receiver.h"
@@ -59,6 +59,7 @@ void UserMessageHandler::Start() {
     receiver->AddHandler(static_cast<IChannelProfileHandler*>(this));
     receiver->AddHandler(static_cast<IChannelRewardHandler*>(this));
     receiver->AddHandler(static_cast<IChannelMatchHandler*>(this));
+    receiver->AddHandler(static_cast<IChannelRoomHandler*>(&m_seat));
     m_registered = true;
 }
 
@@ -70,6 +71,7 @@ void UserMessageHandler::OnDestroy() {
         receiver->RemoveHandler(static_cast<IChannelProfileHandler*>(this));
         receiver->RemoveHandler(static_cast<IChannelRewardHandler*>(this));
         receiver->RemoveHandler(static_cast<IChannelMatchHandler*>(this));
+        receiver->RemoveHandler(static_cast<IChannelRoomHandler*>(&m_seat));
     }
 }
 
@@ -105,6 +107,11 @@ void UserMessageHandler::HandlePacket(const SC_LOGIN_RES& pkt) {
         return;
     }
     Box("ERROR SC_LOGIN_RES", StringUtil::Format("ErrorCode : {0}", pkt.sErrorCode));
+    // The user stays on the login scene and may try again from its controls.
+    if (auto* login = dynamic_cast<Scene_Login*>(SceneControlManager::Get().m_curScene()))
+        if (auto* state =
+                dynamic_cast<LoginState*>(login->m_states[std::size_t(Scene_Login::LOGINSTATE::LOGIN)]))
+            state->ShowSignInControls();
 }
 
 void UserMessageHandler::HandlePacket(const SC_MEMBER_REGIST_RES& pkt) {
@@ -175,23 +182,6 @@ void UserMessageHandler::HandlePacket(const SC_MEMBER_EDIT_RES& pkt) {
     user->UserPhotoComplete();
 }
 
-void UserMessageHandler::HandlePacket(const SC_GAME_PLAYER_FINISH& pkt) {
-    if (!PlayerController::Exists()) return;
-    const Player* me = PlayerController::Get().Me();
-    if (!me || me->orderIndex != pkt.byPlayerOrder) return;
-    MainUserDataInfo* user = MainUserDataInfo::Get();
-    if (!user) return;
-    user->m_level = pkt.sLevel;
-    user->m_exp = pkt.iExp;
-    user->m_expMaxThisLevel = pkt.iExpMaxThisLevel;
-    user->m_expMinThisLevel = pkt.iExpMinThisLevel;
-    user->iWinCount = pkt.iWinCount;
-    user->iLoseCount = pkt.iLoseCount;
-    SyncMatchUser();
-    SocialArchieveManager::Get().CheckUpload_VsPlayer();
-    SocialServiceManager::Get().ReportScore(pkt.iScore);
-}
-
 void UserMessageHandler::HandlePacket(const SC_ADS_REWARD_RES& pkt) {
     CloseSmall();
     MainUserDataInfo* user = MainUserDataInfo::Get();
@@ -233,4 +223,30 @@ void UserMessageHandler::HandlePacket(const SC_PLAY_COM_END_RES& pkt) {
     // After the win counts are stored: the leaderboard and the computer-win achievements.
     SocialServiceManager::Get().ReportScore(pkt.iScore);
     SocialArchieveManager::Get().CheckUpload_VsAI();
+}
+
+void UserMessageHandler::RoomSeat::HandlePacket(const SC_ROOM_INFO_SND& pkt) {
+    const MainUserDataInfo* user = MainUserDataInfo::Get();
+    myPlayerOrder = -1;
+    if (!user) return;
+    for (const MATCHINGROOM_USER_INFO& seat : pkt.lstPlayerInfos)
+        if (seat.iUid == user->m_basicInfo.iUid) myPlayerOrder = seat.byPlayerOrder;
+}
+
+void UserMessageHandler::HandlePacket(const SC_GAME_PLAYER_FINISH& pkt) {
+    // Other seats' finishes carry their own counts, not the user's.
+    if (m_seat.myPlayerOrder < 0 || pkt.byPlayerOrder != m_seat.myPlayerOrder) return;
+    MainUserDataInfo* user = MainUserDataInfo::Get();
+    if (!user) return;
+    user->m_level = pkt.sLevel;
+    user->m_basicInfo.iLevel = pkt.sLevel;
+    user->m_exp = pkt.iExp;
+    user->m_expMaxThisLevel = pkt.iExpMaxThisLevel;
+    user->m_expMinThisLevel = pkt.iExpMinThisLevel;
+    user->iWinCount = pkt.iWinCount;
+    user->iLoseCount = pkt.iLoseCount;
+    SyncMatchUser();
+    // After the win counts are stored: the online-win achievements and the leaderboard.
+    SocialArchieveManager::Get().CheckUpload_VsPlayer();
+    SocialServiceManager::Get().ReportScore(pkt.iScore);
 }

@@ -62,9 +62,6 @@ void ChanceUI::OnClick(int face) {
     }
     ownPlayer->ChangeState(IngameVariables::PlayerState::RollDice);
     const int gauge = 100 + face;
-    if (IngameManager::Exists() && IngameManager::Get().ServerLink())
-        IngameManager::Get().ServerLink()->RequestDiceRoll(gauge);
-    else
-        MatchServer::Get().DiceRoll(static_cast<std::uint8_t>(gauge));
+    MatchServer::Get().DiceRoll(static_cast<std::uint8_t>(gauge));
     Close();
 }

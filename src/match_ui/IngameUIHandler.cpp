@@ -10,6 +10,7 @@
 #include "engine/PlayerController.h"
 #include "match_ui/BoardView.h"
 #include "match_ui/CameraController.h"
+#include "match_ui/EmotionUI.h"
 #include "match_ui/GameResultUI.h"
 #include "match_ui/GameTotalResultUI.h"
 #include "match_ui/IngameProfileUI.h"
@@ -18,6 +19,7 @@
 #include "match_ui/MatchServer.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "match_ui/OnlinePlayerUI.h"
+#include "match_ui/QuickChatUI.h"
 #include "match_ui/RoomManager.h"
 #include "match_ui/SaveGamePopup.h"
 #include "match_ui/TopPanelUI.h"
@@ -28,6 +30,7 @@
 #include "runtime/Runtime.h"
 #include "runtime/Shared.h"
 #include "shell/DebugUtil.h"
+#include "shell/MainUserDataInfo.h"
 #include "shell/SceneControlManager.h"
 #include "shell/SoundManager.h"
 #include "shell/StringUtil.h"
@@ -197,6 +200,15 @@ void IngameUIHandler::ShowTurnNotice(const Player& player, TurnNotice notice) {
         case TurnNotice::ExtraRoll:
             text = ui::Txt("Ingame_ExtraRoll", "Roll again!");
             break;
+        case TurnNotice::ServerRoll:
+            text = ui::Txt("Ingame_ServerRoll", "the server rolls.");
+            break;
+        case TurnNotice::ServerMove:
+            text = ui::Txt("Ingame_ServerMove", "the server moves a token.");
+            break;
+        case TurnNotice::GiveUp:
+            text = ui::Txt("Ingame_GiveUp", "gave up.");
+            break;
     }
     // Several seats share the screen: say whose roll it was.
     m_notice = ui::SeatName(player) + ": " + text;
@@ -233,6 +245,7 @@ std::string IngameUIHandler::HintName(const Player& player) const {
 
 void IngameUIHandler::Update() {
     if (m_noticeTime > 0) m_noticeTime -= GetRuntime().DeltaTime();
+    UpdateEmoticons(GetRuntime().DeltaTime());
     if (!hintLabel) return;
     std::string text = HintText();
     if (text == hintLabel->Text()) return;
@@ -289,11 +302,81 @@ void IngameUIHandler::ShowProfilePopup(Player* player) {
 }
 
 void IngameUIHandler::ShowEmotionPopup(int userId) {
-    DebugUtil::Log("ShowEmotionPopup {0}", userId);
+    if (emotionPopup) emotionPopup->Show(userId);
 }
 
 void IngameUIHandler::ShowQuickChatUI() {
-    DebugUtil::Log("ShowQuickChatUI");
+    if (quickChatPopup) quickChatPopup->Show();
+}
+
+OnlinePlayerUI* IngameUIHandler::OnlinePanelOfUser(int userId) const {
+    if (!PlayerController::Exists()) return nullptr;
+    for (const auto& p : PlayerController::Get().playerList) {
+        if (!p->isPlayed() || p->userId != userId) continue;
+        const std::size_t index = static_cast<std::size_t>(std::max(0, p->ownArea - 1));
+        return index < onlineUiList.size() ? onlineUiList[index] : nullptr;
+    }
+    return nullptr;
+}
+
+void IngameUIHandler::SendEmoticon(int senderUid, int targetUid, int emoticonIdx) {
+    OnlinePlayerUI* from = OnlinePanelOfUser(senderUid);
+    OnlinePlayerUI* to = OnlinePanelOfUser(targetUid);
+    if (!from || !to || !emotionPopup) return;
+    rt::GameObject* spine = emotionPopup->SpineObject(emoticonIdx);
+    if (!spine) return;
+    EmoticonEvent flight;
+    flight.go = spine;
+    flight.startVector = from->GetGameObject().WorldPosition();
+    flight.endVector = to->GetGameObject().WorldPosition();
+    flight.totalTime = emoticonSendSec;
+    spine->SetWorldPosition(flight.startVector);
+    spine->SetActive(true);
+    // Two flights of one emoticon share its object: the newer one moves it.
+    std::erase_if(m_flights, [&](const EmoticonEvent& f) { return f.go == spine; });
+    m_flights.push_back(flight);
+}
+
+void IngameUIHandler::UpdateEmoticons(float dt) {
+    for (EmoticonEvent& f : m_flights) {
+        f.accTime += dt;
+        f.value = f.totalTime > 0 ? std::min(1.f, f.accTime / f.totalTime) : 1.f;
+        const float k = 1.f - (1.f - f.value) * (1.f - f.value) * (1.f - f.value) * (1.f - f.value);
+        f.go->SetWorldPosition(rt::Vec3{f.startVector.x + (f.endVector.x - f.startVector.x) * k,
+                                        f.startVector.y + (f.endVector.y - f.startVector.y) * k, 0});
+        f.go->SetActive(f.value < 1.f);
+    }
+    std::erase_if(m_flights, [](const EmoticonEvent& f) { return f.value >= 1.f; });
+}
+
+void IngameUIHandler::HandlePacket(const SC_ROOM_CHAT& pkt) {
+    if (pkt.byChatType == 0) {
+        if (OnlinePlayerUI* panel = OnlinePanelOfUser(pkt.iSenderUid))
+            panel->SetTalkBalloon(pkt.sChatContents);
+        return;
+    }
+    SendEmoticon(pkt.iSenderUid, pkt.iTargetUid, pkt.sChatContents);
+}
+
+// --- what the server says of the seats --------------------------------------------------------
+
+void IngameUIHandler::ShowChancePrice(Player& player, int price) {
+    const std::size_t index = static_cast<std::size_t>(std::max(0, player.ownArea - 1));
+    if (index < onlineUiList.size()) onlineUiList[index]->ChangeChancePrice(price);
+}
+
+void IngameUIHandler::SetWaitPoint(Player& player, int remainPoint) {
+    const std::size_t index = static_cast<std::size_t>(std::max(0, player.ownArea - 1));
+    if (index < onlineUiList.size()) onlineUiList[index]->SetCaution(remainPoint);
+}
+
+void IngameUIHandler::SetAutoRoll(bool on) {
+    ApplyAutoRoll(on);
+}
+
+void IngameUIHandler::OnSeatFinished(Player& player, const GamePlayerFinishEvent& result) {
+    // The user model takes the user's own totals when the message arrives (UserMessageHandler).
+    SetSeatResult(player, SeatResult{result.byRankOrder, result.iRewardGameMoney});
 }
 
 void IngameUIHandler::HidePersonalResult() {

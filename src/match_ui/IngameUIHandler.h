@@ -26,6 +26,8 @@ class SaveGamePopup;
 class TopPanelUI;
 class UIPopup_LevelUp;
 class DiceCom;
+class EmotionUI;
+class QuickChatUI;
 
 class IngameUIHandler : public rt::Component, public IIngamePresenter, public IChannelMatchHandler {
 public:
@@ -45,6 +47,17 @@ public:
     GameTotalResultUI* totalResultPopup = nullptr;
     UIPopup_LevelUp* levelUpPopup = nullptr;
     float emoticonSendSec = 2.f;
+    QuickChatUI* quickChatPopup = nullptr;
+    EmotionUI* emotionPopup = nullptr;
+    // An emoticon on its way from the sender's panel to the target's.
+    struct EmoticonEvent {
+        rt::GameObject* go = nullptr;
+        rt::Vec3 startVector;
+        rt::Vec3 endVector;
+        float accTime = 0;
+        float totalTime = 0;
+        float value = 0;
+    };
     PlayerUI* turnUI = nullptr;
     bool showLevelUpPopup = false;
     CameraController* camera = nullptr;
@@ -80,6 +93,19 @@ public:
     void ShowEmotionPopup(int userId);
     void ShowQuickChatUI();
     void HidePersonalResult();
+
+    // --- chat and emoticons (online) --------------------------------------------------------
+    // Starts a flight; nothing when either user has no seat in the match.
+    void SendEmoticon(int senderUid, int targetUid, int emoticonIdx);
+    const std::vector<EmoticonEvent>& Flights() const { return m_flights; }
+    OnlinePlayerUI* OnlinePanelOfUser(int userId) const;
+    void HandlePacket(const SC_ROOM_CHAT& pkt) override;
+
+    // --- what the server says of the seats --------------------------------------------------
+    void ShowChancePrice(Player& player, int price) override;
+    void SetWaitPoint(Player& player, int remainPoint) override;
+    void OnSeatFinished(Player& player, const GamePlayerFinishEvent& result) override;
+    void SetAutoRoll(bool on) override;
 
     // --- results and leaving --------------------------------------------------------------
     void SendAIResultToServer() override;
@@ -118,7 +144,9 @@ protected:
 private:
     // The turn highlight and hint go out once the match is over.
     void EndTurnDisplay();
+    void UpdateEmoticons(float dt);
 
+    std::vector<EmoticonEvent> m_flights;
     std::map<int, SeatResult> m_results;  // by seat position
     int m_levelUpLevel = 0;
     int m_levelUpExp = 0;

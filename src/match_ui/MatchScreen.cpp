@@ -14,6 +14,7 @@
 #include "match_ui/CameraController.h"
 #include "match_ui/ChanceUI.h"
 #include "match_ui/DiceView.h"
+#include "match_ui/EmotionUI.h"
 #include "match_ui/GameResultUI.h"
 #include "match_ui/GameTotalResultUI.h"
 #include "match_ui/IngameProfileUI.h"
@@ -22,6 +23,7 @@
 #include "match_ui/LocalPlayerUI.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "match_ui/OnlinePlayerUI.h"
+#include "match_ui/QuickChatUI.h"
 #include "match_ui/SaveGamePopup.h"
 #include "match_ui/TopPanelUI.h"
 #include "match_ui/UIPopup_ExitGameAD.h"
@@ -155,6 +157,16 @@ void BuildMatchScreen(rt::Runtime& runtime, rt::GameObject& sceneRoot, int areaC
     handler->personalResultPopup = PopupView<GameResultUI>(layer, popups, "GameResultUI");
     handler->totalResultPopup = PopupView<GameTotalResultUI>(layer, popups, "GameTotalResultUI");
     handler->levelUpPopup = PopupView<UIPopup_LevelUp>(layer, popups, "UIPopup_LevelUp");
+    handler->quickChatPopup = PopupView<QuickChatUI>(layer, popups, "QuickChatUI");
+    {
+        rt::GameObject* node = ui::Node(popups, "EmotionUI", 0, 0, 0, 0);
+        auto* emotions = node->AddComponent<EmotionUI>();
+        // The flights go above the panels and below the popups.
+        rt::GameObject* flights = ui::Node(screen, "Emoticons");
+        emotions->Build(flights);
+        layer.popups->AddPopup(emotions);
+        handler->emotionPopup = emotions;
+    }
 
     if (auto* stage = sceneRoot.GetComponent<Scene_Stage>())
         stage->leaveToLobby = [handler] { handler->ExcuteGoToLobby(); };

@@ -51,6 +51,18 @@ void OnlinePlayerUI::Build(const PanelLayout& layout) {
     chancePriceLabel = ui::ButtonLabel(chanceBtn->GetComponent<rt::Button>());
     chancePriceLabel->SetFontSize(ui::text::Small);
     chanceBtn->SetActive(false);
+    const float tapY = -layout.height / 2 - 24;
+    chatBtn = &ui::MakeButton(
+                   parent, "BtnChat", ui::Txt("Ingame_Chat", "Chat"), tx, tapY, 96, 40,
+                   [this] { OnClick_ChatBtn(); }, ui::ButtonStyle::Secondary)
+                   ->GetGameObject();
+    ui::ButtonLabel(chatBtn->GetComponent<rt::Button>())->SetFontSize(ui::text::Small);
+    emotionBtn = &ui::MakeButton(
+                      parent, "BtnEmotion", "\u263A", tx, tapY, 56, 40, [this] { OnClick_EmotionPopup(); },
+                      ui::ButtonStyle::Secondary)
+                      ->GetGameObject();
+    chatBtn->SetActive(false);
+    emotionBtn->SetActive(false);
 }
 
 void OnlinePlayerUI::SetUI(Player* player) {
@@ -61,6 +73,9 @@ void OnlinePlayerUI::SetUI(Player* player) {
     }
     Util::SetActiveObject(parent, true);
     if (chancePopup) chancePopup->SetData(player);
+    const bool mine = PlayerController::Exists() && player == PlayerController::Get().Me();
+    Util::SetActiveObject(chatBtn, mine);
+    Util::SetActiveObject(emotionBtn, !mine);
     InitUI();
     PlayerUI::SetUI(player);
 }
@@ -119,7 +134,7 @@ void OnlinePlayerUI::ChangeChancePrice(int price) {
 void OnlinePlayerUI::SetTalkBalloon(int quickChatIndex) {
     std::string key;
     if (const Table_QuickChat* chat = Table_QuickChat::Get()) key = chat->GetValue(quickChatIndex);
-    talkBalloonLabel->SetText(LocalizeManager::TXT(key));
+    talkBalloonLabel->SetText(ui::Txt(key, key));
     talkBalloonActiveSec = TalkBalloonSec;
     Util::SetActiveObject(talkBalloon, true);
 }

@@ -26,6 +26,9 @@ public:
     rt::GameObject* chanceBtn = nullptr;
     rt::Label* chancePriceLabel = nullptr;
     ChanceUI* chancePopup = nullptr;
+    // The user's own panel opens the quick chat; the others' open the emoticons for their player.
+    rt::GameObject* chatBtn = nullptr;
+    rt::GameObject* emotionBtn = nullptr;
     rt::Color defaultCautionColor{1, 1, 1, 1};
     rt::Color cautionColor{1, 1, 1, 1};
     int cautionCount = 5;

@@ -1,12 +1,16 @@
 #pragma once
-// The room state shared by the set-up popups and online matching: the seat count and colour the
-// user chose last, the mode and prizes of the room, and the record of the signed-in user that a
-// match against the computer seats.
+// The room state shared by the set-up popups and online matching: the seat count, colour, mode
+// and stake the user chose last, the room the server reports (number, host, users, prizes), and
+// the record of the signed-in user that a match against the computer seats. One for the run.
 #include <cstdint>
+#include <optional>
+#include <vector>
 
+#include "engine/IngameVariables.h"
 #include "protocol/ChannelRecords.h"
 #include "shell/EnumUtil.h"
 #include "shell/Singleton.h"
+#include "shell/Table_BetMoney.h"
 
 enum class PLAYER_COLOR : int { BLUE = 0, RED = 1, GREEN = 2, YELLOW = 3, __MAX__ = 4 };
 DORVANI_ENUM_NAMES(PLAYER_COLOR, BLUE, RED, GREEN, YELLOW, __MAX__)
@@ -16,12 +20,33 @@ DORVANI_ENUM_NAMES(MULTI_GAMEMODE, CLASSIC, POPULAR, __MAX__)
 
 class RoomManager : public Singleton<RoomManager> {
 public:
+    std::int32_t m_roomNumber = 0;
+    std::int32_t m_hostId = 0;  // -1 after a rejoin
+    std::optional<Table_BetMoney::BetMoneyInfo> m_betMoneyInfo;
     std::uint8_t m_maxPlayer = 4;
-    PLAYER_COLOR m_playerColor = PLAYER_COLOR::BLUE;
     MULTI_GAMEMODE m_gameMode = MULTI_GAMEMODE::CLASSIC;
+    PLAYER_COLOR m_playerColor = PLAYER_COLOR::BLUE;
+    std::vector<USER_INFO_RECORD> m_lstPlayers;
+    std::vector<MATCHINGROOM_USER_INFO> m_lstPlayerInfos;
+    std::vector<RANK_REWARD_INFO> m_lstRewards;
     // Coins for ranks 1 and 2 of the current room (0: none).
     int m_firstReward = 0;
     int m_secondReward = 0;
     // The signed-in user as a seat record; the user model keeps it up to date once it exists.
     USER_INFO_RECORD m_myInfo;
+    // A room report came: the waiting and friend room popups redraw their players next frame.
+    bool m_playersDirty = false;
+
+    void RefreshPlayerInfo(const std::vector<USER_INFO_RECORD>& lstPlayers,
+                           const std::vector<MATCHINGROOM_USER_INFO>& lstPlayerInfos,
+                           const std::vector<RANK_REWARD_INFO>& lstRankReward);
+    const USER_INFO_RECORD* GetPlayer(int uid) const;
+    // Hands the room to the match controller and loads the match scene.
+    void StartGame(IngameVariables::GameType gameType,
+                   const std::vector<INGAME_USER_ZONE_INFO>& zoneInfoList);
+    Table_BetMoney::BetMoneyInfo GetBetMoneyInfo();
+    void NextBetMoney();
+    void PrevBetMoney();
+    // Joins a friend room by its number (the join tab, an invitation banner, a shared number).
+    static void JoinFriendRoom(int roomNumber);
 };

@@ -50,8 +50,10 @@ void Channel_Sender::ConnectChannel_REQ() {
     NetworkHandler* owner = NetworkHandler::Get();
     ChannelInfo* entry = owner ? owner->Get_ChannelInfo() : nullptr;
     ChannelSocket* channel = owner ? owner->Get_ChannelSocket() : nullptr;
-    if (owner && channel && channel->IsClosed()) {
-        // A closed connection object is never reused: a new sign-in gets a new one (key 0).
+    if (owner && channel && (channel->IsClosed() || channel->IsConnected())) {
+        // A connection object is never reused: a new sign-in gets a new one (key 0). One still
+        // open after a refused login is closed first; its key exchange is spent.
+        if (channel->IsConnected()) owner->Close_Socket();
         owner->Initialize();
         channel = owner->Get_ChannelSocket();
     }

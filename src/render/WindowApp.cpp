@@ -201,6 +201,10 @@ int WindowApp::Run(Runtime& runtime) {
         }
         if (m_drawer->Changed()) SDL_RenderPresent(m_renderer);
         if (runtime.Device() && runtime.Device()->QuitRequested()) running = false;
+        if (counted && m_options.paced && running) {
+            const double rest = frameSeconds - seconds(now, SDL_GetPerformanceCounter());
+            if (rest > 0) SDL_Delay(Uint32(rest * 1000.0));
+        }
         if (counted || !running) continue;
         // Sleep until the next frame is due: at once while things move, else at the runtime's next
         // wake-up, waking early for any event.

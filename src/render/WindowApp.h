@@ -38,6 +38,7 @@ struct WindowOptions {
     int height = 960;
     int frames = 0;          // 0: run until quit
     std::string screenshot;  // with frames: the PNG of the last frame
+    bool paced = false;      // counted frames also take their time on the clock (servers answer between)
     bool software = false;   // force SDL's software renderer (always on the offscreen driver)
     RenderSettings render;
 };

@@ -6,6 +6,7 @@
 #include "server/AccountService.h"
 #include "server/BuddyService.h"
 #include "server/LobbyService.h"
+#include "server/RoomModule.h"
 #include "server/ServerCore.h"
 
 namespace server {
@@ -13,10 +14,12 @@ namespace server {
 class ChannelServer {
 public:
     ChannelServer(const ServerSettings& settings, std::unique_ptr<AccountStore> store,
-                  std::array<std::uint8_t, 32> identityKey, std::vector<SpinSlot> spinSlots);
+                  std::array<std::uint8_t, 32> identityKey, std::vector<SpinSlot> spinSlots,
+                  match::BetTable bets = {}, std::uint32_t roomSeed = 1);
 
     ServerCore& Core() { return m_core; }
     AccountStore& Store() { return *m_store; }
+    RoomModule& Rooms() { return m_rooms; }
 
 private:
     std::unique_ptr<AccountStore> m_store;
@@ -24,6 +27,7 @@ private:
     AccountService m_accounts;
     LobbyService m_lobby;
     BuddyService m_buddies;
+    RoomModule m_rooms;
 };
 
 }  // namespace server

@@ -70,10 +70,22 @@ bool DorvaniServer::Start(std::string& error) {
         error = "cannot open the store in " + m_settings.DataDir.string();
         return false;
     }
+    if (const auto bad = CheckMatchSettings(m_settings)) {
+        error = *bad;
+        return false;
+    }
     std::string tableError;
+    auto bets = match::BetTable::Load(m_settings.AssetPath() / "Table" / "Table_BetMoney.csv", tableError);
+    if (bets.Empty())
+        base::Logger(CORE)->error("rooms without stakes, every room request answers 40: {}", tableError);
+    tableError.clear();
     auto slots = LoadSpinTable(m_settings.AssetPath() / "Table" / "Table_SpinBoard.csv", tableError);
     if (slots.empty()) base::Logger(CORE)->error("spin wheel off: {}", tableError);
-    m_channel = std::make_unique<ChannelServer>(m_settings, std::move(store), key, std::move(slots));
+    const auto seed =
+        m_settings.MatchSeed != 0 ? static_cast<std::uint32_t>(m_settings.MatchSeed) : randombytes_random();
+    m_channel = std::make_unique<ChannelServer>(m_settings, std::move(store), key, std::move(slots),
+                                                std::move(bets), seed);
+    m_channel->Rooms().SetWakeup([this](std::optional<std::int64_t> d) { ScheduleRooms(d); });
     sodium_memzero(key.data(), key.size());
     m_listener = std::make_unique<ChannelListener>(m_io, m_channel->Core());
     if (!m_listener->Start(m_settings.BindAddress, static_cast<std::uint16_t>(m_settings.ChannelPort), error))
@@ -83,6 +95,21 @@ bool DorvaniServer::Start(std::string& error) {
         if (!m_http->Start(m_settings.BindAddress, m_settings.HttpPort, error)) return false;
     }
     return true;
+}
+
+void DorvaniServer::ScheduleRooms(std::optional<std::int64_t> deadlineMs) {
+    if (deadlineMs == m_roomDeadline) return;
+    m_roomDeadline = deadlineMs;
+    if (!deadlineMs) {
+        m_roomTimer.cancel();
+        return;
+    }
+    m_roomTimer.expires_at(asio::steady_timer::time_point(std::chrono::milliseconds(*deadlineMs)));
+    m_roomTimer.async_wait([this](const asio::error_code& ec) {
+        if (ec) return;
+        m_roomDeadline.reset();
+        m_channel->Rooms().Tick(RoomModule::SteadyMs());
+    });
 }
 
 std::string DorvaniServer::ListenLine() const {
@@ -114,6 +141,7 @@ void DorvaniServer::Stop() {
     asio::post(m_io, [this] {
         if (m_listener) m_listener->Stop();
         if (m_http) m_http->Stop();
+        m_roomTimer.cancel();
         m_io.stop();
     });
 }

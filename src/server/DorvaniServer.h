@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "server/ChannelListener.h"
@@ -38,8 +39,13 @@ public:
                                 std::string& error);
 
 private:
+    // Runs the rooms' Tick at their next deadline.
+    void ScheduleRooms(std::optional<std::int64_t> deadlineMs);
+
     ServerSettings m_settings;
     asio::io_context m_io;
+    asio::steady_timer m_roomTimer{m_io};
+    std::optional<std::int64_t> m_roomDeadline;
     std::unique_ptr<ChannelServer> m_channel;
     std::unique_ptr<ChannelListener> m_listener;
     std::unique_ptr<HttpService> m_http;

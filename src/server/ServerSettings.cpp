@@ -58,6 +58,18 @@ void ServerSettings::ForEach(F&& f) {
     f("Economy", "ComLoseScore", ComLoseScore);
     f("Economy", "MatchWinScore", MatchWinScore);
     f("Economy", "MatchLoseScore", MatchLoseScore);
+    f("Match", "TurnWaitSec", MatchTurnWaitSec);
+    f("Match", "GraceMs", MatchGraceMs);
+    f("Match", "TurnNextWaitMs", MatchTurnNextWaitMs);
+    f("Match", "WaitPoints", MatchWaitPoints);
+    f("Match", "ChancePriceGem", MatchChancePriceGem);
+    f("Match", "BotThinkMs", MatchBotThinkMs);
+    f("Match", "ServerPlayMs", MatchServerPlayMs);
+    f("Match", "LoadWaitSec", MatchLoadWaitSec);
+    f("Match", "BotFillSec", MatchBotFillSec);
+    f("Match", "ExpByPlace", MatchExpByPlace);
+    f("Match", "GiveUpExp", MatchGiveUpExp);
+    f("Match", "Seed", MatchSeed);
     f("Buddies", "MaxBuddies", MaxBuddies);
     f("Buddies", "BuddyPageSize", BuddyPageSize);
     f("Log", "LogLevel", LogLevel);

@@ -71,6 +71,20 @@ struct ServerSettings {
     int MatchWinScore = 20;  // score of an online match won or lost
     int MatchLoseScore = 2;
 
+    // [Match] rooms and online matches
+    int MatchTurnWaitSec = 10;       // a seat's wait for its roll and for its token choice
+    int MatchGraceMs = 2000;         // past the client's own timer before the server plays
+    int MatchTurnNextWaitMs = 6000;  // longest wait for the screens' acknowledgements of a turn
+    int MatchWaitPoints = 3;         // time-outs before a seat gives up
+    int MatchChancePriceGem = 5;     // crystals for a bought face (POPULAR)
+    int MatchBotThinkMs = 700;
+    int MatchServerPlayMs = 400;  // pause before the server plays a dropped seat
+    int MatchLoadWaitSec = 15;    // longest wait for the match scenes to load
+    int MatchBotFillSec = 10;     // a public room waits this long for people, then takes bots
+    std::vector<int> MatchExpByPlace = {100, 60, 40, 30};
+    int MatchGiveUpExp = 0;
+    std::int64_t MatchSeed = 0;  // dice and room numbers; 0 draws a fresh seed at every start
+
     // [Buddies]
     int MaxBuddies = 50;
     int BuddyPageSize = 20;

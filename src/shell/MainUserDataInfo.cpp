@@ -50,6 +50,10 @@ void MainUserDataInfo::UserPhotoComplete() {
     Notify([](const Observer& o) -> const std::function<void()>& { return o.profile; });
 }
 
+void MainUserDataInfo::CheckRejoin() {
+    if (isRejoin() && m_requestRejoinState) m_requestRejoinState();
+}
+
 void MainUserDataInfo::ProcTime(float dt) {
     for (float* wait :
          {&m_spinNextWaitSec, &m_spinAdsNextWaitSec, &m_adsCrystalNextWaitSec, &m_adsNextWaitSec}) {

@@ -35,6 +35,11 @@ public:
     void SetRejoinInfo(const SC_ROOM_REJOIN_INFO& pkt) { rejoinInfo = pkt; }
     bool isRejoin() const { return rejoinInfo && rejoinInfo->iRoomNumber != 0; }
     void ClearRejoinInfo() { rejoinInfo.reset(); }
+    // With an unfinished online match known, asks for its whole state (m_requestRejoinState).
+    void CheckRejoin();
+    // Sends the request for a running match's whole state; the client's start-up sets it
+    // (the channel sender lives above this folder).
+    std::function<void()> m_requestRejoinState;
 
     // The countdowns step down by dt, never below 0.
     void ProcTime(float dt);

@@ -5,10 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Player.h"
-#include "engine/PlayerController.h"
 #include "lobby/ClientScenes.h"
 #include "lobby/UserMessageHandler.h"
+#include "network/Channel_Receiver.h"
+#include "network/NetworkHandler.h"
+#include "network/SilentNetworkUI.h"
 #include "platform/LocalPlayServicesKit.h"
 #include "platform/PlatformConfig.h"
 #include "platform/PlatformKits.h"
@@ -25,19 +26,24 @@ public:
         rt::Services services = rt::MakeTestServices();
         services.resources = std::make_unique<rt::FileResources>();
         runtime = std::make_unique<rt::Runtime>(std::move(services));
+        NetworkHandler::CreateNetworkObject(*runtime, std::make_unique<SilentNetworkUI>());
         rt::GameObject* info = ClientScenes::CreateUserObject(*runtime);
         handler = info->GetComponent<UserMessageHandler>();
+        runtime->Step(1.f / 60);
         MainUserDataInfo::Get()->m_basicInfo.iUid = 5;
         MainUserDataInfo::Get()->m_basicInfo.szNickname = "Ann";
         SocialServiceManager::Get().Authenticate([](bool ok) {
             if (ok) SocialArchieveManager::Get().LoadArchievement();
         });
-        for (int order = 0; order < 2; ++order) {
-            Player seat(10 + order);
-            seat.orderIndex = order;
-            PlayerController::Get().AddPlayer(seat);
+        // The room report names the user's seat: order 1.
+        SC_ROOM_INFO_SND room;
+        for (auto [uid, order] : {std::pair{9, 0}, std::pair{5, 1}}) {
+            MATCHINGROOM_USER_INFO seat;
+            seat.iUid = uid;
+            seat.byPlayerOrder = std::uint8_t(order);
+            room.lstPlayerInfos.push_back(seat);
         }
-        PlayerController::Get().me = PlayerController::Get().playerList[1].get();
+        Channel_Receiver::Get()->HandlePacket(room);
     }
     ~MatchEndReports() override { runtime.reset(); }
 

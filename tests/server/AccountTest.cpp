@@ -77,7 +77,9 @@ TEST_F(Accounts, RequestsOutOfPlaceGetAnErrorCodeAndChangeNothing) {
     EXPECT_EQ(c->Login(GUEST, "g1").code, 6);  // a second login
     EXPECT_EQ(c->Register(GUEST, "g2", "Second").code, 6);
     c->Send(CS_ROOM_MATCH_REQ{});
-    EXPECT_EQ(c->ExpectPackError(), 21);  // rooms are not served yet
+    const auto match = c->Expect<SC_ROOM_MATCH_RES>();  // signed in now: served, and refused for 0 seats
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->sErrorCode, 41);
     // The second registration made no account.
     auto d = Keyed();
     EXPECT_EQ(d->Login(GUEST, "g2").code, 1);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -104,8 +105,14 @@ private:
             logFile = std::filesystem::temp_directory_path() /
                       ("dorvani-server-test-" + std::to_string(::getpid()) + ".log");
         }
-        args.push_back("--port");
-        args.push_back("0");
+        // A fixed channel port among the settings replaces the free one.
+        const bool fixedPort = std::any_of(settings.begin(), settings.end(), [](const std::string& s) {
+            return s.rfind("Server.ChannelPort=", 0) == 0;
+        });
+        if (!fixedPort) {
+            args.push_back("--port");
+            args.push_back("0");
+        }
         args.push_back("--http-port");
         args.push_back("0");
         for (const auto& s : settings) {

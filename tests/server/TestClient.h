@@ -70,6 +70,8 @@ public:
         head.insert(head.end(), rest.begin(), rest.end());
         lastRaw = head;
         auto read = S2CRegistry::ReadPacket(head, key);
+        lastStatus = static_cast<int>(read.status);
+        lastId = head[2] | (head[3] << 8);
         if (read.status != PacketStatus::Ok) return std::nullopt;
         return std::move(read.message);
     }
@@ -101,6 +103,18 @@ public:
             if (n <= 0) return true;
         }
         return false;
+    }
+
+    // Something can be read within the wait (a whole message follows, as the server writes them whole).
+    bool Readable(int waitMs = 0) {
+        pollfd p{m_fd, POLLIN, 0};
+        return ::poll(&p, 1, waitMs) > 0;
+    }
+    int Fd() const { return m_fd; }
+    // Closes the connection from this side, as a dropped client would.
+    void Drop() {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
     }
 
     // Nothing arrives within the wait.
@@ -156,6 +170,8 @@ public:
     }
 
     std::vector<std::uint8_t> lastRaw;
+    int lastStatus = -1;  // of the read step, for failure messages
+    int lastId = -1;
     int lastUnexpected = -1;
 
 private:

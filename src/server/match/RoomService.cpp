@@ -79,6 +79,12 @@ std::optional<std::int32_t> RoomService::RoomOf(std::int32_t uid) const {
     return r->number;
 }
 
+std::optional<RoomService::RoomView> RoomService::RoomInfoOf(std::int32_t uid) const {
+    const Room* r = RoomOfUser(uid);
+    if (!r) return std::nullopt;
+    return RoomView{r->number, r->bet.index, r->maxPlayer, static_cast<std::uint8_t>(r->mode)};
+}
+
 const OnlineMatch* RoomService::MatchOf(std::int32_t uid) const {
     const Room* r = RoomOfUser(uid);
     return r ? r->match.get() : nullptr;

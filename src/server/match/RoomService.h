@@ -52,6 +52,13 @@ public:
 
     // The room the account sits in, waiting or playing (an invitation names it).
     std::optional<std::int32_t> RoomOf(std::int32_t uid) const;
+    struct RoomView {
+        std::int32_t number = 0;
+        std::int32_t betIndex = 0;
+        std::uint8_t maxPlayer = 0;
+        std::uint8_t gameMode = 0;
+    };
+    std::optional<RoomView> RoomInfoOf(std::int32_t uid) const;
     std::size_t RoomCount() const { return m_rooms.size(); }
     const OnlineMatch* MatchOf(std::int32_t uid) const;
 

@@ -1,0 +1,25 @@
+#pragma once
+// The colour buttons and the stake row (stake, first prize, minus and plus) of the online seat
+// popup and of the friend room's create tab, over the room state's choices.
+#include <array>
+
+#include "runtime/Component.h"
+#include "runtime/Label.h"
+
+class RoomChoiceView {
+public:
+    std::array<rt::GameObject*, 4> colorOn{};
+    std::array<rt::GameObject*, 4> colorOff{};
+    rt::Label* m_betMoney = nullptr;
+    rt::Label* m_rewardMoney = nullptr;
+    rt::GameObject* m_btnMinus = nullptr;
+    rt::GameObject* m_btnPlus = nullptr;
+
+    void Build(rt::GameObject* card, float colorY, float betY);
+    void ShowColor();
+    // The stake and the first place's prize for the kept seat count; minus hidden at the first
+    // row, else plus hidden above row 10.
+    void RefreshBetMoney();
+    // Whether the user's coins cover the chosen stake; if not, the box that says so.
+    static bool CheckMoney();
+};

@@ -1,0 +1,146 @@
+#include "match_ui/RoomMessageHandler.h"
+
+#include "engine/IngamePacketManager.h"
+#include "match_ui/MatchUIBuilder.h"
+#include "match_ui/RoomManager.h"
+#include "network/Channel_Receiver.h"
+#include "network/Channel_Sender.h"
+#include "shell/DebugUtil.h"
+#include "shell/MainUserDataInfo.h"
+#include "shell/StringUtil.h"
+#include "ui/UIHandler_LoadingPopup.h"
+#include "ui/UIHandler_MsgBox.h"
+#include "ui/UIPopupHandler.h"
+
+namespace {
+
+void CloseSmallLoading() {
+    if (UIHandler_LoadingPopup* loading = UIHandler_LoadingPopup::Get()) loading->CloseLoadingPopup_Small();
+}
+
+void Close(POPUP_TYPE type) {
+    if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->ClosePopup(type);
+}
+
+void Open(POPUP_TYPE type) {
+    if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->OpenPopup(type);
+}
+
+void ErrorBox(const char* title, int code) {
+    if (UIHandler_MsgBox* box = UIHandler_MsgBox::Get())
+        box->SetConfirmBox(title, StringUtil::Format("ErrorCode : {0}", code));
+}
+
+IngameVariables::GameType GameTypeOf(int byGameType) {
+    return byGameType == static_cast<int>(IngameVariables::GameType::Friend)
+               ? IngameVariables::GameType::Friend
+               : IngameVariables::GameType::Online;
+}
+
+}  // namespace
+
+void RoomMessageHandler::Start() {
+    if (Channel_Receiver* receiver = Channel_Receiver::Get()) {
+        receiver->AddHandler(static_cast<IChannelRoomHandler*>(this));
+        m_registered = true;
+    }
+    IngamePacketManager::Get();
+    if (Channel_Sender* sender = Channel_Sender::Get()) {
+        sender->m_sources.roomRequest = [] {
+            RoomManager& room = RoomManager::Get();
+            ChannelSenderSources::RoomRequest req;
+            req.betIndex = room.GetBetMoneyInfo().Index;
+            req.maxPlayer = room.m_maxPlayer;
+            req.gameMode = static_cast<std::uint8_t>(room.m_gameMode);
+            req.myColor = static_cast<std::uint8_t>(room.m_playerColor);
+            return req;
+        };
+    }
+}
+
+void RoomMessageHandler::OnDestroy() {
+    if (m_registered)
+        if (Channel_Receiver* receiver = Channel_Receiver::Get())
+            receiver->RemoveHandler(static_cast<IChannelRoomHandler*>(this));
+}
+
+void RoomMessageHandler::HandlePacket(const SC_ROOM_MAKE_RES& pkt) {
+    CloseSmallLoading();
+    if (pkt.sErrorCode != 0) return ErrorBox("ERROR SC_ROOM_MAKE_RES", pkt.sErrorCode);
+    Close(POPUP_TYPE::FRIENDGAME_STEP_01);
+    Open(POPUP_TYPE::FRIENDGAME_STEP_02);
+}
+
+void RoomMessageHandler::HandlePacket(const SC_ROOM_JOIN_RES& pkt) {
+    CloseSmallLoading();
+    if (pkt.sErrorCode != 0) return ErrorBox("ERROR SC_ROOM_JOIN_RES", pkt.sErrorCode);
+    Open(POPUP_TYPE::FRIENDGAME_STEP_02);
+}
+
+void RoomMessageHandler::HandlePacket(const SC_ROOM_MATCH_RES& pkt) {
+    CloseSmallLoading();
+    if (pkt.sErrorCode != 0) return ErrorBox("ERROR SC_ROOM_MATCH_RES", pkt.sErrorCode);
+    Open(POPUP_TYPE::MATCHING_MULTIPLAYER);
+}
+
+void RoomMessageHandler::HandlePacket(const SC_ROOM_MATCH_EXIT_RES&) {
+    CloseSmallLoading();
+    Close(POPUP_TYPE::MATCHING_MULTIPLAYER);
+    Close(POPUP_TYPE::FRIENDGAME_STEP_02);
+}
+
+void RoomMessageHandler::HandlePacket(const SC_ROOM_GAME_START_ERR&) {
+    CloseSmallLoading();
+    Close(POPUP_TYPE::MATCHING_MULTIPLAYER);
+    Close(POPUP_TYPE::FRIENDGAME_STEP_02);
+}
+
+void RoomMessageHandler::HandlePacket(const SC_ROOM_INFO_SND& pkt) {
+    RoomManager& room = RoomManager::Get();
+    room.m_roomNumber = pkt.iRoomNumber;
+    room.m_hostId = pkt.iHostUid;
+    // The room's own stake and mode, so the match and the popups show what the room is.
+    if (const Table_BetMoney* table = Table_BetMoney::Get())
+        if (const auto* bet = table->GetBetMoneyInfo(pkt.iBetIndex)) room.m_betMoneyInfo = *bet;
+    room.m_gameMode = pkt.byGameMode == 1 ? MULTI_GAMEMODE::POPULAR : MULTI_GAMEMODE::CLASSIC;
+    room.RefreshPlayerInfo(pkt.lstPlayers, pkt.lstPlayerInfos, pkt.lstRewards);
+}
+
+void RoomMessageHandler::HandlePacket(const SC_ROOM_GAME_START& pkt) {
+    IngamePacketManager& queue = IngamePacketManager::Get();
+    queue.ClearQueue();
+    queue.UpdateLock();  // events wait for the match scene
+    RoomManager::Get().StartGame(GameTypeOf(pkt.byGameType), pkt.zoneInfoList);
+}
+
+void RoomMessageHandler::HandlePacket(const SC_ROOM_PLAY_INFO& pkt) {
+    RoomManager& room = RoomManager::Get();
+    room.m_roomNumber = pkt.iRoomNumber;
+    room.m_hostId = -1;
+    if (room.m_lstPlayers.empty()) {
+        DebugUtil::Error("SC_ROOM_PLAY_INFO for room {0} without the room's players", pkt.iRoomNumber);
+        IngamePacketManager::Get().UnignorePacket();
+        return;
+    }
+    IngamePacketManager& queue = IngamePacketManager::Get();
+    queue.ClearQueue();
+    queue.UpdateLock();
+    room.StartGame(GameTypeOf(pkt.byGameType), pkt.zoneInfoList);
+    queue.SetRejoinPlayInfo(pkt);
+    queue.UnignorePacket();
+}
+
+void RoomMessageHandler::HandlePacket(const SC_ROOM_REJOIN_INFO& pkt) {
+    RoomManager::Get().m_playerColor = static_cast<PLAYER_COLOR>(pkt.byMyColor % 4);
+}
+
+void RoomMessageHandler::HandlePacket(const SC_USER_MONEY_INFO& pkt) {
+    RoomManager& room = RoomManager::Get();
+    const MainUserDataInfo* user = MainUserDataInfo::Get();
+    const int uid = user ? user->m_basicInfo.iUid : room.m_myInfo.iUid;
+    for (USER_INFO_RECORD& p : room.m_lstPlayers) {
+        if (p.iUid != uid) continue;
+        p.iGameMoney = pkt.iGameMoney;
+        p.iCash = pkt.iCash;
+    }
+}

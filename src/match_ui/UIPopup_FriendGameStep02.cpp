@@ -1,0 +1,91 @@
+#include "match_ui/UIPopup_FriendGameStep02.h"
+
+#include "match_ui/RoomManager.h"
+#include "network/Channel_Sender.h"
+#include "shell/StringUtil.h"
+#include "shell/Util.h"
+#include "ui/PopupLayer.h"
+#include "ui/UIPopupHandler.h"
+
+UIPopup_FriendGameStep02* UIPopup_FriendGameStep02::Create(PopupLayer& layer) {
+    ui::PopupFrame frame = ui::MakePopupFrame(layer.root, "UIPopup_FriendGameStep02",
+                                              ui::Txt("Friend_Room", "Friend room"), 860, nullptr);
+    auto* popup = frame.root->AddComponent<UIPopup_FriendGameStep02>();
+    rt::GameObject* card = frame.card;
+    popup->m_roomNumber =
+        ui::Text(card, "RoomNumber", "", 0, -330, 560, 50, ui::text::Title, ui::color::Navy);
+    popup->m_entryAmount =
+        ui::Text(card, "EntryAmount", "", 0, -270, 560, 40, ui::text::Body, ui::color::Navy);
+    popup->m_myPlayer = RoomPlayerSlot::Build(card, "MyPlayer", -140, -170);
+    const float xs[] = {140, -140, 140}, ys[] = {-170, -40, -40};
+    for (int k = 0; k < 3; ++k) {
+        popup->m_otherPlayerList_4.push_back(
+            RoomPlayerSlot::Build(card, "Other_" + std::to_string(k + 1), xs[k], ys[k]));
+        popup->m_InviteButtonList.push_back(
+            &ui::MakeButton(
+                 popup->m_otherPlayerList_4.back().obj, "BtnInvite", ui::Txt("Friend_Invite", "Invite"), 40,
+                 24, 150, 40, [popup] { popup->OnClick_Invite(); }, ui::ButtonStyle::Secondary)
+                 ->GetGameObject());
+    }
+    ui::MakeButton(
+        card, "BtnBack", ui::Txt("Common_Back", "Back"), -150, 300, 260, 88,
+        [popup] { popup->OnClick_Back(); }, ui::ButtonStyle::Secondary);
+    popup->m_btnPlay =
+        &ui::MakeButton(card, "BtnPlay", ui::Txt("Common_Play", "Play"), 150, 300, 260, 88, [popup] {
+             popup->OnClick_Play();
+         })->GetGameObject();
+    frame.root->SetActive(false);
+    layer.popups->AddPopup(popup);
+    return popup;
+}
+
+void UIPopup_FriendGameStep02::OnOpenPopup(OnCloseCallback closeCallback) {
+    IUIPopup::OnOpenPopup(std::move(closeCallback));
+    RoomManager& room = RoomManager::Get();
+    m_entryAmount->SetText(
+        StringUtil::Format(ui::Txt("Multi_0042", "Entry {0}"), ui::Money(room.GetBetMoneyInfo().BetMoney)));
+    ClearAllInfo();
+    m_myPlayer.Set(room.m_myInfo);
+    m_playerInfoDirty = true;
+}
+
+void UIPopup_FriendGameStep02::ClearAllInfo() {
+    for (RoomPlayerSlot& s : m_otherPlayerList_4) s.Clear();
+    for (rt::GameObject* b : m_InviteButtonList) Util::SetActiveObject(b, true);
+    Util::SetActiveObject(m_btnPlay, false);
+}
+
+void UIPopup_FriendGameStep02::Update() {
+    RoomManager& room = RoomManager::Get();
+    if (room.m_playersDirty || m_playerInfoDirty) {
+        room.m_playersDirty = m_playerInfoDirty = false;
+        UpdatePlayerInfo();
+    }
+    Util::SetActiveObject(m_btnPlay, room.m_hostId == room.m_myInfo.iUid && room.m_lstPlayers.size() > 1);
+}
+
+void UIPopup_FriendGameStep02::UpdatePlayerInfo() {
+    RoomManager& room = RoomManager::Get();
+    m_roomNumber->SetText(StringUtil::Format(ui::Txt("Friend_RoomNo", "Room {0}"), room.m_roomNumber));
+    RoomPlayerSlot::Redraw(m_otherPlayerList_4, room.m_lstPlayers, room.m_myInfo.iUid);
+    for (std::size_t k = 0; k < m_otherPlayerList_4.size() && k < m_InviteButtonList.size(); ++k)
+        Util::SetActiveObject(m_InviteButtonList[k], m_otherPlayerList_4[k].uid == 0);
+}
+
+void UIPopup_FriendGameStep02::OnClick_Invite() {
+    // The buddy list with its invite buttons belongs to the lobby's buddies popup.
+    if (UIPopupHandler* popups = UIPopupHandler::Get()) {
+        if (popups->GetPopup(POPUP_TYPE::FRIENDGAME_INVITE))
+            popups->OpenPopup(POPUP_TYPE::FRIENDGAME_INVITE);
+        else if (popups->GetPopup(POPUP_TYPE::FRIENDS_INFO))
+            popups->OpenPopup(POPUP_TYPE::FRIENDS_INFO);
+    }
+}
+
+void UIPopup_FriendGameStep02::OnClick_Back() {
+    if (Channel_Sender* sender = Channel_Sender::Get()) sender->ROOM_MATCH_EXIT();
+}
+
+void UIPopup_FriendGameStep02::OnClick_Play() {
+    if (Channel_Sender* sender = Channel_Sender::Get()) sender->CS_ROOM_GAME_START_REQ();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The waiting room of an online match: who has joined, how long the user has waited, and a
+// back button for the first three seconds. The server starts the match.
+#include <vector>
+
+#include "match_ui/RoomPlayerSlot.h"
+#include "runtime/ProgressBar.h"
+#include "ui/IUIPopup.h"
+
+struct PopupLayer;
+
+class UIPopup_Matching_MultiPlayer : public IUIPopup {
+public:
+    static constexpr float m_enableBackMaxTime = 3.f;
+    RoomPlayerSlot m_myPlayer;
+    std::vector<RoomPlayerSlot> m_otherPlayerList_2;
+    std::vector<RoomPlayerSlot> m_otherPlayerList_4;
+    rt::Label* m_waitTime = nullptr;
+    rt::Label* m_entryAmount = nullptr;
+    rt::GameObject* m_btnBack = nullptr;
+    rt::ProgressBar* m_backBar = nullptr;
+    float m_waitSec = 0;
+
+    static UIPopup_Matching_MultiPlayer* Create(PopupLayer& layer);
+    POPUP_TYPE GetPopupType() override { return POPUP_TYPE::MATCHING_MULTIPLAYER; }
+    bool EnableCloseWithBackButton() override { return false; }
+    void OnOpenPopup(OnCloseCallback closeCallback) override;
+    void OnClick_Back();
+    std::vector<RoomPlayerSlot>& OtherSlots();
+
+protected:
+    void Update() override;
+};

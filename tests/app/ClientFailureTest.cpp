@@ -1,0 +1,243 @@
+// The failures a user must see on the way to the lobby, against a real dorvani-server where they
+// cross the wire: each shows its box, and nothing stored is lost. The status file comes from a
+// loopback content server of the test's own, so it can be missing or malformed.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "../server/ServerProcess.h"
+#include "FakeContentServer.h"
+#include "app/ClientApp.h"
+#include "lobby/LoginState.h"
+#include "lobby/Scene_Login.h"
+#include "runtime/Label.h"
+#include "runtime/Test.h"
+#include "runtime/services/FileResources.h"
+#include "shell/LocalizeManager.h"
+#include "shell/OptionManager.h"
+#include "shell/PlatformManager.h"
+#include "shell/SceneControlManager.h"
+#include "ui/UIHandler_MsgBox.h"
+#include "ui/UIPopupHandler.h"
+
+namespace {
+
+int FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+class ClientFailure : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_GT(content.Port(), 0);
+        content.SetStatus(*assets.LoadText("Status/Android_game_status.xml"));
+        options.cdnUrl = content.Url();
+        options.serverType = SERVERTYPE::Dev;
+    }
+    void TearDown() override { runtime.reset(); }
+
+    void StartServer(std::vector<std::string> settings = {}) {
+        server = std::make_unique<servertest::ServerProcess>(serverDir.path / "data", std::move(settings));
+        ASSERT_TRUE(server->Running()) << server->Log();
+        options.channelPort = server->channelPort;
+    }
+
+    void StartClient(const std::filesystem::path& dataDir, const std::function<void()>& before = nullptr) {
+        runtime.reset();
+        runtime = std::make_unique<rt::Runtime>(rt::MakeDesktopServices(dataDir));
+        PrepareClient(*runtime, options);
+        if (before) before();
+    }
+
+    bool StepUntil(const std::function<bool()>& done, float seconds = 20.f) {
+        for (float t = 0; t < seconds; t += rt::Test::Dt) {
+            if (done()) return true;
+            runtime->Step(rt::Test::Dt);
+            if (runtime->FrameCount() % 4 == 0) ::usleep(1000);
+        }
+        return done();
+    }
+    void StepSeconds(float seconds) {
+        StepUntil([] { return false; }, seconds);
+    }
+
+    SCENE_TYPE Scene() { return SceneControlManager::Get().CurrentSceneType(); }
+    Scene_Login::LOGINSTATE LoginStateType() {
+        auto* scene = dynamic_cast<Scene_Login*>(SceneControlManager::Get().m_curScene());
+        return scene ? scene->CurrentStateType() : Scene_Login::LOGINSTATE::__MAX__;
+    }
+    bool Shown(std::string_view path) { return rt::Test::IsShown(*runtime, path); }
+    bool PopupOpen(POPUP_TYPE type) {
+        UIPopupHandler* popups = UIPopupHandler::Get();
+        return popups && popups->GetOpenPopup(type);
+    }
+    UIComMessageBox* Box() {
+        UIHandler_MsgBox* handler = UIHandler_MsgBox::Get();
+        return handler ? handler->m_msgBox.Get() : nullptr;
+    }
+    bool BoxShown() { return Box() && Box()->IsShown(); }
+    std::string BoxTitle() { return BoxShown() ? Box()->m_labelTilte.Get()->Text() : std::string(); }
+    std::string BoxMessage() { return BoxShown() ? Box()->m_lableMessage.Get()->Text() : std::string(); }
+    static std::string Text(const char* key) { return LocalizeManager::TXT(key); }
+
+    // The desktop panel's id and its button.
+    void SignIn(const std::string& id) {
+        ASSERT_TRUE(StepUntil([&] { return Shown("UIScene_Login/LoginPC"); })) << "no desktop panel";
+        ASSERT_TRUE(rt::Test::Type(*runtime, "UIScene_Login/LoginPC/InputID/Field", id));
+        ASSERT_TRUE(rt::Test::Click(*runtime, "UIScene_Login/LoginPC/BtnLoginPC"));
+    }
+    void Register(const std::string& nickname) {
+        ASSERT_TRUE(StepUntil([&] { return PopupOpen(POPUP_TYPE::SET_PROFILE); })) << server->Log();
+        StepSeconds(0.5f);
+        ASSERT_TRUE(rt::Test::Type(*runtime, "UIPopup_SetProfile/Card/InputNickname/Field", nickname));
+        ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_SetProfile/Card/BtnCountry"));
+        ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_SetProfile/Card/CountryPanel/CountrySlot_2"));
+        ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_SetProfile/Card/BtnContinue"));
+    }
+
+    rt::FileResources assets;
+    FakeContentServer content;
+    servertest::TempDir serverDir;
+    servertest::TempDir clientDir;
+    ClientOptions options;
+    std::unique_ptr<servertest::ServerProcess> server;
+    std::unique_ptr<rt::Runtime> runtime;
+};
+
+TEST_F(ClientFailure, ServerDownAtStartShowsTheConnectionBoxAndARetryWorksOnceItIsUp) {
+    options.channelPort = FreePort();
+    StartClient(clientDir.path);
+    SignIn("down-first");
+    ASSERT_TRUE(StepUntil([&] { return BoxShown(); }, 8.f));
+    EXPECT_EQ(BoxTitle(), Text("Error"));
+    EXPECT_EQ(BoxMessage(), Text("Server_Socket_Error"));
+    // The panel is back, with the id kept.
+    ASSERT_TRUE(StepUntil([&] { return Shown("UIScene_Login/LoginPC"); }, 2.f));
+    EXPECT_EQ(OptionManager::Get()->GetLastLoginPCID(), "down-first");
+    EXPECT_EQ(Scene(), SCENE_TYPE::Scene_Login);
+
+    StartServer({"Server.ChannelPort=" + std::to_string(options.channelPort)});
+    Box()->OnClick_Confirm();
+    ASSERT_TRUE(rt::Test::Click(*runtime, "UIScene_Login/LoginPC/BtnLoginPC"));
+    Register("Retried1");
+    ASSERT_TRUE(StepUntil([&] { return Scene() == SCENE_TYPE::Scene_Lobby; })) << server->Log();
+}
+
+struct StatusCase {
+    const char* name;
+    std::string status;  // empty: not published (404)
+};
+
+class BrokenStatus : public ClientFailure, public testing::WithParamInterface<StatusCase> {};
+
+TEST_P(BrokenStatus, IsTreatedLikeAFailedDownload) {
+    StartServer();
+    content.SetStatus(GetParam().status);
+    StartClient(clientDir.path, [] {
+        PlatformManager::Get()->SetLastLoginPlatformType(PLATFORM_LOGINTYPE::PC_ID);
+        OptionManager::Get()->SetLastLoginPCID("stored-id");
+    });
+    ASSERT_TRUE(StepUntil([&] { return BoxShown(); }, 30.f));
+    EXPECT_EQ(BoxTitle(), Text("Error"));
+    EXPECT_EQ(BoxMessage(), Text("ErrorCDN"));
+    StepSeconds(1.5f);
+    EXPECT_EQ(LoginStateType(), Scene_Login::LOGINSTATE::PATCH);
+    EXPECT_EQ(PlatformManager::Get()->m_platformUserID, "");
+    EXPECT_EQ(OptionManager::Get()->GetLastLoginPCID(), "stored-id");
+    EXPECT_EQ(PlatformManager::Get()->GetLastLoginPlatformType(), PLATFORM_LOGINTYPE::PC_ID);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Status, BrokenStatus,
+    testing::Values(StatusCase{"Missing", ""}, StatusCase{"NotXml", "<<<not a status file"},
+                    StatusCase{"NoStatusRecord", "<?xml version=\"1.0\"?><Other/>"},
+                    StatusCase{"UnknownServiceStatus",
+                               "<?xml version=\"1.0\"?><ConfigXmlData><ChannelServer>127.0.0.1"
+                               "</ChannelServer><GameVersion>1</GameVersion><ServiceStatus>9"
+                               "</ServiceStatus></ConfigXmlData>"}),
+    [](const testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ClientFailure, PacketVersionMismatchShowsItsBoxAndKeepsTheStoredId) {
+    StartServer({"Server.PacketVersion=2"});
+    StartClient(clientDir.path, [] {
+        PlatformManager::Get()->SetLastLoginPlatformType(PLATFORM_LOGINTYPE::PC_ID);
+        OptionManager::Get()->SetLastLoginPCID("old-client");
+    });
+    ASSERT_TRUE(StepUntil([&] { return BoxShown(); })) << server->Log();
+    EXPECT_EQ(BoxTitle(), Text("Error"));
+    EXPECT_EQ(BoxMessage(), Text("NotMatch_PacketVersion"));
+    EXPECT_EQ(Scene(), SCENE_TYPE::Scene_Login);
+    EXPECT_EQ(OptionManager::Get()->GetLastLoginPCID(), "old-client");
+    EXPECT_EQ(PlatformManager::Get()->GetLastLoginPlatformType(), PLATFORM_LOGINTYPE::PC_ID);
+}
+
+TEST_F(ClientFailure, TakenNicknameShowsItsBoxAndTheProfileStaysForAnother) {
+    StartServer();
+    StartClient(clientDir.path);
+    SignIn("first-owner");
+    Register("TakenName");
+    ASSERT_TRUE(StepUntil([&] { return Scene() == SCENE_TYPE::Scene_Lobby; })) << server->Log();
+
+    servertest::TempDir secondDir;
+    StartClient(secondDir.path);
+    SignIn("second-owner");
+    Register("takenname");  // the same without regard to case
+    ASSERT_TRUE(StepUntil([&] { return BoxShown(); })) << server->Log();
+    EXPECT_EQ(BoxTitle(), Text("Error"));
+    EXPECT_EQ(BoxMessage(), Text("NickName_Duplicate"));
+    EXPECT_TRUE(PopupOpen(POPUP_TYPE::SET_PROFILE));
+    EXPECT_EQ(Scene(), SCENE_TYPE::Scene_Login);
+    Box()->OnClick_Confirm();
+    rt::Test::StepFrames(*runtime, 2);
+    ASSERT_TRUE(rt::Test::Type(*runtime, "UIPopup_SetProfile/Card/InputNickname/Field", "OtherName"));
+    ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_SetProfile/Card/BtnContinue"));
+    ASSERT_TRUE(StepUntil([&] { return Scene() == SCENE_TYPE::Scene_Lobby; })) << server->Log();
+}
+
+TEST_F(ClientFailure, LiveLookupAnsweringGarbageIsRetriedUntilItAnswers) {
+    StartServer();
+    options.serverType = SERVERTYPE::Live;
+    options.loadBalancerUrl = content.Url();
+    const std::string good = R"({"result":0,"port":)" + std::to_string(server->channelPort) +
+                             R"(,"serverId":1,"serverName":"Dorvani","url":"127.0.0.1","msg":""})";
+    content.SetLookupAnswers({"<html>502 Bad Gateway</html>", good});
+    options.channelPort = FreePort();  // only the lookup knows the server's port
+    StartClient(clientDir.path);
+    SignIn("looked-up");
+    Register("LookedUp");
+    ASSERT_TRUE(StepUntil([&] { return Scene() == SCENE_TYPE::Scene_Lobby; })) << server->Log();
+    EXPECT_EQ(content.Lookups(), 2);
+}
+
+TEST_F(ClientFailure, RefusedLoginShowsItsCodeAndGivesTheSignInControlsBack) {
+    StartServer({"Server.AllowPcIdLogin=off"});
+    StartClient(clientDir.path);
+    SignIn("refused-id");
+    ASSERT_TRUE(StepUntil([&] { return BoxShown(); })) << server->Log();
+    EXPECT_EQ(BoxTitle(), "ERROR SC_LOGIN_RES");
+    EXPECT_EQ(BoxMessage(), "ErrorCode : 3");
+    EXPECT_TRUE(Shown("UIScene_Login/LoginPC"));
+    EXPECT_EQ(OptionManager::Get()->GetLastLoginPCID(), "refused-id");
+    // The same controls try again, and get the same answer rather than silence.
+    Box()->OnClick_Confirm();
+    rt::Test::StepFrames(*runtime, 2);
+    ASSERT_TRUE(rt::Test::Click(*runtime, "UIScene_Login/LoginPC/BtnLoginPC"));
+    ASSERT_TRUE(StepUntil([&] { return BoxShown(); })) << server->Log();
+    EXPECT_EQ(BoxMessage(), "ErrorCode : 3");
+    EXPECT_TRUE(Shown("UIScene_Login/LoginPC"));
+}
+
+}  // namespace

@@ -1,0 +1,382 @@
+// Rooms and online matches against a real server process over loopback: whole matches between
+// test clients checked against board/'s rules, stakes and prizes in the store across a restart,
+// time-outs, bought faces, give-ups, chat, a drop and rejoin, friend rooms with each error, forged
+// requests, bots, and invitations naming a real room.
+#include "MatchTable.h"
+#include "ServerFixture.h"
+
+#include <random>
+
+namespace servertest {
+namespace {
+
+class Rooms : public ServerFixture {
+protected:
+    // Fast timings; a fixed seed so every run plays the same dice.
+    void BootRooms(std::vector<std::string> extra = {}) {
+        // Clients here answer at once, far above a person's request rate.
+        std::vector<std::string> s = {"Match.BotThinkMs=0",
+                                      "Match.ServerPlayMs=0",
+                                      "Match.BotFillSec=3600",
+                                      "Match.Seed=6",
+                                      "Match.GraceMs=0",
+                                      "Match.TurnNextWaitMs=3000",
+                                      "Limits.RequestsPerSecond=5000",
+                                      "Limits.RequestBurst=10000"};
+        s.insert(s.end(), extra.begin(), extra.end());
+        Boot(s);
+    }
+    Player User(const std::string& id) {
+        Player p;
+        TestClient::SignIn account;
+        p.client = NewUser(id, "U" + id, &account);
+        p.uid = account.user.iUid;
+        return p;
+    }
+    static std::int16_t Match(Player& p, int bet, int seats, int mode = 0) {
+        CS_ROOM_MATCH_REQ req;
+        req.iBetIndex = bet;
+        req.byMaxPlayer = static_cast<std::uint8_t>(seats);
+        req.byGameMode = static_cast<std::uint8_t>(mode);
+        p.client->Send(req);
+        const auto res = p.client->Expect<SC_ROOM_MATCH_RES>();
+        return res ? res->sErrorCode : -1;
+    }
+    // Reads until a T comes (what comes before is kept in the log); nothing on time-out.
+    template <class T>
+    static std::optional<T> Until(Player& p, int waitMs = 5000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        while (std::chrono::steady_clock::now() < end) {
+            auto m = p.client->Receive(200);
+            if (!m) continue;
+            p.log.push_back(*m);
+            if (const auto* info = std::get_if<SC_ROOM_INFO_SND>(&*m))
+                for (const auto& pi : info->lstPlayerInfos)
+                    if (pi.iUid == p.uid) p.order = pi.byPlayerOrder;
+            if (const T* t = std::get_if<T>(&*m)) return *t;
+        }
+        return std::nullopt;
+    }
+    SC_USER_MONEY_INFO MoneyAfterSignIn(const std::string& id) {
+        TestClient::SignIn account;
+        auto c = SignIn(id, &account);
+        return account.money;
+    }
+};
+
+// Coins each place wins at stake row 0: 285 and 95 in four seats, 190 for the winner of two.
+TEST_F(Rooms, FourSeatsPlayAWholeMatchByTheRulesAndThePrizesOutliveARestart) {
+    BootRooms();
+    std::vector<Player> ps;
+    for (int k = 0; k < 4; ++k) ps.push_back(User("four" + std::to_string(k)));
+    for (auto& p : ps) ASSERT_EQ(Match(p, 0, 4), 0);
+    std::vector<Player*> seats;
+    std::mt19937 picks(99);
+    for (auto& p : ps) {
+        p.pick = [&picks](std::size_t n) {
+            return std::uniform_int_distribution<std::size_t>(0, n - 1)(picks);
+        };
+        seats.push_back(&p);
+    }
+    MatchTable table(seats);
+    ASSERT_TRUE(table.PlayToEnd(120000)) << server->Log();
+    EXPECT_GT(table.counts.captures, 0);
+    EXPECT_GT(table.counts.blockedOffers, 0);
+    EXPECT_EQ(table.counts.serverRolls, 0);
+    EXPECT_EQ(table.counts.finishes, 4);
+    // Everyone staked 100; each got its own place's prize, as the store keeps after a restart.
+    std::map<int, int> prizeOfRank = {{1, 285}, {2, 95}, {3, 0}, {4, 0}};
+    std::vector<int> expected;
+    for (auto& p : ps) {
+        int prize = -1;
+        for (const auto& f : p.All<SC_GAME_PLAYER_FINISH>())
+            if (f.byPlayerOrder == p.order) {
+                prize = f.iRewardGameMoney;
+                EXPECT_EQ(prize, prizeOfRank[f.byRankOrder]);
+            }
+        ASSERT_GE(prize, 0);
+        expected.push_back(5000 - 100 + prize);
+        EXPECT_FALSE(p.All<SC_GAME_OVER>().empty());
+    }
+    ps.clear();
+    Restart();
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(MoneyAfterSignIn("four" + std::to_string(k)).iGameMoney,
+                  expected[static_cast<std::size_t>(k)]);
+}
+
+TEST_F(Rooms, TwoSeatsWithABoughtFaceATimeOutChatAndAGiveUp) {
+    BootRooms({"Match.TurnWaitSec=1"});
+    Player a = User("a2"), b = User("b2");
+    ASSERT_EQ(Match(a, 0, 2, 1), 0);
+    ASSERT_EQ(Match(b, 0, 2, 1), 0);
+    int aRolls = 0, bRolls = 0;
+    a.gauge = [&] { return std::optional<std::uint8_t>(aRolls++ == 0 ? 106 : 1); };  // buys a six first
+    b.gauge = [&]() -> std::optional<std::uint8_t> {
+        if (bRolls++ == 0) return std::nullopt;  // lets the time run out once
+        return 1;
+    };
+    MatchTable table({&a, &b});
+    ASSERT_TRUE(
+        table.PlayUntil([&] { return table.counts.boughtFaces == 1 && table.counts.serverRolls >= 1; }));
+    // The face cost 5 of the 20 starting crystals, and the buyer heard of it.
+    const auto money = a.All<SC_USER_MONEY_INFO>();
+    ASSERT_FALSE(money.empty());
+    EXPECT_EQ(money.back().iCash, 15);
+    EXPECT_FALSE(a.All<SC_GAME_WAIT_POINT_DEC>().empty());
+    // A chat line reaches both seats, the sender included.
+    CS_ROOM_CHAT chat;
+    chat.byChatType = 0;
+    chat.sChatContents = 7;
+    b.client->Send(chat);
+    ASSERT_TRUE(
+        table.PlayUntil([&] { return !a.All<SC_ROOM_CHAT>().empty() && !b.All<SC_ROOM_CHAT>().empty(); }));
+    EXPECT_EQ(a.All<SC_ROOM_CHAT>().front().iSenderUid, b.uid);
+    EXPECT_EQ(b.All<SC_ROOM_CHAT>().front().sChatContents, 7);
+    // B leaves: it gives up and A wins the two-seat prize.
+    b.client->Send(CS_ROOM_EXIT_REQ{});
+    ASSERT_TRUE(table.PlayUntil([&] { return a.over; }));
+    const auto gu = a.All<SC_GAME_PLAYER_GIVEUP>();
+    ASSERT_EQ(gu.size(), 1u);
+    EXPECT_EQ(gu[0].byPlayerOrder, b.order);
+    EXPECT_EQ(gu[0].byGiveUpType, 2);
+    a.client.reset();
+    b.client.reset();
+    const auto am = MoneyAfterSignIn("a2");
+    EXPECT_EQ(am.iGameMoney, 5000 - 100 + 190);
+    EXPECT_EQ(am.iCash, 15);
+    EXPECT_EQ(MoneyAfterSignIn("b2").iGameMoney, 5000 - 100);
+}
+
+TEST_F(Rooms, ADroppedSeatIsPlayedByTheServerAndRejoinsToTheEnd) {
+    BootRooms();
+    Player a = User("ad"), b = User("bd");
+    ASSERT_EQ(Match(a, 0, 2), 0);
+    ASSERT_EQ(Match(b, 0, 2), 0);
+    MatchTable table({&a, &b});
+    ASSERT_TRUE(table.PlayUntil([&] { return table.counts.moves >= 6; }));
+    b.client->Drop();
+    ASSERT_TRUE(table.PlayUntil([&] { return table.counts.serverRolls >= 2; }));
+    // At the next sign-in the rejoin record follows the account's money.
+    TestClient::SignIn account;
+    b.client = Keyed();
+    ASSERT_EQ(b.client->Login(GUEST, "bd").code, 0);
+    const auto rejoin = b.client->Expect<SC_ROOM_REJOIN_INFO>();
+    ASSERT_TRUE(rejoin) << b.client->lastUnexpected;
+    b.client->Send(CS_ROOM_PLAY_INFO_ALL{});
+    const auto info = Until<SC_ROOM_PLAY_INFO>(b);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->iRoomNumber, rejoin->iRoomNumber);
+    EXPECT_EQ(info->lstPlayerInfo.size(), 2u);
+    b.client->Send(CS_GAME_LOAD_FIN{});
+    ASSERT_TRUE(table.PlayToEnd(120000));
+    EXPECT_EQ(table.counts.finishes, 2);
+    EXPECT_FALSE(b.All<SC_GAME_OVER>().empty());
+    EXPECT_EQ(table.counts.giveUps, 0);
+}
+
+TEST_F(Rooms, APublicRoomWithoutPeopleTakesBotsAndPlaysToTheEnd) {
+    BootRooms({"Match.BotFillSec=1"});
+    Player a = User("alone");
+    ASSERT_EQ(Match(a, 0, 4), 0);
+    MatchTable table({&a});
+    ASSERT_TRUE(table.PlayToEnd(120000));
+    EXPECT_EQ(table.counts.finishes, 4);
+    const auto info = a.All<SC_ROOM_INFO_SND>();
+    ASSERT_FALSE(info.empty());
+    EXPECT_EQ(info.back().lstPlayers.size(), 4u);
+}
+
+TEST_F(Rooms, FriendRoomsAreMadeJoinedByNumberAndStartedByTheHostOnly) {
+    BootRooms();
+    Player host = User("host"), guest = User("guest"), third = User("third"), late = User("late");
+    auto make = [](Player& p, int bet, int seats) {
+        CS_ROOM_MAKE_REQ req;
+        req.iBetMoney = bet;
+        req.byMaxPlayer = static_cast<std::uint8_t>(seats);
+        p.client->Send(req);
+        const auto r = p.client->Expect<SC_ROOM_MAKE_RES>();
+        return r ? r->sErrorCode : -1;
+    };
+    auto join = [](Player& p, std::int32_t number) {
+        CS_ROOM_JOIN_REQ req;
+        req.iRoomNumber = number;
+        p.client->Send(req);
+        const auto r = p.client->Expect<SC_ROOM_JOIN_RES>();
+        return r ? r->sErrorCode : -1;
+    };
+    auto start = [](Player& p) {
+        p.client->Send(CS_ROOM_GAME_START_REQ{});
+        const auto r = p.client->Expect<SC_ROOM_GAME_START_ERR>();
+        return r ? r->sErrorCode : -1;
+    };
+    EXPECT_EQ(make(host, 99, 2), 40);
+    EXPECT_EQ(make(host, 0, 3), 41);
+    EXPECT_EQ(make(host, 5, 2), 43);  // stakes 10000, the user has 5000
+    EXPECT_EQ(Match(host, 0, 2, 9), 42);
+    EXPECT_EQ(join(guest, 123), 45);
+    EXPECT_EQ(start(host), 48);
+    ASSERT_EQ(make(host, 0, 2), 0);
+    const auto made = host.client->Expect<SC_ROOM_INFO_SND>();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->iHostUid, host.uid);
+    EXPECT_EQ(make(host, 0, 2), 44);
+    EXPECT_EQ(start(host), 50);
+    ASSERT_EQ(join(guest, made->iRoomNumber), 0);
+    const auto joined = guest.client->Expect<SC_ROOM_INFO_SND>();
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->lstPlayers.size(), 2u);
+    const auto seen = host.client->Expect<SC_ROOM_INFO_SND>();  // every member hears of the change
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->lstPlayers.size(), 2u);
+    EXPECT_EQ(join(third, made->iRoomNumber), 46);
+    EXPECT_EQ(start(guest), 49);
+    host.client->Send(CS_ROOM_GAME_START_REQ{});
+    const auto go = Until<SC_ROOM_GAME_START>(host);
+    ASSERT_TRUE(go);
+    EXPECT_EQ(go->byGameType, 3);
+    ASSERT_TRUE(Until<SC_ROOM_GAME_START>(guest));
+    guest.client->Send(CS_ROOM_EXIT_REQ{});  // the guest gives up; the room's match still runs
+    ASSERT_TRUE(Until<SC_ROOM_MATCH_EXIT_RES>(guest));
+    EXPECT_EQ(join(late, made->iRoomNumber), 47);
+    // A room number of a public room cannot be joined.
+    Player pub = User("pub");
+    ASSERT_EQ(Match(pub, 0, 4), 0);
+    const auto pubInfo = pub.client->Expect<SC_ROOM_INFO_SND>();
+    ASSERT_TRUE(pubInfo);
+    EXPECT_EQ(join(third, pubInfo->iRoomNumber), 45);
+}
+
+TEST_F(Rooms, ForgedRequestsAreAnsweredWithTheirErrorAndChangeNothing) {
+    // Crystals for one bought face only.
+    BootRooms({"Economy.StartCrystals=5", "Match.TurnWaitSec=30"});
+    Player a = User("fa"), b = User("fb");
+    EXPECT_EQ(Match(a, 5, 2), 43);  // a stake above the balance
+    ASSERT_EQ(Match(a, 0, 2, 1), 0);
+    ASSERT_EQ(Match(b, 0, 2, 1), 0);
+    ASSERT_TRUE(Until<SC_ROOM_GAME_START>(a));
+    ASSERT_TRUE(Until<SC_ROOM_GAME_START>(b));
+    a.client->Send(CS_GAME_LOAD_FIN{});
+    b.client->Send(CS_GAME_LOAD_FIN{});
+    const auto ready = Until<SC_GAME_TURN_DICE_READY>(a);
+    ASSERT_TRUE(ready);
+    ASSERT_TRUE(Until<SC_GAME_TURN_DICE_READY>(b));
+    Player& turn = ready->byPlayerOrder == a.order ? a : b;
+    Player& other = &turn == &a ? b : a;
+    auto roll = [](Player& p, std::uint8_t gauge) {
+        CS_GAME_DICE_ROLL r;
+        r.byDiceGague = gauge;
+        p.client->Send(r);
+    };
+    roll(other, 1);  // not its turn
+    EXPECT_EQ(Until<SC_PACK_ERROR_CODE>(other)->sErrorCode, 61);
+    roll(turn, 107);  // no such face
+    EXPECT_EQ(Until<SC_PACK_ERROR_CODE>(turn)->sErrorCode, 67);
+    CS_GAME_SELECT_MARKER early;
+    early.byMarkerIndex = 11;
+    turn.client->Send(early);  // nothing offered yet
+    const auto earlyErr = Until<SC_GAME_SELECT_MARKER_ERR>(turn);
+    ASSERT_TRUE(earlyErr);
+    EXPECT_EQ(earlyErr->eErrorCode, 62);
+    // Nothing changed: the turn seat still rolls; it buys a six with all its crystals.
+    EXPECT_TRUE(turn.client->Quiet(200));
+    roll(turn, 106);
+    const auto dice = Until<SC_GAME_DICE_RESULT>(turn);
+    ASSERT_TRUE(dice);
+    EXPECT_EQ(dice->byPlayerOrder, turn.order);
+    EXPECT_EQ(dice->byDiceEye, 6);
+    roll(turn, 1);  // a repeat
+    EXPECT_EQ(Until<SC_PACK_ERROR_CODE>(turn)->sErrorCode, 62);
+    // The offer follows the roll at once, so it came before the repeat's answer.
+    const auto offers = turn.All<SC_GAME_SELECT_MARKER>();
+    const auto offer = offers.empty() ? Until<SC_GAME_SELECT_MARKER>(turn) : offers.back();
+    ASSERT_TRUE(offer);
+    std::uint8_t offered = 0;
+    for (const auto& mi : offer->lstMarkers)
+        if (mi.enableSelect && offered == 0) offered = mi.byMarkerIndex;
+    ASSERT_NE(offered, 0);
+    CS_GAME_SELECT_MARKER wrong;
+    wrong.byMarkerIndex =
+        static_cast<std::uint8_t>((offered / 10) % 4 * 10 + 10 + offered % 10);  // another zone's
+    turn.client->Send(wrong);
+    const auto err = Until<SC_GAME_SELECT_MARKER_ERR>(turn);
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err->eErrorCode, 63);
+    CS_GAME_SELECT_MARKER pick;
+    pick.byMarkerIndex = offered;
+    turn.client->Send(pick);
+    const auto moved = Until<SC_GAME_MARKER_MOVE>(other);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->byMarkerIndex, offered);
+    const auto fin = Until<SC_GAME_TURN_FINISH>(turn);
+    ASSERT_TRUE(fin);
+    CS_GAME_TURN_NEXT next;
+    next.byPlayerOrder = fin->byPlayerOrder;
+    next.iCheckCode = fin->iCheckCode + 1;
+    turn.client->Send(next);
+    EXPECT_EQ(Until<SC_PACK_ERROR_CODE>(turn)->sErrorCode, 66);
+    next.iCheckCode = fin->iCheckCode;
+    turn.client->Send(next);
+    other.client->Send(next);
+    // The six gave the same seat another roll; a face now costs more crystals than are left.
+    const auto again = Until<SC_GAME_TURN_DICE_READY>(turn);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->byPlayerOrder, turn.order);
+    roll(turn, 104);
+    EXPECT_EQ(Until<SC_PACK_ERROR_CODE>(turn)->sErrorCode, 65);
+    const std::string id = &turn == &a ? "fa" : "fb";
+    turn.client.reset();
+    other.client.reset();
+    EXPECT_EQ(MoneyAfterSignIn(id).iCash, 0);
+}
+
+TEST_F(Rooms, TheClassicModeSellsNoFace) {
+    BootRooms({"Match.TurnWaitSec=30"});
+    Player a = User("ca"), b = User("cb");
+    ASSERT_EQ(Match(a, 0, 2), 0);
+    ASSERT_EQ(Match(b, 0, 2), 0);
+    for (Player* p : {&a, &b}) {
+        ASSERT_TRUE(Until<SC_ROOM_GAME_START>(*p));
+        p->client->Send(CS_GAME_LOAD_FIN{});
+    }
+    const auto ready = Until<SC_GAME_TURN_DICE_READY>(a);
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(ready->iChancePriceGem, -1);
+    Player& turn = ready->byPlayerOrder == a.order ? a : b;
+    CS_GAME_DICE_ROLL r;
+    r.byDiceGague = 106;
+    turn.client->Send(r);
+    EXPECT_EQ(Until<SC_PACK_ERROR_CODE>(turn)->sErrorCode, 64);
+}
+
+TEST_F(Rooms, AnInvitationNamesTheInvitersRealRoom) {
+    BootRooms();
+    Player a = User("ia"), b = User("ib");
+    CS_BUDDIES_REGIST_REQ r;
+    r.iTargetUid = b.uid;
+    a.client->Send(r);
+    ASSERT_EQ(a.client->Expect<SC_BUDDIES_REGIST_RES>()->sErrorCode, 0);
+    CS_BUDDIES_ACCEPT_REQ acc;
+    acc.iTargetUid = a.uid;
+    acc.byAccept = 1;
+    b.client->Send(acc);
+    ASSERT_EQ(Until<SC_BUDDIES_ACCEPT_RES>(b)->sErrorCode, 0);
+    CS_BUDDY_INVITE_REQ inv;
+    inv.iTargetUid = b.uid;
+    a.client->Send(inv);
+    EXPECT_EQ(Until<SC_BUDDY_INVITE_RES>(a)->sErrorCode, 15);  // no room yet
+    ASSERT_EQ(Match(a, 2, 4, 1), 0);
+    const auto room = Until<SC_ROOM_INFO_SND>(a);
+    ASSERT_TRUE(room);
+    a.client->Send(inv);
+    EXPECT_EQ(Until<SC_BUDDY_INVITE_RES>(a)->sErrorCode, 0);
+    const auto snd = Until<SC_BUDDY_INVITE_SND>(b);
+    ASSERT_TRUE(snd);
+    EXPECT_EQ(snd->iRoomNumber, room->iRoomNumber);
+    EXPECT_EQ(snd->iBetIndex, 2);
+    EXPECT_EQ(snd->byMaxPlayer, 4);
+    EXPECT_EQ(snd->byGameMode, 1);
+}
+
+}  // namespace
+}  // namespace servertest
