@@ -1,6 +1,7 @@
 #include "platform/GoogleADMobManager_Reward.h"
 
 #include "platform/GoogleADMobManager.h"
+#include "platform/KitEvent.h"
 #include "platform/PlatformConfig.h"
 #include "platform/PlatformHost.h"
 #include "platform/PlatformLog.h"
@@ -19,10 +20,29 @@ GoogleADMobManager_Reward* GoogleADMobManager_Reward::Get() {
 }
 
 void GoogleADMobManager_Reward::Start() {
+    TakeQueue();
+}
+
+void GoogleADMobManager_Reward::TakeQueue() {
+    if (m_poster.IsOpen()) return;
     if (MainMessageHandler* queue = MainMessageHandler::Get()) {
         m_poster = queue->GetPoster();
         queue->SetHandler<RewardVideoMsg>([](RewardVideoMsg& msg) { HandleRewardVideoMsg(msg); });
+        queue->SetHandler<platform::KitEvent>([](platform::KitEvent& event) {
+            if (event.run) event.run();
+        });
     }
+}
+
+void GoogleADMobManager_Reward::OnKitEvent(const MainMessageHandler::Poster& poster,
+                                           std::function<void()> event) {
+    // Run on the main thread at the end of the frame, wherever the kit raised it. Without a queue
+    // (the adapter alone, in a tool) it runs at once, which is right only for a main-thread kit.
+    if (poster.IsOpen()) {
+        poster.Post(std::make_unique<platform::KitEvent>(std::move(event)));
+        return;
+    }
+    event();
 }
 
 void GoogleADMobManager_Reward::Init(platform::IAdvertisingKit& kit) {
@@ -31,31 +51,40 @@ void GoogleADMobManager_Reward::Init(platform::IAdvertisingKit& kit) {
         root ? root->UnitId(GoogleADMobManager::Unit::Reward) : std::string(PlatformConfig::Unexpected);
     rewardBasedVideo = kit.RewardedVideo();
     if (!rewardBasedVideo) return;
-    if (!m_poster.IsOpen())
-        if (MainMessageHandler* queue = MainMessageHandler::Get()) m_poster = queue->GetPoster();
+    TakeQueue();
     rt::WeakRef<GoogleADMobManager_Reward> self(this);
+    // The events capture the poster, which stays safe to use on any thread and after this
+    // component is gone; what they do runs on the main thread.
+    const MainMessageHandler::Poster poster = m_poster;
     platform::RewardedVideoEvents events;
     events.loaded = [] { DebugUtil::Log(PLATFORM, "HandleRewardBasedVideoLoaded event received"); };
-    events.failedToLoad = [self](const std::string& message) {
-        if (auto* me = self.Get()) {
-            // Waiting on after a failure would show the next video unasked.
-            if (me->m_waiting) me->StopRoutine(me->m_waiting);
-            me->m_waiting = {};
-            me->SendResult(RESULTTYPE::LOADFAIL, message);
-        }
-        DebugUtil::Log(
-            PLATFORM,
-            std::string("HandleRewardBasedVideoFailedToLoad event received with message: ") + message);
+    events.failedToLoad = [self, poster](const std::string& message) {
+        OnKitEvent(poster, [self, message] {
+            if (auto* me = self.Get()) {
+                // Waiting on after a failure would show the next video unasked.
+                if (me->m_waiting) me->StopRoutine(me->m_waiting);
+                me->m_waiting = {};
+                me->SendResult(RESULTTYPE::LOADFAIL, message);
+            }
+            DebugUtil::Log(
+                PLATFORM,
+                std::string("HandleRewardBasedVideoFailedToLoad event received with message: ") + message);
+        });
     };
     events.opened = [] { DebugUtil::Log(PLATFORM, "HandleRewardBasedVideoOpened event received"); };
-    events.rewarded = [self](double amount, const std::string& type) {
-        if (auto* me = self.Get()) me->recieaveReward = true;
-        DebugUtil::Log(PLATFORM, "HandleRewardBasedVideoRewarded event received for {0} {1}", amount, type);
+    events.rewarded = [self, poster](double amount, const std::string& type) {
+        OnKitEvent(poster, [self, amount, type] {
+            if (auto* me = self.Get()) me->recieaveReward = true;
+            DebugUtil::Log(PLATFORM, "HandleRewardBasedVideoRewarded event received for {0} {1}", amount,
+                           type);
+        });
     };
-    events.closed = [self] {
-        DebugUtil::Log(PLATFORM, "HandleRewardBasedVideoClosed event received");
-        if (auto* me = self.Get())
-            me->SendResult(me->recieaveReward ? RESULTTYPE::SUCCESS : RESULTTYPE::FORCE_CLOSE, "");
+    events.closed = [self, poster] {
+        OnKitEvent(poster, [self] {
+            DebugUtil::Log(PLATFORM, "HandleRewardBasedVideoClosed event received");
+            if (auto* me = self.Get())
+                me->SendResult(me->recieaveReward ? RESULTTYPE::SUCCESS : RESULTTYPE::FORCE_CLOSE, "");
+        });
     };
     rewardBasedVideo->SetEvents(std::move(events));
 }

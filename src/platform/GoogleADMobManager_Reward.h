@@ -1,7 +1,9 @@
 #pragma once
 // Rewarded videos for coins, crystals, a doubled daily bonus or another spin. The kit's events
-// become a RewardVideoMsg on the main message queue (a kit may answer on its own thread); the
-// queue's handler then asks the server for the reward.
+// are carried to the main thread through the main message queue (a kit may raise them on its own
+// thread) and become a RewardVideoMsg there; the queue's handler then asks the server for the
+// reward. Kit events may be raised from any thread while this component lives.
+#include <functional>
 #include <string>
 
 #include "network/MainMessageHandler.h"
@@ -35,6 +37,9 @@ protected:
     void Start() override;
 
 private:
+    // The main message queue's poster and its two handlers, once there is a queue.
+    void TakeQueue();
+    static void OnKitEvent(const MainMessageHandler::Poster& poster, std::function<void()> event);
     bool Refused(RewardVideoMsg::REWARDVIDEOTYPE kind) const;
     void SendResult(RewardVideoMsg::RESULTTYPE result, std::string errorMsg);
     rt::Routine WaitForVideo();

@@ -1,6 +1,8 @@
 // The advertising adapter over the house kit: banners follow the last wish whenever they load,
 // the interstitial shows only when loaded and comes back a second after each close, and each
 // rewarded-video result reaches the main message queue and asks the server for its reward.
+#include <thread>
+
 #include "PlatformFixture.h"
 #include "platform/PlatformConfig.h"
 #include "platform/PlatformLog.h"
@@ -235,4 +237,47 @@ TEST_F(RewardVideo, WithoutTheAdapterSetUpOnlyLogs) {
     Step(2);
     EXPECT_TRUE(Contains(log.Lines(), "ShowVideo : unexpected_platform"));
     EXPECT_FALSE(LoadingShown());
+}
+
+// A phone kit may raise its events on a thread of its own: the result still reaches the server
+// request on the main thread, and nothing of the main thread is touched from the kit's.
+class ThreadedVideoKit : public platform::IAdvertisingKit {
+public:
+    class Video : public platform::IRewardedVideo {
+    public:
+        void SetEvents(platform::RewardedVideoEvents e) override { events = std::move(e); }
+        void LoadAd(const platform::AdRequest&, const std::string&) override { loaded = true; }
+        bool IsLoaded() const override { return loaded; }
+        void Show() override {
+            loaded = false;
+            std::thread([this] {
+                events.rewarded(1, "coins");
+                events.closed();
+            }).join();
+        }
+        platform::RewardedVideoEvents events;
+        bool loaded = false;
+    };
+    void Initialize(const std::string&) override {}
+    std::unique_ptr<platform::IBannerView> CreateBanner(const std::string&, platform::AdSize,
+                                                        platform::AdPosition) override {
+        return nullptr;
+    }
+    std::unique_ptr<platform::IInterstitialAd> CreateInterstitial(const std::string&) override {
+        return nullptr;
+    }
+    platform::IRewardedVideo* RewardedVideo() override { return &video; }
+    Video video;
+};
+
+TEST_F(PlatformFixture, AVideoKitAnsweringOnItsOwnThreadIsHeardOnTheMainThread) {
+    PlatformKits::Get().SetAds(std::make_unique<ThreadedVideoKit>());
+    host.ads = 1;
+    InitAds();
+    testsupport::LogCapture runtimeLog(base::Channels::RUNTIME);
+    GoogleADMobManager_Reward::Get()->ShowVideo(REWARDVIDEOTYPE::REWARD_VIDEO_COIN);
+    Step(3);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"CS_ADS_REWARD_REQ 0"});
+    EXPECT_FALSE(Shown("uiroot_popup/Loading/LoadingLarge"));
+    EXPECT_TRUE(runtimeLog.Lines().empty()) << runtimeLog.Lines().front();
 }
