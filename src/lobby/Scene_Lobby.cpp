@@ -3,6 +3,7 @@
 #include "match_ui/MatchExit.h"
 #include "network/Channel_Sender.h"
 #include "platform/GoogleADMobManager_Reward.h"
+#include "platform/ShareUsingManger.h"
 #include "platform/SocialArchieveManager.h"
 #include "platform/SocialServiceManager.h"
 #include "shell/MainUserDataInfo.h"
@@ -52,9 +53,21 @@ bool Scene_Lobby::HasPopup(POPUP_TYPE type) const {
     return popups && popups->GetPopup(type);
 }
 
-void Scene_Lobby::OnClick_FreeVideo() {
+void Scene_Lobby::ShowRewardVideo() {
     if (auto* reward = GoogleADMobManager_Reward::Get())
         reward->ShowVideo(Message::RewardVideoMsg::REWARDVIDEOTYPE::REWARD_VIDEO_COIN);
+}
+
+void Scene_Lobby::ShowLeaderboard() {
+    SocialServiceManager::Get().ShowLeaderboardUI();
+}
+
+void Scene_Lobby::ShowAchievements() {
+    SocialServiceManager::Get().ShowArchievUI();
+}
+
+void Scene_Lobby::ShareGameLink() {
+    ShareUsingManger::Get().ShareGame();
 }
 
 void Scene_Lobby::OnClick_PlayAI() {

@@ -25,7 +25,11 @@ public:
     void OnClick_Setting();
     void OnClick_GameExit();
     // The free coin video: refused while none is left.
-    void OnClick_FreeVideo();
+    void ShowRewardVideo();
+    // The play services' screens and sharing the game's store link.
+    void ShowLeaderboard();
+    void ShowAchievements();
+    void ShareGameLink();
 
     // Whether this build's lobby holds the popup of a kind (the others' buttons are disabled).
     bool HasPopup(POPUP_TYPE type) const;

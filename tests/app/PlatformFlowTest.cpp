@@ -21,6 +21,7 @@
 #include "platform/PlatformKits.h"
 #include "runtime/Button.h"
 #include "runtime/Test.h"
+#include "runtime/services/MemoryClipboard.h"
 #include "shell/MainUserDataInfo.h"
 #include "shell/PlatformManager.h"
 #include "shell/SceneControlManager.h"
@@ -51,7 +52,11 @@ protected:
     }
 
     void StartClient(const std::string& socialKit = "") {
-        runtime = std::make_unique<rt::Runtime>(rt::MakeDesktopServices(clientDir.path));
+        rt::Services services = rt::MakeDesktopServices(clientDir.path);
+        auto clipboardDouble = std::make_unique<rt::MemoryClipboard>();
+        clipboard = clipboardDouble.get();
+        services.clipboard = std::move(clipboardDouble);
+        runtime = std::make_unique<rt::Runtime>(std::move(services));
         ClientOptions options;
         options.cdnUrl = "http://127.0.0.1:" + std::to_string(server->httpPort);
         options.serverType = SERVERTYPE::Live;
@@ -100,6 +105,7 @@ protected:
     std::unique_ptr<servertest::ServerProcess> server;
     std::unique_ptr<rt::Runtime> runtime;
     RewardAnswers answers;
+    rt::MemoryClipboard* clipboard = nullptr;
 };
 
 TEST_F(PlatformFlow, CoinVideosArePaidOnlyWhenWatchedToTheEnd) {
@@ -158,6 +164,24 @@ TEST_F(PlatformFlow, TheEndOfAComputerMatchReachesTheLeaderboardAndTheAchievemen
     EXPECT_GT(board[0].score, 0);
     EXPECT_EQ(kit.AchievementProgress(PlatformConfig::Loaded().achievementsVsAI.at(0)), 100);
     EXPECT_EQ(kit.AchievementProgress(PlatformConfig::Loaded().achievementsVsAI.at(1)), 0);
+
+    // The lobby's buttons open the two screens.
+    ASSERT_TRUE(rt::Test::Click(*runtime, "UIScene_Lobby/Extras/BtnAchievements"));
+    ASSERT_TRUE(PopupOpen(POPUP_TYPE::ACHIEVEMENTS));
+    EXPECT_EQ(rt::Test::LabelText(*runtime, "UIPopup_Achievements/Card/Row_5/State"), "Unlocked");
+    EXPECT_EQ(rt::Test::LabelText(*runtime, "UIPopup_Achievements/Card/Row_6/State"), "1 / 20");
+    ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_Achievements/Card/BtnOk"));
+    ASSERT_TRUE(rt::Test::Click(*runtime, "UIScene_Lobby/Extras/BtnLeaderboard"));
+    ASSERT_TRUE(PopupOpen(POPUP_TYPE::LEADERBOARD));
+    EXPECT_EQ(rt::Test::LabelText(*runtime, "UIPopup_Leaderboard/Card/Row_0/Name"), "Scorer");
+}
+
+TEST_F(PlatformFlow, TheLobbySharesTheStoreLink) {
+    StartClient();
+    SignInWithId("share-user", "Sharer");
+    ASSERT_TRUE(rt::Test::Click(*runtime, "UIScene_Lobby/Extras/BtnShare"));
+    EXPECT_EQ(clipboard->GetText(), PlatformConfig::Loaded().storeUrl);
+    EXPECT_TRUE(Shown("ShareNotice/View"));
 }
 
 TEST_F(PlatformFlow, TheDesktopSocialSignInSaysItIsNotAvailable) {
