@@ -15,7 +15,9 @@
 #include "runtime/Routine.h"
 #include "runtime/Runtime.h"
 #include "shell/DebugUtil.h"
+#include "shell/IBaseScene.h"
 #include "shell/MainUserDataInfo.h"
+#include "shell/SceneControlManager.h"
 
 namespace PlatformSetup {
 namespace {
@@ -31,6 +33,11 @@ protected:
 
 private:
     rt::Routine Open() {
+        // On the lobby or a match: the login scene's popups would go with its scene.
+        co_await rt::Until{[] {
+            const SCENE_TYPE scene = SceneControlManager::Get().CurrentSceneType();
+            return scene == SCENE_TYPE::Scene_Lobby || IBaseScene::IsStageScene(scene);
+        }};
         for (int k = 0; k < 4; ++k) co_await rt::NextFrame{};
         using Kind = Message::RewardVideoMsg::REWARDVIDEOTYPE;
         if (what == "house-video") {
@@ -42,10 +49,10 @@ private:
         } else if (what == "share") {
             ShareUsingManger::Get().ShareRoomCode("Ann", 1234);
         } else if (what == "achievements" || what == "leaderboard") {
-            // A local user with these wins, signed in to the local play services.
-            if (MainUserDataInfo* user = MainUserDataInfo::Get()) {
-                if (user->m_basicInfo.iUid == 0) user->m_basicInfo.iUid = 1;
-                if (user->m_basicInfo.szNickname.empty()) user->m_basicInfo.szNickname = "Player 1";
+            // Without a signed-in account (a match window): a local user with these wins.
+            if (MainUserDataInfo* user = MainUserDataInfo::Get(); user && user->m_basicInfo.iUid == 0) {
+                user->m_basicInfo.iUid = 1;
+                user->m_basicInfo.szNickname = "Player 1";
                 user->iWinCount = wins;
                 user->iWinCountAI = wins;
             }
