@@ -19,12 +19,14 @@
 #include "platform/LocalPlayServicesKit.h"
 #include "platform/PlatformConfig.h"
 #include "platform/PlatformKits.h"
+#include "platform/PlatformLog.h"
 #include "runtime/Button.h"
 #include "runtime/Test.h"
 #include "runtime/services/MemoryClipboard.h"
 #include "shell/MainUserDataInfo.h"
 #include "shell/PlatformManager.h"
 #include "shell/SceneControlManager.h"
+#include "support/LogCapture.h"
 #include "ui/UIPopupHandler.h"
 
 namespace {
@@ -63,6 +65,8 @@ protected:
         options.channelPort = server->channelPort;
         options.socialKitFile = socialKit;
         PrepareClient(*runtime, options);
+        // Pictures of the social network come from the test's own server, never from outside.
+        PlatformConfig::Loaded().graphHost = GraphHost();
         Channel_Receiver::Get()->AddHandler(static_cast<IChannelRewardHandler*>(&answers));
     }
     bool StepUntil(const std::function<bool()>& done, float seconds = 20.f) {
@@ -72,6 +76,9 @@ protected:
             if (runtime->FrameCount() % 4 == 0) ::usleep(1000);
         }
         return done();
+    }
+    std::string GraphHost() const {
+        return "http://127.0.0.1:" + std::to_string(server->httpPort) + "/graph";
     }
     SCENE_TYPE Scene() { return SceneControlManager::Get().CurrentSceneType(); }
     bool Shown(std::string_view path) { return rt::Test::IsShown(*runtime, path); }
@@ -197,6 +204,11 @@ TEST_F(PlatformFlow, TheFileSocialNetworkSignsInAndRegistersTheSocialId) {
     const std::string file = (clientDir.path / "social.json").string();
     std::ofstream(file) << R"({"user": {"id": "fb-1001", "name": "Ann"},
                               "friends": [{"id": "fb-1002", "name": "Bob"}]})";
+    // No line of the client's log names the social id in the clear.
+    std::vector<std::unique_ptr<testsupport::LogCapture>> logs;
+    for (base::LogChannel channel : {base::Channels::INFO, base::Channels::NET, base::Channels::SEND,
+                                     base::Channels::RECV, platform::PLATFORM})
+        logs.push_back(std::make_unique<testsupport::LogCapture>(channel));
     StartClient(file);
     ASSERT_TRUE(StepUntil([&] { return Shown("UIScene_Login/LoginButtons/BtnFacebook"); }));
     ASSERT_TRUE(rt::Test::Click(*runtime, "UIScene_Login/LoginButtons/BtnFacebook"));
@@ -211,7 +223,10 @@ TEST_F(PlatformFlow, TheFileSocialNetworkSignsInAndRegistersTheSocialId) {
     runtime.reset();
     StartClient(file);
     ASSERT_TRUE(StepUntil([&] { return Scene() == SCENE_TYPE::Scene_Lobby; })) << server->Log();
-    EXPECT_EQ(User().m_basicInfo.szPicUrl, "https://graph.facebook.com/fb-1001/picture");
+    EXPECT_EQ(User().m_basicInfo.szPicUrl, GraphHost() + "/fb-1001/picture");
+    for (const auto& log : logs)
+        for (const std::string& line : log->Lines())
+            EXPECT_EQ(line.find("fb-1001"), std::string::npos) << line;
     EXPECT_EQ(User().m_basicInfo.szNickname, "Ann");
 }
 
