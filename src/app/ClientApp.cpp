@@ -4,6 +4,7 @@
 #include "app/PlatformSetup.h"
 #include "app/PopupNetworkUI.h"
 #include "lobby/ClientScenes.h"
+#include "lobby/LobbyStartOptions.h"
 #include "match_ui/OfflineMatch.h"
 #include "network/NetworkHandler.h"
 #include "shell/ConfigManager.h"
@@ -46,5 +47,8 @@ void PrepareClient(rt::Runtime& runtime, const ClientOptions& options) {
     };
     (void)application;
     ClientScenes::Register(runtime, std::move(login));
+    if (!options.openPopup.empty())
+        if (auto type = EnumUtil::Parse<POPUP_TYPE>(options.openPopup))
+            LobbyStartOptions::Get().openPopup = *type;
     runtime.LoadScene("Scene_Init");
 }

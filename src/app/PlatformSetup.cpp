@@ -39,9 +39,9 @@ private:
             return scene == SCENE_TYPE::Scene_Lobby || IBaseScene::IsStageScene(scene);
         }};
         for (int k = 0; k < 4; ++k) co_await rt::NextFrame{};
-        using Kind = Message::RewardVideoMsg::REWARDVIDEOTYPE;
         if (what == "house-video") {
-            if (auto* reward = GoogleADMobManager_Reward::Get()) reward->ShowVideo(Kind::DAILY_DOULE);
+            if (auto* reward = GoogleADMobManager_Reward::Get())
+                reward->ShowVideo(REWARDVIDEOTYPE::DAILY_DOULE);
         } else if (what == "interstitial") {
             if (auto* interstitial = GoogleADMobManager_Interstitial::Get()) interstitial->ShowInterstitial();
         } else if (what == "exit") {

@@ -24,6 +24,7 @@
 #include "runtime/InputField.h"
 #include "shell/EnumUtil.h"
 #include "shell/Util.h"
+#include "ui/POPUP_TYPE.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
     std::string serverType = "Dev";
     int channelPort = 0;
     std::vector<std::string> names;
+    std::string openPopup;
+
     std::string windowSize;
     bool paced = false;
     cli.add_flag("--headless", headless, "Run without a window");
@@ -110,6 +113,12 @@ int main(int argc, char** argv) {
                                                        std::end(PlatformSetup::ShowNames))));
     cli.add_option("--wins", wins, "Development: with --show achievements, the local user's win counts")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option(
+           "--open-popup", openPopup,
+           "Development: open this lobby popup once the lobby is reached (DAILYBONUS, SPIN, STORE, ...)")
+        ->check([](const std::string& name) {
+            return EnumUtil::Parse<POPUP_TYPE>(name) ? std::string() : "not a popup name";
+        });
     CLI11_PARSE(cli, argc, argv);
 
     base::SetLogLevel(logLevel);
@@ -141,6 +150,8 @@ int main(int argc, char** argv) {
         client.socialKitFile = socialKit;
         client.show = show;
         client.wins = wins;
+        client.openPopup = openPopup;
+
         client.windowSize = ParseWindowSize(windowSize);
         client.paced = paced;
         if (!screenshot.empty() && frames == 0) client.frames = 1;

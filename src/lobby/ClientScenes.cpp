@@ -1,16 +1,28 @@
 #include "lobby/ClientScenes.h"
 
+#include "lobby/FriendManager.h"
 #include "lobby/LoginState.h"
 #include "lobby/LogoState.h"
 #include "lobby/PatchProc.h"
 #include "lobby/PatchState.h"
+#include "lobby/PictureLoader.h"
+#include "lobby/RewardMessageHandler.h"
 #include "lobby/Scene_Init.h"
 #include "lobby/Scene_Lobby.h"
 #include "lobby/Scene_Login.h"
 #include "lobby/UIPopup_ConnectAccount.h"
+#include "lobby/UIPopup_DailyBonus.h"
+#include "lobby/UIPopup_FriendsInfo.h"
+#include "lobby/UIPopup_MultiModeGuide.h"
+#include "lobby/UIPopup_Option.h"
 #include "lobby/UIPopup_PrivacyPolicy.h"
+#include "lobby/UIPopup_RewardCrystalResult.h"
 #include "lobby/UIPopup_SelectLanguage.h"
 #include "lobby/UIPopup_SetProfile.h"
+#include "lobby/UIPopup_Spin.h"
+#include "lobby/UIPopup_SpinResult.h"
+#include "lobby/UIPopup_Statistics.h"
+#include "lobby/UIPopup_Store.h"
 #include "lobby/UIScene_Lobby.h"
 #include "lobby/UIScene_Login.h"
 #include "lobby/UserMessageHandler.h"
@@ -20,7 +32,10 @@
 #include "match_ui/RoomMessageHandler.h"
 #include "match_ui/UIPopup_ExitGameAD.h"
 #include "network/Channel_Sender.h"
+#include "network/MainMessageHandler.h"
 #include "runtime/Runtime.h"
+#include "runtime/Shared.h"
+#include "shell/LocalizeManager.h"
 #include "shell/MainUserDataInfo.h"
 #include "shell/PlatformManager.h"
 #include "shell/SW_TAG.h"
@@ -67,6 +82,16 @@ void BuildLobby(rt::Runtime& runtime) {
     MatchSetupPopups::Create(layer);
     OnlinePopups::Create(layer);
     UIPopup_SetProfile::Create(layer);
+    UIPopup_FriendsInfo::Create(layer);
+    UIPopup_DailyBonus::Create(layer);
+    UIPopup_Spin::Create(layer);
+    UIPopup_SpinResult::Create(layer);
+    UIPopup_RewardResult::Create(layer);
+    UIPopup_RewardCrystalResult::Create(layer);
+    UIPopup_Store::Create(layer);
+    UIPopup_Statistics::Create(layer);
+    UIPopup_Option::Create(layer);
+    UIPopup_MultiModeGuide::Create(layer);
     UIPopup_ExitGameAD::Create(layer);
     // After the popups, so the view knows which buttons have theirs.
     UIScene_Lobby::Create(root, scene);
@@ -83,8 +108,23 @@ rt::GameObject* ClientScenes::CreateUserObject(rt::Runtime& runtime) {
         if (Channel_Sender* sender = Channel_Sender::Get()) sender->ROOM_PLAY_INFO_ALL();
     };
     info->AddComponent<PlatformManager>();
+    // The texts follow the language chosen in the options.
+    if (LocalizeManager* texts = LocalizeManager::Get())
+        texts->SetLanguageQuery([] {
+            const PlatformManager* p = PlatformManager::Get();
+            return p ? p->GetLanguageType() : SystemLanguage::English;
+        });
     info->AddComponent<UserMessageHandler>();
     info->AddComponent<RoomMessageHandler>();
+    // After the user model's handler: the counts are stored before a reward popup reads them.
+    info->AddComponent<RewardMessageHandler>();
+    // The buddy list and the picture downloads live as long as the application object.
+    if (rt::GameObject* manager = runtime.FindWithTag(SW_TAG::MANAGER)) {
+        // The main-thread queue that platform kits post to (the rewarded videos' results).
+        if (!manager->GetComponent<MainMessageHandler>()) manager->AddComponent<MainMessageHandler>();
+        manager->AddComponent<FriendManager>();
+        manager->AddComponent<PictureLoader>();
+    }
     if (Channel_Sender* sender = Channel_Sender::Get()) {
         sender->m_sources.lastLoginType = [] {
             const PlatformManager* platform = PlatformManager::Get();

@@ -1,11 +1,17 @@
 #include "lobby/Scene_Lobby.h"
 
+#include "lobby/FriendManager.h"
+#include "lobby/LobbyStartOptions.h"
+#include "lobby/RewardVideo.h"
+#include "lobby/UIPopup_DailyBonus.h"
+#include "lobby/UIPopup_RewardResult.h"
+#include "lobby/UIPopup_SpinResult.h"
 #include "match_ui/MatchExit.h"
 #include "network/Channel_Sender.h"
-#include "platform/GoogleADMobManager_Reward.h"
 #include "platform/ShareUsingManger.h"
 #include "platform/SocialArchieveManager.h"
 #include "platform/SocialServiceManager.h"
+#include "runtime/Runtime.h"
 #include "shell/MainUserDataInfo.h"
 #include "shell/SoundManager.h"
 #include "shell/Util.h"
@@ -13,14 +19,16 @@
 
 namespace {
 
-void Open(POPUP_TYPE type) {
-    if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->OpenPopup(type);
+IUIPopup* Open(POPUP_TYPE type) {
+    UIPopupHandler* popups = UIPopupHandler::Get();
+    return popups ? popups->OpenPopup(type) : nullptr;
 }
 
 }  // namespace
 
 void Scene_Lobby::EnterScene() {
     IBaseScene::EnterScene();
+    EnterSceneTime();
     if (SoundManager* sound = SoundManager::Get()) sound->PlayBGM(BGM_TYPE::LOBBY);
 }
 
@@ -30,6 +38,7 @@ void Scene_Lobby::ExitScene() {
 }
 
 void Scene_Lobby::Update() {
+    OpenStartPopup();
     if (state != STATE::FIRST) return;
     MainUserDataInfo* user = MainUserDataInfo::Get();
     if (user && !user->receiveLobbyInfo) {
@@ -43,19 +52,42 @@ void Scene_Lobby::Update() {
         SocialServiceManager::Get().Authenticate([](bool success) {
             if (success) SocialArchieveManager::Get().LoadArchievement();
         });
-    // Buddies and invitations come with their own issue; the rejoin asks for the match's state.
+    if (FriendManager* friends = FriendManager::Get()) {
+        if (!friends->receivedFriendInfo)
+            if (Channel_Sender* sender = Channel_Sender::Get()) sender->BUDDIES_LIST_REQ();
+        // An invitation waiting since a match goes first; a buddy request only when there is none.
+        if (!friends->CheckInviteGameAlram()) friends->CheckRequestBuddyAlram();
+    }
+    // The rejoin asks for the match's state.
     if (user) user->CheckRejoin();
     state = STATE::WAIT_NEXT;
+}
+
+void Scene_Lobby::OpenStartPopup() {
+    if (!LobbyStartOptions::Exists()) return;
+    LobbyStartOptions& options = LobbyStartOptions::Get();
+    const float since = GetRuntime().Time() - m_loadTime;
+    if (!options.openPopup || since < options.openAfter) return;
+    const POPUP_TYPE type = *options.openPopup;
+    UIPopupHandler* popups = UIPopupHandler::Get();
+    // For a second it stays the only popup, over what the server's first answers open.
+    if (since > options.openAfter + 1.f) options.openPopup.reset();
+    if (!popups || (popups->GetOpenPopup(type) && popups->OpenPopups().size() == 1)) return;
+    popups->CloseAllPopup();
+    IUIPopup* shown = Open(type);
+    // The result popups show a sample win.
+    if (auto* spin = dynamic_cast<UIPopup_SpinResult*>(shown)) spin->InitData(1000);
+    if (auto* reward = dynamic_cast<UIPopup_RewardResult*>(shown)) reward->InitData(300);
+    if (auto* bonus = dynamic_cast<UIPopup_DailyBonus*>(shown)) bonus->InitData(3, 900, 1200);
+}
+
+void Scene_Lobby::EnterSceneTime() {
+    m_loadTime = GetRuntime().Time();
 }
 
 bool Scene_Lobby::HasPopup(POPUP_TYPE type) const {
     UIPopupHandler* popups = UIPopupHandler::Get();
     return popups && popups->GetPopup(type);
-}
-
-void Scene_Lobby::ShowRewardVideo() {
-    if (auto* reward = GoogleADMobManager_Reward::Get())
-        reward->ShowVideo(Message::RewardVideoMsg::REWARDVIDEOTYPE::REWARD_VIDEO_COIN);
 }
 
 void Scene_Lobby::ShowLeaderboard() {
@@ -91,6 +123,9 @@ void Scene_Lobby::OnClick_EditProfile() {
 void Scene_Lobby::ShowSpinboard() {
     const MainUserDataInfo* user = MainUserDataInfo::Get();
     if (user && user->m_spinEnableCount > 0) Open(POPUP_TYPE::SPIN);
+}
+void Scene_Lobby::OnClick_FreeCoin() {
+    RewardVideo::ShowVideo(REWARDVIDEOTYPE::REWARD_VIDEO_COIN);
 }
 void Scene_Lobby::OnClick_Store() {
     Open(POPUP_TYPE::STORE);

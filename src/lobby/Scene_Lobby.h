@@ -21,11 +21,10 @@ public:
     void OnClick_FriendsInfo();
     void OnClick_EditProfile();
     void ShowSpinboard();
+    void OnClick_FreeCoin();
     void OnClick_Store();
     void OnClick_Setting();
     void OnClick_GameExit();
-    // The free coin video: refused while none is left.
-    void ShowRewardVideo();
     // The play services' screens and sharing the game's store link.
     void ShowLeaderboard();
     void ShowAchievements();
@@ -39,4 +38,9 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    void OpenStartPopup();
+    void EnterSceneTime();
+    float m_loadTime = 0;
 };

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "lobby/FriendManager.h"
+#include "lobby/InviteRequestCom.h"
+#include "lobby/LobbyUI.h"
 #include "lobby/Scene_Lobby.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "runtime/GameObject.h"
 #include "runtime/Sprite.h"
+#include "shell/LocalizeManager.h"
 #include "shell/StringConst.h"
 #include "shell/StringUtil.h"
 #include "shell/Util.h"
@@ -31,10 +35,10 @@ void MakeTile(rt::GameObject* parent, Scene_Lobby* scene, const Tile& t) {
     rt::GameObject* tile = &b->GetGameObject();
     ui::Box(tile, "Face", ui::sprite::Card, 0, 0, 320, 300, t.color);
     ui::Box(tile, "Icon", t.icon, 0, -40, 120, 120);
-    ui::Text(tile, "Caption", ui::Txt(t.key, t.fallback), 0, 80, 300, 50, ui::text::Body, ui::color::White);
+    lobbyui::LText(tile, "Caption", t.key, t.fallback, 0, 80, 300, 50, ui::text::Body, ui::color::White);
     if (!scene->HasPopup(t.popup)) {
-        ui::Text(tile, "Soon", ui::Txt("Lobby_ComingSoon", "Coming soon"), 0, 120, 300, 36, ui::text::Small,
-                 ui::color::Cream);
+        lobbyui::LText(tile, "Soon", "Lobby_ComingSoon", "Coming soon", 0, 120, 300, 36, ui::text::Small,
+                       ui::color::Cream);
         b->SetEnabled(false);
     }
 }
@@ -132,8 +136,8 @@ UIScene_Lobby* UIScene_Lobby::Create(rt::GameObject* parent, Scene_Lobby* scene)
             bottom, a.name, "", -270 + float(k) * 180, 0, 160, 150,
             [scene, click = a.click] { (scene->*click)(); }, ui::ButtonStyle::Plain);
         ui::Box(&b->GetGameObject(), "Icon", a.icon, 0, -22, 72, 72);
-        ui::Text(&b->GetGameObject(), "Caption", ui::Txt(a.key, a.fallback), 0, 45, 160, 36, ui::text::Small,
-                 ui::color::White);
+        lobbyui::LText(&b->GetGameObject(), "Caption", a.key, a.fallback, 0, 45, 160, 36, ui::text::Small,
+                       ui::color::White);
         b->SetEnabled(scene->HasPopup(a.popup));
         if (k == 0) {
             view->m_friendNewAalam =
@@ -148,13 +152,17 @@ UIScene_Lobby* UIScene_Lobby::Create(rt::GameObject* parent, Scene_Lobby* scene)
                 ui::Text(badge, "Count", "0", 0, 0, 44, 32, ui::text::Small, ui::color::White);
         }
     }
-    // Free coin videos: the count shows only while some are left; a tap offers the video.
-    rt::GameObject* ads = ui::Node(top, "FreeCoins", 70, -32, 60, 60);
-    ads->AddComponent<rt::Button>([scene] { scene->ShowRewardVideo(); });
+    // Free coin videos: the count shows only while some are left.
+    rt::Button* adButton = ui::MakeButton(
+        top, "FreeCoins", "", 70, -32, 56, 56, [scene] { scene->OnClick_FreeCoin(); },
+        ui::ButtonStyle::Plain);
+    rt::GameObject* ads = &adButton->GetGameObject();
     ui::Box(ads, "Icon", "Video", 0, 0, 44, 44);
     rt::GameObject* adBadge = ui::Node(ads, "Badge", 22, -18);
     ui::Box(adBadge, "Back", ui::sprite::Button, 0, 0, 36, 30, ui::color::Danger);
     view->m_adCount = ui::Text(adBadge, "Count", "0", 0, 0, 36, 28, ui::text::Small, ui::color::White);
+    // The banner of invitations and buddy requests, below the player.
+    view->m_inviteRequest = InviteRequestCom::Create(root, -400);
     return view;
 }
 
@@ -162,6 +170,9 @@ void UIScene_Lobby::Start() {
     if (MainUserDataInfo* user = MainUserDataInfo::Get())
         m_observer =
             user->AddObserver({[this] { m_dirtyPlayerInfo = true; }, [this] { m_dirtyProfileInfo = true; }});
+    // The level's text is formatted; the others follow the language by themselves.
+    if (LocalizeManager* texts = LocalizeManager::Get())
+        m_textObserver = texts->AddObserver([this] { m_dirtyPlayerInfo = true; });
     RefreshProfile();
     RefreshPlayerInfo();
 }
@@ -169,6 +180,8 @@ void UIScene_Lobby::Start() {
 void UIScene_Lobby::OnDestroy() {
     if (MainUserDataInfo* user = MainUserDataInfo::Get(); user && m_observer)
         user->RemoveObserver(m_observer);
+    if (LocalizeManager* texts = LocalizeManager::Get(); texts && m_textObserver)
+        texts->RemoveObserver(m_textObserver);
 }
 
 void UIScene_Lobby::Update() {
@@ -180,6 +193,8 @@ void UIScene_Lobby::Update() {
         RefreshPlayerInfo();
         m_dirtyPlayerInfo = false;
     }
+    const FriendManager* friends = FriendManager::Get();
+    Util::SetActiveObject(m_friendNewAalam, friends && friends->IsNewAalam());
 }
 
 void UIScene_Lobby::RefreshProfile() {

@@ -11,6 +11,7 @@ class Label;
 class Sprite;
 }  // namespace rt
 class Scene_Lobby;
+class InviteRequestCom;
 
 class UIScene_Lobby : public rt::Component {
 public:
@@ -28,6 +29,7 @@ public:
     rt::Label* m_spinCount = nullptr;
     rt::Label* m_level = nullptr;
     rt::GameObject* m_friendNewAalam = nullptr;
+    InviteRequestCom* m_inviteRequest = nullptr;
     bool m_dirtyProfileInfo = false;
     bool m_dirtyPlayerInfo = false;
     // How many times each part was redrawn (two changes in one frame draw once).
@@ -41,4 +43,5 @@ protected:
 
 private:
     MainUserDataInfo::ObserverId m_observer = 0;
+    std::uint64_t m_textObserver = 0;
 };

@@ -5,8 +5,10 @@
 #include "platform/GoogleADMobManager_Reward.h"
 #include "platform/PlatformConfig.h"
 #include "platform/PlatformKits.h"
+#include "platform/SocialServiceManager.h"
 #include "runtime/GameObject.h"
 #include "runtime/Shared.h"
+#include "shell/PlatformAdapters.h"
 #include "shell/SW_TAG.h"
 
 GoogleADMobManager* GoogleADMobManager::Get() {
@@ -21,8 +23,30 @@ void GoogleADMobManager::AddComponents(rt::GameObject& manager) {
     manager.AddComponent<GoogleADMobManager_Reward>();
 }
 
+namespace {
+
+// The lobby reaches the adapters through the shell's seams.
+class RewardVideoAdapter : public IRewardVideoAdapter {
+public:
+    void ShowVideo(REWARDVIDEOTYPE kind) override {
+        if (auto* reward = GoogleADMobManager_Reward::Get()) reward->ShowVideo(kind);
+    }
+};
+
+class PlayServicesAdapter : public IPlayServicesAdapter {
+public:
+    bool IsSignedIn() const override { return SocialServiceManager::Get().Authenticated(); }
+    void ShowLeaderboardUI() override { SocialServiceManager::Get().ShowLeaderboardUI(); }
+    void ShowArchievUI() override { SocialServiceManager::Get().ShowArchievUI(); }
+};
+
+}  // namespace
+
 void GoogleADMobManager::Awake() {
     m_isTestMode = PlatformConfig::Loaded().adTestMode;
+    PlatformAdapters& adapters = PlatformAdapters::Get();
+    adapters.rewardVideo = std::make_unique<RewardVideoAdapter>();
+    adapters.playServices = std::make_unique<PlayServicesAdapter>();
 }
 
 platform::AdRequest GoogleADMobManager::CreateAdRequest() {

@@ -13,7 +13,6 @@
 
 using platform::PLATFORM;
 using RESULTTYPE = Message::RewardVideoMsg::RESULTTYPE;
-using REWARDVIDEOTYPE = Message::RewardVideoMsg::REWARDVIDEOTYPE;
 
 GoogleADMobManager_Reward* GoogleADMobManager_Reward::Get() {
     return rt::TaggedComponent<GoogleADMobManager_Reward>(SW_TAG::MANAGER);
@@ -27,7 +26,6 @@ void GoogleADMobManager_Reward::TakeQueue() {
     if (m_poster.IsOpen()) return;
     if (MainMessageHandler* queue = MainMessageHandler::Get()) {
         m_poster = queue->GetPoster();
-        queue->SetHandler<RewardVideoMsg>([](RewardVideoMsg& msg) { HandleRewardVideoMsg(msg); });
         queue->SetHandler<platform::KitEvent>([](platform::KitEvent& event) {
             if (event.run) event.run();
         });
@@ -141,36 +139,4 @@ void GoogleADMobManager_Reward::SendResult(RESULTTYPE result, std::string errorM
     auto msg = std::make_unique<RewardVideoMsg>(result, m_curRewardType, std::move(errorMsg));
     if (!m_poster.Post(std::move(msg)))
         DebugUtil::Warning(PLATFORM, "The rewarded video's result has no queue to go to");
-}
-
-void GoogleADMobManager_Reward::HandleRewardVideoMsg(RewardVideoMsg& msg) {
-    DebugUtil::Log(PLATFORM, "RewardVideoMsg {0} {1}", EnumUtil::Name(msg.result),
-                   EnumUtil::Name(msg.rewardType));
-    PlatformHost& host = PlatformHost::Get();
-    switch (msg.result) {
-        case RESULTTYPE::SUCCESS:
-            switch (msg.rewardType) {
-                case REWARDVIDEOTYPE::REWARD_VIDEO_COIN:
-                    host.AdsReward(0);
-                    break;
-                case REWARDVIDEOTYPE::REWARD_VIDEO_CRYSTAL:
-                    host.AdsReward(1);
-                    break;
-                case REWARDVIDEOTYPE::DAILY_DOULE:
-                    host.DailyBonus(1);
-                    break;
-                case REWARDVIDEOTYPE::SPIN_AGAIN:
-                    host.Spin(2);
-                    break;
-                case REWARDVIDEOTYPE::__MAX__:
-                    break;
-            }
-            break;
-        case RESULTTYPE::LOADFAIL:
-            if (msg.rewardType == REWARDVIDEOTYPE::DAILY_DOULE) host.DailyBonus(0);
-            break;
-        case RESULTTYPE::FORCE_CLOSE:
-        case RESULTTYPE::__MAX__:
-            break;
-    }
 }

@@ -1,14 +1,14 @@
 #pragma once
 // Rewarded videos for coins, crystals, a doubled daily bonus or another spin. The kit's events
 // are carried to the main thread through the main message queue (a kit may raise them on its own
-// thread) and become a RewardVideoMsg there; the queue's handler then asks the server for the
-// reward. Kit events may be raised from any thread while this component lives.
+// thread) and become a RewardVideoMsg there, which the lobby's reward handler turns into the
+// server request it earns.
 #include <functional>
 #include <string>
 
 #include "network/MainMessageHandler.h"
+#include "network/RewardVideoMsg.h"
 #include "platform/IAdvertisingKit.h"
-#include "platform/RewardVideoMsg.h"
 #include "runtime/Component.h"
 #include "runtime/Routine.h"
 
@@ -22,25 +22,21 @@ public:
     void Init(platform::IAdvertisingKit& kit);
     // Refused silently when the user has nothing left of the kind; otherwise the video is
     // loaded and shown once ready, with the large loading overlay meanwhile.
-    void ShowVideo(RewardVideoMsg::REWARDVIDEOTYPE kind);
-
-    // The request a result asks of the server (the daily bonus is still taken, plain, when no
-    // video could be loaded).
-    static void HandleRewardVideoMsg(RewardVideoMsg& msg);
+    void ShowVideo(REWARDVIDEOTYPE kind);
 
     platform::IRewardedVideo* rewardBasedVideo = nullptr;
     bool recieaveReward = false;
-    RewardVideoMsg::REWARDVIDEOTYPE m_curRewardType = RewardVideoMsg::REWARDVIDEOTYPE::__MAX__;
+    REWARDVIDEOTYPE m_curRewardType = REWARDVIDEOTYPE::__MAX__;
     std::string rewardUnitId = "unexpected_platform";
 
 protected:
     void Start() override;
 
 private:
-    // The main message queue's poster and its two handlers, once there is a queue.
+    // The main message queue's poster and the kit events' handler, once there is a queue.
     void TakeQueue();
     static void OnKitEvent(const MainMessageHandler::Poster& poster, std::function<void()> event);
-    bool Refused(RewardVideoMsg::REWARDVIDEOTYPE kind) const;
+    bool Refused(REWARDVIDEOTYPE kind) const;
     void SendResult(RewardVideoMsg::RESULTTYPE result, std::string errorMsg);
     rt::Routine WaitForVideo();
 

@@ -80,15 +80,6 @@ public:
         }
         sender->CS_MY_BUDDY_ID_REGIST(platformType, platformId, picUrl);
     }
-    void AdsReward(std::uint8_t isCrystal) override {
-        if (Channel_Sender* sender = Channel_Sender::Get()) sender->ADS_REWARD_REQ(isCrystal);
-    }
-    void DailyBonus(std::uint8_t showVideo) override {
-        if (Channel_Sender* sender = Channel_Sender::Get()) sender->DAILY_BONUS_REQ(showVideo);
-    }
-    void Spin(std::uint8_t spinType) override {
-        if (Channel_Sender* sender = Channel_Sender::Get()) sender->SPIN_REQ(spinType);
-    }
 
 private:
     struct BuddyId {

@@ -1,7 +1,8 @@
 #pragma once
 // The rest of the game as the adapters see it, behind one seam: what they read of the signed-in
 // user (win counts, free videos and spins, the account), what they tell it (the linked friend
-// platform, the finished photo, linking a play-services account), and the requests they send.
+// platform, the finished photo, linking a play-services account), and the social id's
+// registration. (A rewarded video's result goes to the lobby's reward handler as a RewardVideoMsg.)
 // The channel connection's form is made on first use; tests put a recording double in its place.
 #include <cstdint>
 #include <memory>
@@ -41,7 +42,4 @@ public:
     // Requests to the channel server.
     virtual void MyBuddyIdRegist(std::uint8_t platformType, const std::string& platformId,
                                  const std::string& picUrl) = 0;
-    virtual void AdsReward(std::uint8_t isCrystal) = 0;
-    virtual void DailyBonus(std::uint8_t showVideo) = 0;
-    virtual void Spin(std::uint8_t spinType) = 0;
 };

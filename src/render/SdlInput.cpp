@@ -26,6 +26,14 @@ bool SdlInput::Handle(const SDL_Event& e, Input& input, const DesignViewport& vi
             input.PointerMove(p.x, p.y);
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            // One notch moves about one list row; the wheel's up shows what lies above.
+            const float notches =
+                e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -float(e.wheel.y) : float(e.wheel.y);
+            const Vec2 p = input.PointerPosition();
+            input.Scroll(p.x, p.y, -notches * 100.f);
+            break;
+        }
         case SDL_TEXTINPUT:
             input.TypeText(e.text.text);
             break;

@@ -50,6 +50,11 @@ void Input::Backspace() {
 void Input::Submit() {
     m_queue.push_back({Event::Kind::Submit, {}, {}});
 }
+void Input::Scroll(float x, float y, float dy) {
+    Event e{Event::Kind::Scroll, {x, y}, {}};
+    e.amount = dy;
+    m_queue.push_back(std::move(e));
+}
 void Input::BackKey() {
     m_queue.push_back({Event::Kind::Back, {}, {}});
 }
@@ -136,6 +141,9 @@ void Input::ProcessFrame() {
                 case Event::Kind::Back:
                     m_backDown = true;
                     break;
+                case Event::Kind::Scroll:
+                    HandleScroll(e.at, e.amount);
+                    break;
             }
         } catch (const std::exception& ex) {
             base::Logger(base::Channels::RUNTIME)->error("input handler threw: {}", ex.what());
@@ -175,6 +183,13 @@ void Input::HandleMove(Vec2 at) {
         return;
     }
     view->OnDrag(delta);
+}
+
+void Input::HandleScroll(Vec2 at, float dy) {
+    ScrollView* view = EnclosingScrollView(HitTest(at.x, at.y));
+    if (!view) return;
+    const bool horizontal = view->GetMovement() == ScrollView::Movement::Horizontal;
+    view->ScrollSmoothly(horizontal ? Vec2{dy, 0} : Vec2{0, dy});
 }
 
 void Input::HandleUp(Vec2 at) {

@@ -9,6 +9,7 @@
 //   small distance scrolls it instead and cancels the click;
 // - a tap on an InputField focuses it, a press anywhere else drops the focus; typed text goes
 //   to the focused field;
+// - the pointer wheel scrolls the scroll view under the pointer, easing there over a few frames;
 // - the back key (Escape on desktop) is reported by BackKeyDown() for that one frame;
 // - Enter goes to the focused field; without one it clicks the default button that a tap at its
 //   centre would reach (a popup's main action), and without that it is a key like the others;
@@ -62,7 +63,9 @@ public:
     void Backspace();  // removes the last character (a whole UTF-8 sequence)
     void Submit();     // Enter: the focused field's submit callback
     void BackKey();
-    void PressKey(Key key);  // Enter: as Submit
+    void PressKey(Key key);
+    // The wheel at a point: `dy` design units towards the content's end (negative: its start).
+    void Scroll(float x, float y, float dy);  // Enter: as Submit
 
     // The key went down in the current frame (of the current runtime), and was not used by a
     // field or a default button.
@@ -89,15 +92,17 @@ public:
 
 private:
     struct Event {
-        enum class Kind : std::uint8_t { Down, Move, Up, Text, Backspace, Submit, Back, Key } kind;
+        enum class Kind : std::uint8_t { Down, Move, Up, Text, Backspace, Submit, Back, Key, Scroll } kind;
         Vec2 at;
         std::string text;
         Key key = Key::Count;
+        float amount = 0;
     };
     void HandleEnter();
     void HandleDown(Vec2 at);
     void HandleMove(Vec2 at);
     void HandleUp(Vec2 at);
+    void HandleScroll(Vec2 at, float dy);
 
     Runtime& m_runtime;
     std::vector<Event> m_queue;

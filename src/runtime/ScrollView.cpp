@@ -1,6 +1,9 @@
 #include "runtime/ScrollView.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "runtime/Runtime.h"
 
 namespace rt {
 
@@ -20,10 +23,34 @@ Vec2 ScrollView::MaxOffset() const {
             m_movement == Movement::Horizontal ? 0.f : std::max(0.f, overY)};
 }
 
-void ScrollView::SetContentOffset(Vec2 offset) {
+void ScrollView::Clamp(Vec2& offset) const {
     const Vec2 max = MaxOffset();
-    m_offset = {std::clamp(offset.x, 0.f, max.x), std::clamp(offset.y, 0.f, max.y)};
+    offset = {std::clamp(offset.x, 0.f, max.x), std::clamp(offset.y, 0.f, max.y)};
+}
+
+void ScrollView::SetContentOffset(Vec2 offset) {
+    m_moving = false;
+    Clamp(offset);
+    m_offset = offset;
     Apply();
+}
+
+void ScrollView::ScrollSmoothly(Vec2 delta) {
+    m_target = TargetOffset() + delta;
+    Clamp(m_target);
+    m_moving = true;
+}
+
+void ScrollView::Update() {
+    if (!m_moving) return;
+    // About a tenth of a second to settle at 60 frames per second, whatever the frame time.
+    const float k = 1.f - std::exp(-GetRuntime().DeltaTime() * 20.f);
+    Vec2 next = m_offset + (m_target - m_offset) * k;
+    if ((m_target - next).Length() < 0.5f) next = m_target;
+    const bool done = next.x == m_target.x && next.y == m_target.y;
+    m_offset = next;
+    Apply();
+    if (done) m_moving = false;
 }
 
 void ScrollView::Apply() {

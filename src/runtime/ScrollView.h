@@ -24,6 +24,11 @@ public:
     Vec2 ContentOffset() const { return m_offset; }
     void SetContentOffset(Vec2 offset);  // clamped
     void ScrollBy(Vec2 delta) { SetContentOffset(m_offset + delta); }
+    // Moves towards offset + delta over the next frames, easing out (the pointer wheel); further
+    // calls add to where it is heading. Dragging or setting the offset stops the easing.
+    void ScrollSmoothly(Vec2 delta);
+    // Where the easing is heading (the offset itself when still).
+    Vec2 TargetOffset() const { return m_moving ? m_target : m_offset; }
     // Back to the start (offset 0), as lists do when they are refilled.
     void ResetPosition() { SetContentOffset({}); }
     // How far the content can scroll on each axis.
@@ -31,13 +36,19 @@ public:
 
     bool OnDrag(Vec2 delta) override;
 
+protected:
+    void Update() override;
+
 private:
     void Apply();
+    void Clamp(Vec2& offset) const;
 
     Movement m_movement;
     WeakRef<GameObject> m_content;
     Vec3 m_contentOrigin;
     Vec2 m_offset;
+    Vec2 m_target;
+    bool m_moving = false;
 };
 
 }  // namespace rt

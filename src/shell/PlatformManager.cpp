@@ -15,6 +15,14 @@ PlatformManager* PlatformManager::Get() {
 
 void PlatformManager::Start() {
     m_platformType = DecidePlatform();
+    if (rt::IPreferences* store = Store(); store && m_selectLanguage == SystemLanguage::Unknown)
+        if (auto stored =
+                EnumUtil::Parse<SystemLanguage>(store->GetString(OptionManager::Keys::LanguageOption, "")))
+            m_selectLanguage = *stored;
+}
+
+SystemLanguage PlatformManager::GetLanguageType() const {
+    return m_selectLanguage == SystemLanguage::Korean ? SystemLanguage::Korean : SystemLanguage::English;
 }
 
 PLATFORMTYPE PlatformManager::DecidePlatform() {

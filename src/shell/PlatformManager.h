@@ -37,9 +37,11 @@ public:
     PLATFORM_LOGINTYPE GetFriendPlatformType() const;
     void SetFriendPlatformType(PLATFORM_LOGINTYPE type);
 
-    // Stores the choice and makes the texts reload; the shown language stays English.
+    // Stores the choice and makes the texts reload in it.
     void SetLanguageType(SystemLanguage language);
-    SystemLanguage GetLanguageType() const { return SystemLanguage::English; }
+    // The language the texts are shown in: the stored choice when the game has texts in it
+    // (English, Korean), else English.
+    SystemLanguage GetLanguageType() const;
 
     // The build's platform: Android, else iOS, else desktop.
     static PLATFORMTYPE DecidePlatform();

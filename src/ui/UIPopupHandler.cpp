@@ -85,6 +85,7 @@ bool UIPopupHandler::CloseLastPopup() {
         }
     }
     if (!top || !top->EnableCloseWithBackButton()) return false;
+    if (top->HandleBackButton()) return true;
     ClosePopup(top);
     return true;
 }

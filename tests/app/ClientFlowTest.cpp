@@ -83,6 +83,12 @@ TEST_F(ClientFlow, NewUserRegistersPlaysTheComputerAndReturnsWithTheReward) {
     ASSERT_TRUE(StepUntil([&] { return Label("UIScene_Lobby/TopBar/Coins/Count") == "5,000"; }));
     EXPECT_EQ(Label("UIScene_Lobby/TopBar/Crystals/Count"), "20");
     EXPECT_EQ(MainUserDataInfo::Get()->m_basicInfo.szNationCode.size(), 2u);
+    // The day's bonus is offered first (and once more for the doubling video): take it.
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_TRUE(StepUntil([&] { return PopupOpen(POPUP_TYPE::DAILYBONUS); }));
+        ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_DailyBonus/Card/BtnClose"));
+    }
+    StepUntil([] { return false; }, 0.3f);
 
     ASSERT_TRUE(rt::Test::Click(*runtime, "UIScene_Lobby/Play/BtnPlayAI"));
     ASSERT_TRUE(PopupOpen(POPUP_TYPE::AI_STEP));

@@ -87,6 +87,13 @@ protected:
         ASSERT_TRUE(rt::Test::Click(r, "UIPopup_SetProfile/Card/CountryPanel/CountrySlot_2"));
         ASSERT_TRUE(rt::Test::Click(r, "UIPopup_SetProfile/Card/BtnContinue"));
         ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(r, "UIScene_Lobby"); })) << server->Log();
+        // A new account's first lobby offers the day's bonus: take it (it comes back once to offer
+        // the doubling video).
+        for (int k = 0; k < 2; ++k) {
+            ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(r, "UIPopup_DailyBonus"); }));
+            ASSERT_TRUE(rt::Test::Click(r, "UIPopup_DailyBonus/Card/BtnClose"));
+        }
+        StepAll([] { return false; }, 0.3f);
     }
 
     // What a player does in the match: switches on automatic rolling, taps a listed token when it

@@ -11,6 +11,8 @@
 
 #include "../server/ServerProcess.h"
 #include "app/ClientApp.h"
+#include "lobby/FriendSlotInfo.h"
+#include "lobby/FriendsInfo_FaceBook.h"
 #include "network/Channel_Receiver.h"
 #include "network/Channel_Sender.h"
 #include "platform/FacebookManager.h"
@@ -21,6 +23,7 @@
 #include "platform/PlatformKits.h"
 #include "platform/PlatformLog.h"
 #include "runtime/Button.h"
+#include "runtime/Label.h"
 #include "runtime/Test.h"
 #include "runtime/services/MemoryClipboard.h"
 #include "shell/MainUserDataInfo.h"
@@ -102,6 +105,21 @@ protected:
         ASSERT_TRUE(rt::Test::Click(*runtime, "UIScene_Login/LoginPC/BtnLoginPC"));
         Register(nickname);
     }
+    // The day's bonus opens over the lobby at the first entry: taken and closed (each close may
+    // bring the next step of the bonus), until the lobby stays clear.
+    void TakeDailyBonus() {
+        for (int k = 0; k < 5; ++k) {
+            if (!StepUntil([&] { return PopupOpen(POPUP_TYPE::DAILYBONUS); }, 1.f)) return;
+            StepUntil([] { return false; }, 0.3f);
+            ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_DailyBonus/Card/BtnClose"));
+        }
+    }
+    void OpenSocialTab() {
+        ASSERT_TRUE(rt::Test::Click(*runtime, "UIScene_Lobby/BottomBar/BtnBuddies"));
+        ASSERT_TRUE(PopupOpen(POPUP_TYPE::FRIENDS_INFO));
+        ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_FriendsInfo/Card/TabFaceBook"));
+        StepUntil([] { return false; }, 0.3f);
+    }
     MainUserDataInfo& User() { return *MainUserDataInfo::Get(); }
     platform::HouseAdvertisingKit& House() {
         return static_cast<platform::HouseAdvertisingKit&>(PlatformKits::Get().Ads());
@@ -118,6 +136,7 @@ protected:
 TEST_F(PlatformFlow, CoinVideosArePaidOnlyWhenWatchedToTheEnd) {
     StartClient();
     SignInWithId("video-user", "Viewer");
+    TakeDailyBonus();
     ASSERT_TRUE(StepUntil([&] { return User().m_adsEnableCount > 0; })) << server->Log();
     const int videos = User().m_adsEnableCount;
     const int coins = User().m_basicInfo.iGameMoney;
@@ -140,7 +159,8 @@ TEST_F(PlatformFlow, CoinVideosArePaidOnlyWhenWatchedToTheEnd) {
     ASSERT_TRUE(StepUntil([&] { return !answers.ads.empty(); })) << server->Log();
     EXPECT_EQ(answers.ads[0].byIsCrystal, 0);
     EXPECT_GT(answers.ads[0].iReward, 0);
-    ASSERT_TRUE(StepUntil([&] { return User().m_basicInfo.iGameMoney > coins; })) << server->Log();
+    ASSERT_TRUE(StepUntil([&] { return User().m_basicInfo.iGameMoney == coins + answers.ads[0].iReward; }))
+        << server->Log();
     EXPECT_EQ(User().m_adsEnableCount, videos - 1);
 }
 
@@ -158,6 +178,7 @@ TEST_F(PlatformFlow, ADailyDoubleWithoutAVideoStillTakesThePlainBonus) {
 TEST_F(PlatformFlow, TheEndOfAComputerMatchReachesTheLeaderboardAndTheAchievements) {
     StartClient();
     SignInWithId("score-user", "Scorer");
+    TakeDailyBonus();
     auto& kit = static_cast<platform::LocalPlayServicesKit&>(PlatformKits::Get().PlayServices());
     ASSERT_TRUE(StepUntil([&] { return kit.IsAuthenticated(); })) << "the lobby signs the account in";
     Channel_Sender::Get()->PLAY_COM_START();
@@ -186,6 +207,7 @@ TEST_F(PlatformFlow, TheEndOfAComputerMatchReachesTheLeaderboardAndTheAchievemen
 TEST_F(PlatformFlow, TheLobbySharesTheStoreLink) {
     StartClient();
     SignInWithId("share-user", "Sharer");
+    TakeDailyBonus();
     ASSERT_TRUE(rt::Test::Click(*runtime, "UIScene_Lobby/Extras/BtnShare"));
     EXPECT_EQ(clipboard->GetText(), PlatformConfig::Loaded().storeUrl);
     EXPECT_TRUE(Shown("ShareNotice/View"));
@@ -224,6 +246,15 @@ TEST_F(PlatformFlow, TheFileSocialNetworkSignsInAndRegistersTheSocialId) {
     StartClient(file);
     ASSERT_TRUE(StepUntil([&] { return Scene() == SCENE_TYPE::Scene_Lobby; })) << server->Log();
     EXPECT_EQ(User().m_basicInfo.szPicUrl, GraphHost() + "/fb-1001/picture");
+    // The social tab lists the file's friend.
+    TakeDailyBonus();
+    OpenSocialTab();
+    auto* tab = runtime->Find("UIPopup_FriendsInfo/Card/FaceBook")->GetComponent<FriendsInfo_FaceBook>();
+    ASSERT_TRUE(StepUntil([&] { return tab->m_friendSlotList.size() == 1; }));
+    EXPECT_FALSE(Shown("UIPopup_FriendsInfo/Card/FaceBook/EmptyList"));
+    rt::GameObject* name = tab->m_friendSlotList[0]->GetGameObject().FindDeep("Nickname");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetComponent<rt::Label>()->Text(), "Bob");
     for (const auto& log : logs)
         for (const std::string& line : log->Lines())
             EXPECT_EQ(line.find("fb-1001"), std::string::npos) << line;

@@ -1,6 +1,6 @@
 // The advertising adapter over the house kit: banners follow the last wish whenever they load,
 // the interstitial shows only when loaded and comes back a second after each close, and each
-// rewarded-video result reaches the main message queue and asks the server for its reward.
+// rewarded-video result reaches the main message queue as a RewardVideoMsg of its kind.
 #include <thread>
 
 #include "PlatformFixture.h"
@@ -8,8 +8,6 @@
 #include "platform/PlatformLog.h"
 #include "runtime/Button.h"
 #include "support/LogCapture.h"
-
-using REWARDVIDEOTYPE = Message::RewardVideoMsg::REWARDVIDEOTYPE;
 
 namespace {
 
@@ -137,21 +135,23 @@ public:
 
 struct VideoCase {
     REWARDVIDEOTYPE kind;
-    std::string watched;     // the request a watched video asks for
-    std::string loadFailed;  // and one that could not load ("" none)
 };
 
 class RewardResults : public RewardVideo, public testing::WithParamInterface<VideoCase> {};
 
-TEST_P(RewardResults, AWatchedVideoAsksTheServerForItsReward) {
+std::string Kind(const VideoCase& c) {
+    return std::to_string(int(c.kind));
+}
+
+TEST_P(RewardResults, AWatchedVideoIsASuccessOfItsKind) {
     Reward().ShowVideo(GetParam().kind);
     EXPECT_TRUE(LoadingShown());
     WatchToTheEnd();
     EXPECT_FALSE(LoadingShown());
-    EXPECT_EQ(Calls(), std::vector<std::string>{GetParam().watched});
+    EXPECT_EQ(Calls(), std::vector<std::string>{"SUCCESS " + Kind(GetParam())});
 }
 
-TEST_P(RewardResults, AVideoClosedEarlyAsksForNothing) {
+TEST_P(RewardResults, AVideoClosedEarlyIsAForcedClose) {
     Reward().ShowVideo(GetParam().kind);
     Step(2);
     ASSERT_TRUE(Shown("HouseAds/RewardVideo"));
@@ -159,32 +159,29 @@ TEST_P(RewardResults, AVideoClosedEarlyAsksForNothing) {
     EXPECT_EQ(Label("HouseAds/RewardVideo/Countdown"), "Reward in 1 s");
     ASSERT_TRUE(Click("HouseAds/RewardVideo/BtnClose"));
     StepSeconds(house->videoSeconds);  // the clip's end no longer counts
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(Calls(), std::vector<std::string>{"FORCE_CLOSE " + Kind(GetParam())});
     EXPECT_FALSE(LoadingShown());
 }
 
-TEST_P(RewardResults, NoVideoAsksOnlyForThePlainDailyBonus) {
+TEST_P(RewardResults, NoVideoIsALoadFailureWithTheKitsText) {
     house->fill.videoAvailable = false;
     Reward().ShowVideo(GetParam().kind);
     Step(3);
     EXPECT_FALSE(Shown("HouseAds/RewardVideo"));
     EXPECT_FALSE(LoadingShown());
-    const std::vector<std::string> want = GetParam().loadFailed.empty()
-                                              ? std::vector<std::string>{}
-                                              : std::vector<std::string>{GetParam().loadFailed};
-    EXPECT_EQ(Calls(), want);
+    EXPECT_EQ(Calls(),
+              std::vector<std::string>{"LOADFAIL " + Kind(GetParam()) + " No house video is available"});
     // A video that loads later is not shown unasked.
     house->fill.videoAvailable = true;
     Step(3);
     EXPECT_FALSE(Shown("HouseAds/RewardVideo"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, RewardResults,
-    testing::Values(VideoCase{REWARDVIDEOTYPE::REWARD_VIDEO_COIN, "CS_ADS_REWARD_REQ 0", ""},
-                    VideoCase{REWARDVIDEOTYPE::REWARD_VIDEO_CRYSTAL, "CS_ADS_REWARD_REQ 1", ""},
-                    VideoCase{REWARDVIDEOTYPE::DAILY_DOULE, "CS_DAILY_BONUS_REQ 1", "CS_DAILY_BONUS_REQ 0"},
-                    VideoCase{REWARDVIDEOTYPE::SPIN_AGAIN, "CS_SPIN_REQ 2", ""}));
+INSTANTIATE_TEST_SUITE_P(Kinds, RewardResults,
+                         testing::Values(VideoCase{REWARDVIDEOTYPE::REWARD_VIDEO_COIN},
+                                         VideoCase{REWARDVIDEOTYPE::REWARD_VIDEO_CRYSTAL},
+                                         VideoCase{REWARDVIDEOTYPE::DAILY_DOULE},
+                                         VideoCase{REWARDVIDEOTYPE::SPIN_AGAIN}));
 
 TEST_F(RewardVideo, TheResultGoesThroughTheMainMessageQueue) {
     Reward().ShowVideo(REWARDVIDEOTYPE::REWARD_VIDEO_COIN);
@@ -197,7 +194,7 @@ TEST_F(RewardVideo, TheResultGoesThroughTheMainMessageQueue) {
     EXPECT_EQ(MainMessageHandler::Get()->PendingCount(), 1u);
     EXPECT_TRUE(Calls().empty());
     Step();
-    EXPECT_EQ(Calls(), std::vector<std::string>{"CS_ADS_REWARD_REQ 0"});
+    EXPECT_EQ(Calls(), std::vector<std::string>{"SUCCESS 0"});
 }
 
 TEST_F(RewardVideo, IsRefusedSilentlyWhenNothingOfItsKindIsLeft) {
@@ -277,7 +274,7 @@ TEST_F(PlatformFixture, AVideoKitAnsweringOnItsOwnThreadIsHeardOnTheMainThread) 
     testsupport::LogCapture runtimeLog(base::Channels::RUNTIME);
     GoogleADMobManager_Reward::Get()->ShowVideo(REWARDVIDEOTYPE::REWARD_VIDEO_COIN);
     Step(3);
-    EXPECT_EQ(Calls(), std::vector<std::string>{"CS_ADS_REWARD_REQ 0"});
+    EXPECT_EQ(Calls(), std::vector<std::string>{"SUCCESS 0"});
     EXPECT_FALSE(Shown("uiroot_popup/Loading/LoadingLarge"));
     EXPECT_TRUE(runtimeLog.Lines().empty()) << runtimeLog.Lines().front();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A fresh runtime with in-memory services, the packaged texts and build configuration, a
 // manager object with the main message queue and the advertising adapter, a scene's popup layer,
-// and a recording host in place of the user model and the channel connection.
+// and a recording host in place of the user model and the channel connection; the rewarded
+// videos' results are recorded as the queue delivers them.
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "network/MainMessageHandler.h"
+#include "network/RewardVideoMsg.h"
 #include "platform/GoogleADMobManager.h"
 #include "platform/GoogleADMobManager_Banner.h"
 #include "platform/GoogleADMobManager_Interstitial.h"
@@ -54,13 +56,6 @@ public:
     void MyBuddyIdRegist(std::uint8_t type, const std::string& id, const std::string& url) override {
         m_log.calls.push_back("CS_MY_BUDDY_ID_REGIST " + std::to_string(type) + " " + id + " " + url);
     }
-    void AdsReward(std::uint8_t crystal) override {
-        m_log.calls.push_back("CS_ADS_REWARD_REQ " + std::to_string(crystal));
-    }
-    void DailyBonus(std::uint8_t video) override {
-        m_log.calls.push_back("CS_DAILY_BONUS_REQ " + std::to_string(video));
-    }
-    void Spin(std::uint8_t type) override { m_log.calls.push_back("CS_SPIN_REQ " + std::to_string(type)); }
 
 private:
     Log& m_log;
@@ -81,7 +76,8 @@ public:
         manager = runtime->CreateObject("Manager");
         manager->SetTag(std::string(SW_TAG::MANAGER));
         runtime->DontDestroyOnLoad(manager);
-        manager->AddComponent<MainMessageHandler>();
+        manager->AddComponent<MainMessageHandler>()->SetHandler<Message::RewardVideoMsg>(
+            [this](Message::RewardVideoMsg& msg) { host.calls.push_back(ResultText(msg)); });
         GoogleADMobManager::AddComponents(*manager);
         auto kit = std::make_unique<platform::HouseAdvertisingKit>(2.f);
         house = kit.get();
@@ -102,6 +98,12 @@ public:
         if (settle) Step(2);
     }
     const std::vector<std::string>& Calls() const { return host.calls; }
+    // A result as the queue delivered it: "SUCCESS 0", "LOADFAIL 2 <the kit's text>".
+    static std::string ResultText(const Message::RewardVideoMsg& msg) {
+        static const char* const results[] = {"SUCCESS", "FORCE_CLOSE", "LOADFAIL", "__MAX__"};
+        std::string text = std::string(results[int(msg.result)]) + " " + std::to_string(int(msg.rewardType));
+        return msg.errorMsg.empty() ? text : text + " " + msg.errorMsg;
+    }
 
     std::unique_ptr<rt::Runtime> runtime;
     rt::TestServiceDoubles doubles;

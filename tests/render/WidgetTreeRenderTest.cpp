@@ -83,4 +83,25 @@ TEST_F(WidgetTree, ALabelPrintsItsTextInItsColour) {
     EXPECT_GT(lit, 100);
 }
 
+TEST_F(WidgetTree, ATurnedLabelIsDrawnAndTheRestOfTheFrameWithIt) {
+    const rt::Color green{0, 1, 0, 1};
+    Box("Box", nullptr, 0, -300, 200, 100, green);
+    rt::GameObject* o = runtime.CreateObject("Turned");
+    o->SetSize(300, 80);
+    auto* label = o->AddComponent<rt::Label>("Dorvani", 48);
+    label->SetColor({1, 0.8f, 0, 1});
+    for (int frame = 0; frame < 5; ++frame) {
+        o->SetLocalRotation(15.f * float(frame + 1));  // turning every frame, as a wheel's labels do
+        runtime.Step(1.f / 60.f);
+    }
+    EXPECT_TRUE(Near(At(360, 340), green));
+    int lit = 0;
+    for (float y = 520; y < 760; y += 2)
+        for (float x = 200; x < 520; x += 2) {
+            const rt::Color c = At(x, y);
+            lit += c.r > 0.85f && c.g > 0.65f && c.b < 0.3f;
+        }
+    EXPECT_GT(lit, 50);
+}
+
 }  // namespace
