@@ -182,19 +182,6 @@ void UserMessageHandler::HandlePacket(const SC_MEMBER_EDIT_RES& pkt) {
     user->UserPhotoComplete();
 }
 
-void UserMessageHandler::HandlePacket(const SC_ADS_REWARD_RES& pkt) {
-    CloseSmall();
-    MainUserDataInfo* user = MainUserDataInfo::Get();
-    if (!user) return;
-    if (pkt.byIsCrystal == 1)
-        user->m_adsCrystalEnableCount = pkt.byFreeAdsCount;
-    else if (pkt.byIsCrystal == 0)
-        user->m_adsEnableCount = pkt.byFreeAdsCount;
-    DebugUtil::Log("SC_ADS_REWARD_RES crystal={0} reward={1} left={2}", int(pkt.byIsCrystal), pkt.iReward,
-                   int(pkt.byFreeAdsCount));
-    user->RefreshPlayerInfo();
-}
-
 void UserMessageHandler::HandlePacket(const SC_LOBBY_ENTER_RES& pkt) {
     CloseSmall();
     MainUserDataInfo* user = MainUserDataInfo::Get();

@@ -28,8 +28,6 @@ public:
     void HandlePacket(const SC_ROOM_REJOIN_INFO& pkt) override;
     void HandlePacket(const SC_MEMBER_EDIT_RES& pkt) override;
     void HandlePacket(const SC_LOBBY_ENTER_RES& pkt) override;
-    // The videos left after a watched video; the coins come with the money record after it.
-    void HandlePacket(const SC_ADS_REWARD_RES& pkt) override;
     void HandlePacket(const SC_PLAY_COM_END_RES& pkt) override;
     // The user's own finish in an online match: its level and counts, then the achievements and
     // the score.
