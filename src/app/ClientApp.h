@@ -45,20 +45,10 @@ struct ClientOptions {
 void PrepareClient(rt::Runtime& runtime, const ClientOptions& options);
 
 #if __has_include(<SDL.h>)
-#include "render/WindowApp.h"
+#include "app/WindowRun.h"
 
 inline int RunClient(const ClientOptions& options) {
-    rt::Services services = rt::MakeDesktopServices(rt::DataDirectory(options.dataDir));
-    services.audio = rt::render::WindowApp::CreateAudio();
-    rt::render::WindowOptions window;
-    window.frames = options.frames;
-    window.screenshot = options.screenshot;
-    window.paced = options.paced;
-    if (options.windowSize) std::tie(window.width, window.height) = *options.windowSize;
-    rt::render::WindowApp app(window);
-    services.screen = app.CreateScreen();
-    rt::Runtime runtime(std::move(services));
-    PrepareClient(runtime, options);
-    return app.Run(runtime);
+    return RunInWindow(options, rt::MakeDesktopServices(rt::DataDirectory(options.dataDir)),
+                       [&](rt::Runtime& runtime) { PrepareClient(runtime, options); });
 }
 #endif

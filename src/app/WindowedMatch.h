@@ -53,7 +53,7 @@ std::string CheckWindowedMatchOptions(const WindowedMatchOptions& options);
 void PrepareWindowedMatch(rt::Runtime& runtime, const WindowedMatchOptions& options);
 
 #if __has_include(<SDL.h>)
-#include "render/WindowApp.h"
+#include "app/WindowRun.h"
 
 // 0 on a normal end, 2 for options it cannot play, 1 when no window could be made or the
 // screenshot could not be written.
@@ -63,18 +63,8 @@ inline int RunWindowedMatch(const WindowedMatchOptions& options) {
         return 2;
     }
     rt::Services services = rt::MakeDesktopServices(rt::DataDirectory(options.dataDir));
-    services.audio = rt::render::WindowApp::CreateAudio();
     if (options.seed) services.random = std::make_unique<rt::StdRandom>(*options.seed);
-    rt::render::WindowOptions window;
-    window.frames = options.frames;
-    window.screenshot = options.screenshot;
-    window.paced = options.paced;
-    if (options.windowSize) std::tie(window.width, window.height) = *options.windowSize;
-    rt::render::WindowApp app(window);
-    // Before the objects exist, so the frame rate and staying awake they ask for reach the window.
-    services.screen = app.CreateScreen();
-    rt::Runtime runtime(std::move(services));
-    PrepareWindowedMatch(runtime, options);
-    return app.Run(runtime);
+    return RunInWindow(options, std::move(services),
+                       [&](rt::Runtime& runtime) { PrepareWindowedMatch(runtime, options); });
 }
 #endif

@@ -1,8 +1,16 @@
 // Two whole clients without a window against a real dorvani-server on loopback: both ask for a
-// four-seat online room, the server fills it with bots, and the match is played to the end on
-// every screen, with a quick-chat phrase on the way.
+// four-seat online room, filled by dorvani-bot or the server's bots, and the match is played to
+// the end on every screen, with a quick-chat phrase on the way; seats that drop come back.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -33,6 +41,58 @@ protected:
     }
 };
 
+#ifdef DORVANI_BOT_BIN
+// A dorvani-bot process whose --events log goes to a file, so it can be killed at any moment.
+class BotProcess {
+public:
+    BotProcess(int port, const std::string& id, const std::filesystem::path& out) : m_out(out) {
+        m_pid = ::fork();
+        if (m_pid != 0) return;
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        const std::string portText = std::to_string(port);
+        ::execl(DORVANI_BOT_BIN, DORVANI_BOT_BIN, "--log-level", "warn", "--timeout", "300", "--port",
+                portText.c_str(), "--events", "--seats", "4", "--id", id.c_str(), nullptr);
+        ::_exit(127);
+    }
+    ~BotProcess() {
+        if (m_pid > 0) Kill();
+    }
+    void Kill() {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+    bool Exited() {
+        int status = 0;
+        if (m_pid <= 0 || ::waitpid(m_pid, &status, WNOHANG) != m_pid) return m_pid <= 0;
+        m_pid = -1;
+        m_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return true;
+    }
+    int Code() const { return m_code; }
+    std::string Log() const {
+        std::ifstream in(m_out);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+    std::string Line(const std::string& prefix) const {
+        std::ifstream in(m_out);
+        std::string l, found;
+        while (std::getline(in, l))
+            if (l.rfind(prefix, 0) == 0) found = l;
+        return found;
+    }
+
+private:
+    std::filesystem::path m_out;
+    pid_t m_pid = -1;
+    int m_code = -1;
+};
+#endif
+
 struct Client {
     servertest::TempDir dir;
     std::unique_ptr<rt::Runtime> runtime;
@@ -41,19 +101,23 @@ struct Client {
     bool inMatch = false, autoAsked = false, chatSent = false, over = false;
     std::map<int, int> seenBalloonFrom;  // sender uid -> seen
     std::map<int, int> ranks;            // uid -> rank at the end
+    std::string ranking;                 // as dorvani-bot prints it: board list index = rank
+    // Wall-clock gaps between changes of whose turn it is and what that seat does.
+    std::pair<const void*, int> lastTurn{nullptr, -1};
+    std::chrono::steady_clock::time_point lastChange{};
+    double longestStallSec = 0;
 };
 
 class OnlineFlow : public testing::Test {
 protected:
     void SetUp() override {
-        server = std::make_unique<servertest::ServerProcess>(
-            serverDir.path / "data",
-            std::vector<std::string>{"Match.TurnWaitSec=3", "Match.BotFillSec=1", "Match.BotThinkMs=50",
-                                     "Match.TurnNextWaitMs=2000"});
+        server = std::make_unique<servertest::ServerProcess>(serverDir.path / "data", Settings());
         ASSERT_TRUE(server->Running()) << server->Log();
     }
 
     void Start(Client& c) {
+        c.inMatch = c.autoAsked = c.chatSent = c.over = false;
+        c.lastTurn = {nullptr, -1};
         c.runtime = std::make_unique<rt::Runtime>(rt::MakeDesktopServices(c.dir.path));
         ClientOptions options;
         options.cdnUrl = "http://127.0.0.1:" + std::to_string(server->httpPort);
@@ -96,6 +160,24 @@ protected:
         StepAll([] { return false; }, 0.3f);
     }
 
+    // A client started again on its data folder signs in by itself with its stored id; if it
+    // shows the sign-in panel instead, the user types the id, as they would.
+    void SignInAgain(Client& c, const std::string& id) {
+        rt::Runtime& r = *c.runtime;
+        ASSERT_TRUE(
+            StepAll([&] { return c.inMatch || rt::Test::IsShown(r, "UIScene_Login/LoginPC"); }, 60.f));
+        if (c.inMatch) return;
+        ASSERT_TRUE(rt::Test::Type(r, "UIScene_Login/LoginPC/InputID/Field", id));
+        ASSERT_TRUE(rt::Test::Click(r, "UIScene_Login/LoginPC/BtnLoginPC"));
+    }
+
+    void AskForAFourSeatRoom(Client& c) {
+        rt::Runtime& r = *c.runtime;
+        ASSERT_TRUE(rt::Test::Click(r, "UIScene_Lobby/Play/BtnPlayOnline"));
+        ASSERT_TRUE(rt::Test::Click(r, "UIPopup_Matching_MultiMode/Card/BtnNext"));
+        ASSERT_TRUE(rt::Test::Click(r, "UIPopup_Matching_MultiStep02/Card/BtnPlay"));
+    }
+
     // What a player does in the match: switches on automatic rolling, taps a listed token when it
     // has a choice, says hello once, and notes the balloons and the final ranking.
     static void Play(Client& c) {
@@ -105,6 +187,16 @@ protected:
             if (!screen || !PlayerController::Exists() || !PlayerController::Get().Me()) return;
             c.inMatch = true;
             Player& me = *PlayerController::Get().Me();
+            const Player* turn = IngameManager::Get().TurnPlayer();
+            const std::pair<const void*, int> now{turn, turn ? static_cast<int>(turn->State()) : -1};
+            const auto clock = std::chrono::steady_clock::now();
+            if (now != c.lastTurn) {
+                if (c.lastTurn.first)
+                    c.longestStallSec = std::max(c.longestStallSec,
+                                                 std::chrono::duration<double>(clock - c.lastChange).count());
+                c.lastTurn = now;
+                c.lastChange = clock;
+            }
             if (!c.autoAsked && IngameManager::Get().TurnPlayer()) {
                 c.autoAsked = true;
                 if (PlayerUI* panel = screen->AutoRollPanel()) panel->OnClick_Auto();
@@ -125,10 +217,24 @@ protected:
                         if (panel->talkBalloonActiveSec > 0) c.seenBalloonFrom[p->userId] = 1;
             if (screen->MatchOver() && !c.over) {
                 c.over = true;
+                std::map<int, int> byList;
                 for (const auto& p : PlayerController::Get().playerList)
-                    if (p->isPlayed()) c.ranks[p->userId] = p->finishData ? p->finishData->byRankOrder : 0;
+                    if (p->isPlayed()) {
+                        const int rank = p->finishData ? p->finishData->byRankOrder : 0;
+                        c.ranks[p->userId] = rank;
+                        byList[p->serverZoneIndex - 1] = rank;
+                    }
+                std::ostringstream line;
+                line << "ranking";
+                for (auto [list, rank] : byList) line << ' ' << list << '=' << rank;
+                c.ranking = line.str();
             }
         };
+    }
+
+    virtual std::vector<std::string> Settings() const {
+        return {"Match.TurnWaitSec=3", "Match.BotFillSec=1", "Match.BotThinkMs=50",
+                "Match.TurnNextWaitMs=2000"};
     }
 
     servertest::TempDir serverDir;
@@ -144,12 +250,7 @@ TEST_F(OnlineFlow, TwoClientsAndTwoBotsPlayAFourSeatMatchToTheSameRanking) {
     Register(b, "online-b", "Bob");
     Play(a);
     Play(b);
-    for (Client* c : clients) {
-        rt::Runtime& r = *c->runtime;
-        ASSERT_TRUE(rt::Test::Click(r, "UIScene_Lobby/Play/BtnPlayOnline"));
-        ASSERT_TRUE(rt::Test::Click(r, "UIPopup_Matching_MultiMode/Card/BtnNext"));
-        ASSERT_TRUE(rt::Test::Click(r, "UIPopup_Matching_MultiStep02/Card/BtnPlay"));
-    }
+    for (Client* c : clients) AskForAFourSeatRoom(*c);
     ASSERT_TRUE(StepAll([&] { return a.inMatch && b.inMatch; }, 60.f)) << server->Log();
     ASSERT_TRUE(StepAll([&] { return a.over && b.over; }, 1500.f)) << server->Log();
     EXPECT_EQ(a.ranks, b.ranks);
@@ -161,5 +262,82 @@ TEST_F(OnlineFlow, TwoClientsAndTwoBotsPlayAFourSeatMatchToTheSameRanking) {
     EXPECT_TRUE(a.seenBalloonFrom.contains(b.uid) && a.seenBalloonFrom.contains(a.uid));
     EXPECT_TRUE(b.seenBalloonFrom.contains(a.uid) && b.seenBalloonFrom.contains(b.uid));
 }
+
+#ifdef DORVANI_BOT_BIN
+// The server fills a room only after a while, so the bot process takes the third seat first.
+class OnlineFlowWithBot : public OnlineFlow {
+protected:
+    std::vector<std::string> Settings() const override {
+        return {"Match.TurnWaitSec=3", "Match.BotFillSec=2", "Match.BotThinkMs=50",
+                "Match.TurnNextWaitMs=2000"};
+    }
+    // Both clients and the bot process are in one room that a server bot completes.
+    void MatchWithBot(std::unique_ptr<BotProcess>& bot) {
+        Start(a);
+        Start(b);
+        Register(a, "bot-a", "Alice");
+        Register(b, "bot-b", "Bob");
+        Play(a);
+        Play(b);
+        for (Client* c : clients) AskForAFourSeatRoom(*c);
+        bot = std::make_unique<BotProcess>(server->channelPort, "bot-c", serverDir.path / "bot1.log");
+        ASSERT_TRUE(StepAll([&] { return a.inMatch && b.inMatch; }, 60.f)) << server->Log() << bot->Log();
+    }
+};
+
+TEST_F(OnlineFlowWithBot, TwoClientsABotProcessAndAServerBotEndWithTheServersRanking) {
+    std::unique_ptr<BotProcess> bot;
+    MatchWithBot(bot);
+    ASSERT_TRUE(StepAll([&] { return a.over && b.over && bot->Exited(); }, 1500.f)) << server->Log();
+    EXPECT_EQ(bot->Code(), 0);
+    EXPECT_EQ(a.ranks, b.ranks);
+    EXPECT_EQ(a.ranks.size(), 4u);
+    // The bot prints what the server reported: the same ranking, seat by seat.
+    EXPECT_EQ(a.ranking, bot->Line("ranking"));
+    EXPECT_EQ(b.ranking, bot->Line("ranking"));
+    EXPECT_TRUE(a.seenBalloonFrom.contains(b.uid) && b.seenBalloonFrom.contains(a.uid));
+}
+
+TEST_F(OnlineFlowWithBot, AKilledBotAndARestartedClientRejoinAndFinishWithoutStallingTheOthers) {
+    std::unique_ptr<BotProcess> bot;
+    MatchWithBot(bot);
+    int moves = 0;
+    const void* last = nullptr;
+    auto turnsPassed = [&](int n) {
+        return [&, n] {
+            const void* t = a.lastTurn.first;
+            if (t != last) ++moves, last = t;
+            return moves >= n;
+        };
+    };
+    ASSERT_TRUE(StepAll(turnsPassed(6), 120.f));
+    // SIGKILL: the bot's socket closes with no goodbye; the same account comes back.
+    bot->Kill();
+    ASSERT_TRUE(StepAll(turnsPassed(9), 120.f));
+    bot = std::make_unique<BotProcess>(server->channelPort, "bot-c", serverDir.path / "bot2.log");
+    // The client goes the same way: its runtime is dropped whole, and a new one on its folder.
+    ASSERT_TRUE(StepAll(turnsPassed(12), 120.f));
+    clients = {&a};
+    b.runtime.reset();
+    ASSERT_TRUE(StepAll(turnsPassed(15), 120.f));
+    Start(b);
+    clients = {&a, &b};
+    Play(b);
+    SignInAgain(b, "bot-b");
+    ASSERT_TRUE(StepAll([&] { return b.inMatch; }, 60.f)) << server->Log();
+    ASSERT_TRUE(StepAll([&] { return a.over && b.over && bot->Exited(); }, 1500.f)) << server->Log();
+    EXPECT_EQ(bot->Code(), 0);
+    EXPECT_FALSE(bot->Line("ranking").empty());
+    // Seats finished before the rejoin are not in the rejoin record; the rest agree.
+    for (const auto& [uid, rank] : b.ranks) {
+        if (rank > 0) {
+            EXPECT_EQ(a.ranks[uid], rank) << uid;
+        }
+    }
+    EXPECT_EQ(b.ranks.size(), 4u);
+    // A roll, a choice and the acknowledgement each wait at most the turn time (3 s, 2 s).
+    EXPECT_LT(a.longestStallSec, 3.0 + 1.5) << a.longestStallSec;
+}
+#endif
 
 }  // namespace

@@ -164,8 +164,16 @@ TEST_F(Rooms, ADroppedSeatIsPlayedByTheServerAndRejoinsToTheEnd) {
     const auto rejoin = b.client->Expect<SC_ROOM_REJOIN_INFO>();
     ASSERT_TRUE(rejoin) << b.client->lastUnexpected;
     b.client->Send(CS_ROOM_PLAY_INFO_ALL{});
+    // A restarted client learns its seat from the room report that comes before the match state.
+    const int seatBefore = b.order;
+    b.order = -1;
+    b.log.clear();
     const auto info = Until<SC_ROOM_PLAY_INFO>(b);
     ASSERT_TRUE(info);
+    EXPECT_EQ(b.order, seatBefore);
+    const auto report = b.All<SC_ROOM_INFO_SND>();
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ(report[0].iRoomNumber, rejoin->iRoomNumber);
     EXPECT_EQ(info->iRoomNumber, rejoin->iRoomNumber);
     EXPECT_EQ(info->lstPlayerInfo.size(), 2u);
     b.client->Send(CS_GAME_LOAD_FIN{});

@@ -141,7 +141,7 @@ void RoomService::Seat(Room& room, const USER_INFO_RECORD& user, std::uint8_t co
     room.members.push_back(m);
 }
 
-void RoomService::SendRoomInfo(const Room& room) {
+void RoomService::SendRoomInfo(const Room& room, std::int32_t onlyUid) {
     SC_ROOM_INFO_SND info;
     info.iRoomNumber = room.number;
     info.iBetIndex = room.bet.index;
@@ -158,6 +158,7 @@ void RoomService::SendRoomInfo(const Room& room) {
         p.bGameReady = 1;
         info.lstPlayerInfos.push_back(p);
     }
+    if (onlyUid != 0) return Send(onlyUid, info);
     for (const Room::Member& m : room.members)
         if (!m.bot) Send(m.user.iUid, info);
 }
@@ -436,6 +437,8 @@ void RoomService::PlayInfoRequest(std::int32_t uid) {
     OnlineMatch* match = RunningMatch(uid, seat);
     if (!match) return Error(uid, MatchError::NotInMatch);
     match->Reconnect(seat);
+    // A restarted client knows nothing of the room: its seat comes from the room report.
+    SendRoomInfo(*RoomOfUser(uid), uid);
     Send(uid, match->PlayInfo(seat));
 }
 

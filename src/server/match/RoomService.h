@@ -72,7 +72,7 @@ private:
     // Checks a newcomer; 0 or the error to answer with.
     std::int16_t CanEnter(const USER_INFO_RECORD& user, const BetRow* bet) const;
     void Seat(Room& room, const USER_INFO_RECORD& user, std::uint8_t color, bool bot);
-    void SendRoomInfo(const Room& room);
+    void SendRoomInfo(const Room& room, std::int32_t onlyUid = 0);  // 0: every person seated
     std::int16_t StartRoom(Room& room, std::int64_t nowMs);
     void FillWithBots(Room& room, std::int64_t nowMs);
     void Collect(Room& room);
