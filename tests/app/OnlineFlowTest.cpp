@@ -142,6 +142,15 @@ protected:
         return done();
     }
 
+    // Steps every client until `done`, for up to `seconds` of wall-clock time: the server's own
+    // waits (a room's bot fill) run on its clock, which the engine's steps outpace.
+    bool StepAllWall(const std::function<bool()>& done, double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end)
+            if (StepAll(done, 1.f)) return true;
+        return done();
+    }
+
     void Register(Client& c, const std::string& id, const std::string& nickname) {
         rt::Runtime& r = *c.runtime;
         ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(r, "UIScene_Login/LoginPC"); }));
@@ -254,7 +263,7 @@ TEST_F(OnlineFlow, TwoClientsAndTwoBotsPlayAFourSeatMatchToTheSameRanking) {
     Play(a);
     Play(b);
     for (Client* c : clients) AskForAFourSeatRoom(*c);
-    ASSERT_TRUE(StepAll([&] { return a.inMatch && b.inMatch; }, 60.f)) << server->Log();
+    ASSERT_TRUE(StepAllWall([&] { return a.inMatch && b.inMatch; }, 60.0)) << server->Log();
     ASSERT_TRUE(StepAll([&] { return a.over && b.over; }, 1500.f)) << server->Log();
     EXPECT_EQ(a.ranks, b.ranks);
     EXPECT_EQ(a.ranks.size(), 4u);
@@ -319,7 +328,7 @@ TEST_F(OnlineFlow, BuddiesPlayAFriendGameFromAnInvitationToTheEnd) {
     // Only the host starts, once Bob is in.
     ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(ra, "UIPopup_FriendGameStep02/Card/BtnPlay"); }));
     ASSERT_TRUE(rt::Test::Click(ra, "UIPopup_FriendGameStep02/Card/BtnPlay"));
-    ASSERT_TRUE(StepAll([&] { return a.inMatch && b.inMatch; }, 60.f)) << server->Log();
+    ASSERT_TRUE(StepAllWall([&] { return a.inMatch && b.inMatch; }, 60.0)) << server->Log();
     ASSERT_TRUE(StepAll([&] { return a.over && b.over; }, 1500.f)) << server->Log();
     EXPECT_EQ(a.ranks, b.ranks);
     ASSERT_EQ(a.ranks.size(), 2u);
@@ -345,7 +354,7 @@ protected:
         Play(b);
         for (Client* c : clients) AskForAFourSeatRoom(*c);
         bot = std::make_unique<BotProcess>(server->channelPort, "bot-c", serverDir.path / "bot1.log");
-        ASSERT_TRUE(StepAll([&] { return a.inMatch && b.inMatch; }, 60.f)) << server->Log() << bot->Log();
+        ASSERT_TRUE(StepAllWall([&] { return a.inMatch && b.inMatch; }, 60.0)) << server->Log() << bot->Log();
     }
 };
 
@@ -388,7 +397,7 @@ TEST_F(OnlineFlowWithBot, AKilledBotAndARestartedClientRejoinAndFinishWithoutSta
     clients = {&a, &b};
     Play(b);
     SignInAgain(b, "bot-b");
-    ASSERT_TRUE(StepAll([&] { return b.inMatch; }, 60.f)) << server->Log();
+    ASSERT_TRUE(StepAllWall([&] { return b.inMatch; }, 60.0)) << server->Log();
     ASSERT_TRUE(StepAll([&] { return a.over && b.over && bot->Exited(); }, 1500.f)) << server->Log();
     EXPECT_EQ(bot->Code(), 0);
     EXPECT_FALSE(bot->Line("ranking").empty());
@@ -401,6 +410,23 @@ TEST_F(OnlineFlowWithBot, AKilledBotAndARestartedClientRejoinAndFinishWithoutSta
     EXPECT_EQ(b.ranks.size(), 4u);
     // A roll, a choice and the acknowledgement each wait at most the turn time (3 s, 2 s).
     EXPECT_LT(a.longestStallSec, 3.0 + 1.5) << a.longestStallSec;
+}
+
+// The server's fill comes well after the bot process and both clients are in, and still comes: the
+// wait for it is on the server's clock, not the engine's (60 engine seconds pass in about 4 real).
+class OnlineFlowWithLateFill : public OnlineFlowWithBot {
+protected:
+    std::vector<std::string> Settings() const override {
+        return {"Match.TurnWaitSec=3", "Match.BotFillSec=4", "Match.BotThinkMs=50",
+                "Match.TurnNextWaitMs=2000"};
+    }
+};
+
+TEST_F(OnlineFlowWithLateFill, ARoomOfTwoClientsAndABotProcessIsFilledAfterTheWait) {
+    std::unique_ptr<BotProcess> bot;
+    const auto asked = std::chrono::steady_clock::now();
+    MatchWithBot(bot);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count(), 20.0);
 }
 #endif
 
