@@ -1,6 +1,7 @@
 #include "app/ClientApp.h"
 
 #include "app/ApplicationManager.h"
+#include "app/PlatformSetup.h"
 #include "app/PopupNetworkUI.h"
 #include "lobby/ClientScenes.h"
 #include "lobby/LobbyStartOptions.h"
@@ -32,6 +33,8 @@ void PrepareClient(rt::Runtime& runtime, const ClientOptions& options) {
     // After the sound object, which asks the options whether effects may play.
     manager->AddComponent<OptionManager>()->Initialize();
     ClientScenes::CreateUserObject(runtime);
+    PlatformSetup::AddPlatformObjects(runtime, *manager, options.socialKitFile);
+    PlatformSetup::ShowDevelopmentScreen(runtime, options.show, options.wins);
 
     LoginSettings login;
     login.loadBalancerUrl = !options.loadBalancerUrl.empty() ? options.loadBalancerUrl

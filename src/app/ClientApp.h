@@ -30,6 +30,9 @@ struct ClientOptions {
     bool autoSignInStoredPcId = true;
     int frames = 0;
     std::string screenshot;
+    std::string socialKitFile;  // a file-backed social network (tests, demonstrations)
+    std::string show;           // a development screen to open (PlatformSetup::ShowNames)
+    int wins = 0;               // with show: the local user's win counts
     // Development: the popup (a POPUP_TYPE name) to open once the lobby is reached.
     std::string openPopup;
 

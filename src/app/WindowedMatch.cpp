@@ -3,13 +3,17 @@
 #include <vector>
 
 #include "app/ApplicationManager.h"
+#include "app/PlatformSetup.h"
 #include "engine/IngameManager.h"
 #include "match_ui/OfflineMatch.h"
 #include "match_ui/RoomManager.h"
+#include "platform/GoogleADMobManager.h"
 #include "shell/ConfigManager.h"
 #include "shell/EnumUtil.h"
 #include "shell/IBaseScene.h"
+#include "shell/MainUserDataInfo.h"
 #include "shell/OptionManager.h"
+#include "shell/PlatformManager.h"
 #include "shell/SCENE_TYPE.h"
 #include "shell/SW_TAG.h"
 #include "shell/Util.h"
@@ -45,6 +49,16 @@ void PrepareWindowedMatch(rt::Runtime& runtime, const WindowedMatchOptions& opti
     OfflineMatch::CreateMatchObjects(runtime);
     // After the sound object, which asks the options whether effects may play.
     manager->AddComponent<OptionManager>()->Initialize();
+    // The local user, whom the adapters read (free videos, wins, the account).
+    rt::GameObject* info = runtime.CreateObject("game_info");
+    info->SetTag(std::string(SW_TAG::GAME_INFO));
+    runtime.DontDestroyOnLoad(info);
+    info->AddComponent<MainUserDataInfo>();
+    info->AddComponent<PlatformManager>();
+    PlatformSetup::AddPlatformObjects(runtime, *manager, options.socialKitFile);
+    // No sign-in comes first here: the adverts are set up at once.
+    if (GoogleADMobManager* ads = GoogleADMobManager::Get()) ads->InitADMob();
+    PlatformSetup::ShowDevelopmentScreen(runtime, options.show, options.wins);
 
     const USER_INFO_RECORD& me = RoomManager::Get().m_myInfo;
     if (options.gameType == IngameVariables::GameType::AI) {

@@ -39,7 +39,10 @@ struct WindowedMatchOptions {
     BuildPlatform platform = BuildPlatform::Desktop;  // the kind of build the run behaves as
     std::vector<std::string> names;  // Local seats' names in seat order; missing ones are defaults
     PLAYER_COLOR colour =
-        PLAYER_COLOR::BLUE;  // the user's colour against the computer, the first seat's in a Local match
+        PLAYER_COLOR::BLUE;     // the user's colour against the computer, the first seat's in a Local match
+    std::string socialKitFile;  // a file-backed social network (tests, demonstrations)
+    std::string show;           // a development screen to open over the match (PlatformSetup::ShowNames)
+    int wins = 0;               // with show: the local user's win counts
 };
 
 // The empty text when the options can be played, else why not.

@@ -4,6 +4,9 @@
 //   dorvani --cdn-url http://host:7180       the same against another server
 //   dorvani --scene Scene_Stage_4player --game-type Local --seats 2
 //   dorvani --headless --autoplay --seats 4  one whole match without a window, its events printed
+//   dorvani --social-kit social.json         sign in with a social network answered from a file
+//   dorvani --scene Scene_Stage_4player --game-type AI --seats 2 --show house-video --frames 90
+//           --screenshot video.png           a development screen (see --help for --show)
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -15,6 +18,7 @@
 
 #include "app/ClientApp.h"
 #include "app/HeadlessMatchRunner.h"
+#include "app/PlatformSetup.h"
 #include "app/WindowedMatch.h"
 #include "base/Log.h"
 #include "runtime/InputField.h"
@@ -98,6 +102,17 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"Inter_Dev", "Dev", "Live"}));
     cli.add_option("--channel-port", channelPort, "The channel port of a Dev server")
         ->check(CLI::Range(1, 65535));
+    std::string socialKit;
+    std::string show;
+    int wins = 0;
+    cli.add_option("--social-kit", socialKit,
+                   "A JSON file of a social-network user, friends and invitable friends to sign in with")
+        ->check([](const std::string& path) { return PlatformSetup::CheckSocialKitFile(path); });
+    cli.add_option("--show", show, "Development: open this screen a few frames after start")
+        ->check(CLI::IsMember(std::vector<std::string>(std::begin(PlatformSetup::ShowNames),
+                                                       std::end(PlatformSetup::ShowNames))));
+    cli.add_option("--wins", wins, "Development: with --show achievements, the local user's win counts")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option(
            "--open-popup", openPopup,
            "Development: open this lobby popup once the lobby is reached (DAILYBONUS, SPIN, STORE, ...)")
@@ -132,6 +147,9 @@ int main(int argc, char** argv) {
         client.platform = buildPlatform;
         client.frames = frames;
         client.screenshot = screenshot;
+        client.socialKitFile = socialKit;
+        client.show = show;
+        client.wins = wins;
         client.openPopup = openPopup;
 
         client.windowSize = ParseWindowSize(windowSize);
@@ -152,6 +170,9 @@ int main(int argc, char** argv) {
     options.paced = paced;
     options.dataDir = dataDir;
     options.names = names;
+    options.socialKitFile = socialKit;
+    options.show = show;
+    options.wins = wins;
     options.colour = EnumUtil::Parse<PLAYER_COLOR>(colour).value_or(PLAYER_COLOR::BLUE);
     // Phone behaviour only shows in a window (the screen and the store links).
     options.platform = buildPlatform;

@@ -1,6 +1,7 @@
 #pragma once
-// The social-network tab: the user's friends there, once the social-network adapter reports
-// them. This build has no such adapter, so the tab shows its placard (not signed in).
+// The social-network tab: the user's friends there who play the game, as the social-network
+// adapter last fetched them, while the social network reports a login. Without one the placard
+// asks to sign in; on a build without a social network it says so.
 #include "lobby/IFriendsInfoPartCom.h"
 
 class FriendsInfo_FaceBook : public IFriendsInfoPartCom {
@@ -12,10 +13,6 @@ public:
 
 protected:
     void OnEnable() override;
-    void Update() override;
-    bool HasEntries() override { return false; }
-    void FillSlots() override {}
-
-private:
-    void RefreshArea();
+    bool HasEntries() override;
+    void FillSlots() override;
 };

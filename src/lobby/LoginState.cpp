@@ -10,6 +10,8 @@
 #include "match_ui/MatchUIBuilder.h"
 #include "network/Channel_Sender.h"
 #include "network/NetworkHandler.h"
+#include "platform/FacebookManager.h"
+#include "platform/GoogleADMobManager.h"
 #include "runtime/IHttpClient.h"
 #include "runtime/InputField.h"
 #include "runtime/Runtime.h"
@@ -117,7 +119,12 @@ void LoginState::CheckAutoLogin() {
             break;
         }
         case PLATFORM_LOGINTYPE::FACEBOOK:
-            LoginSocial_FaceBook();
+            // Without a social network now (a data folder from a build that had one) the way in
+            // falls back to the controls, without a notice nobody asked for.
+            if (FacebookManager::Available())
+                LoginSocial_FaceBook();
+            else
+                ShowSignInControls();
             break;
         case PLATFORM_LOGINTYPE::GOOGLE:
         case PLATFORM_LOGINTYPE::GAMECENTER:
@@ -171,22 +178,28 @@ void LoginState::OnSignInResult(bool success) {
 }
 
 void LoginState::LoginSocial_FaceBook() {
+    if (!FacebookManager::Available()) {
+        // No social network on this device: said in words, and not stored as the way to sign in
+        // next time.
+        if (UIHandler_MsgBox* box = UIHandler_MsgBox::Get())
+            box->SetConfirmBox(ui::Txt("Alert", "Notice"),
+                               ui::Txt("Login_FacebookUnavailable",
+                                       "Signing in with Facebook is not available on this device."));
+        ShowSignInControls();
+        return;
+    }
     if (PlatformManager* platform = PlatformManager::Get())
         platform->SetLastLoginPlatformType(PLATFORM_LOGINTYPE::FACEBOOK);
-    // No social-network kit in this build: its login reports failure, which changes nothing.
-    LoginSuccessFaceBook(false);
+    FacebookManager::LoginSocial_FaceBook([self = rt::WeakRef<LoginState>(this)](bool success) {
+        if (LoginState* login = self.Get(); login && !login->IsDestroyed())
+            login->LoginSuccessFaceBook(success);
+    });
 }
 
 void LoginState::LoginSuccessFaceBook(bool success) {
-    if (!success) {
-        DebugUtil::Warning("LoginSocial_FaceBook : no social-network sign-in in this build");
-        if (UIScene_Login* view = GetLoginUI(); view && Util::IsMobileMode())
-            Util::IsIOS() ? view->InitIOS() : view->InitAndroid();
-        else
-            SetLoginStep(LoginStep::ConnectAccount_PCID);
-        return;
-    }
+    if (!success) return;
     if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->ClosePopup(POPUP_TYPE::CONNECT_ACCOUNT);
+    RequestLogin(FacebookManager::AccessTokenUserId());
 }
 
 void LoginState::LoginSocial_Guest() {
@@ -235,6 +248,7 @@ rt::Routine LoginState::ProcessLoginRequest(std::string platformID) {
     if (UIHandler_LoadingPopup* loading = Loading()) loading->ShowLoadingPopup_Small();
     if (UIScene_Login* view = GetLoginUI()) view->SetStatus(ui::Txt("Login_Connecting", "Connecting..."));
     co_await rt::NextFrame{};
+    if (GoogleADMobManager* ads = GoogleADMobManager::Get()) ads->InitADMob();
     co_await rt::NextFrame{};
     NetworkHandler* network = NetworkHandler::Get();
     const ChannelInfo* entry = network ? network->Get_ChannelInfo() : nullptr;
@@ -247,8 +261,13 @@ rt::Routine LoginState::ProcessLoginRequest(std::string platformID) {
 
     const PlatformManager* platform = PlatformManager::Get();
     if (platform && platform->GetFriendPlatformType() == PLATFORM_LOGINTYPE::FACEBOOK) {
-        // The social network would refresh the linked friends here; none in this build.
+        // The social network's login refreshes the linked friends (nothing, and no answer, when
+        // it is logged in already).
         m_waittingFBLoginResult = true;
+        FacebookManager::LoginSocial_FaceBook([self = rt::WeakRef<LoginState>(this)](bool success) {
+            if (LoginState* login = self.Get(); login && !login->IsDestroyed())
+                login->CompleteFaceBookLogin(success);
+        });
         const float until = GetRuntime().Time() + 3.f;
         co_await rt::Until{
             [this, until] { return !m_waittingFBLoginResult || GetRuntime().Time() >= until; }};

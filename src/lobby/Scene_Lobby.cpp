@@ -8,9 +8,13 @@
 #include "lobby/UIPopup_SpinResult.h"
 #include "match_ui/MatchExit.h"
 #include "network/Channel_Sender.h"
+#include "platform/ShareUsingManger.h"
+#include "platform/SocialArchieveManager.h"
+#include "platform/SocialServiceManager.h"
 #include "runtime/Runtime.h"
 #include "shell/MainUserDataInfo.h"
 #include "shell/SoundManager.h"
+#include "shell/Util.h"
 #include "ui/UIPopupHandler.h"
 
 namespace {
@@ -41,6 +45,13 @@ void Scene_Lobby::Update() {
         if (Channel_Sender* sender = Channel_Sender::Get()) sender->LOBBY_ENTER_REQ();
         user->receiveLobbyInfo = true;
     }
+    // The desktop's play services are the signed-in account's: they sign in with it here, once
+    // per run (a repeated call while signed in is ignored), and fill the achievements.
+    if (user && user->m_basicInfo.iUid != 0 && !Util::IsMobileMode() &&
+        !SocialServiceManager::Get().Authenticated())
+        SocialServiceManager::Get().Authenticate([](bool success) {
+            if (success) SocialArchieveManager::Get().LoadArchievement();
+        });
     if (FriendManager* friends = FriendManager::Get()) {
         if (!friends->receivedFriendInfo)
             if (Channel_Sender* sender = Channel_Sender::Get()) sender->BUDDIES_LIST_REQ();
@@ -77,6 +88,18 @@ void Scene_Lobby::EnterSceneTime() {
 bool Scene_Lobby::HasPopup(POPUP_TYPE type) const {
     UIPopupHandler* popups = UIPopupHandler::Get();
     return popups && popups->GetPopup(type);
+}
+
+void Scene_Lobby::ShowLeaderboard() {
+    SocialServiceManager::Get().ShowLeaderboardUI();
+}
+
+void Scene_Lobby::ShowAchievements() {
+    SocialServiceManager::Get().ShowArchievUI();
+}
+
+void Scene_Lobby::ShareGameLink() {
+    ShareUsingManger::Get().ShareGame();
 }
 
 void Scene_Lobby::OnClick_PlayAI() {

@@ -25,6 +25,10 @@ public:
     void OnClick_Store();
     void OnClick_Setting();
     void OnClick_GameExit();
+    // The play services' screens and sharing the game's store link.
+    void ShowLeaderboard();
+    void ShowAchievements();
+    void ShareGameLink();
 
     // Whether this build's lobby holds the popup of a kind (the others' buttons are disabled).
     bool HasPopup(POPUP_TYPE type) const;

@@ -92,6 +92,25 @@ UIScene_Lobby* UIScene_Lobby::Create(rt::GameObject* parent, Scene_Lobby* scene)
     rt::GameObject* play = ui::Node(root, "Play");
     for (const Tile& t : tiles) MakeTile(play, scene, t);
 
+    // The play services' two screens and sharing the game, between the tiles and the bottom bar.
+    rt::GameObject* extras = ui::Node(root, "Extras", 0, 392);
+    const struct {
+        const char* name;
+        const char* key;
+        const char* fallback;
+        void (Scene_Lobby::*click)();
+    } links[] = {
+        {"BtnLeaderboard", "Option_Leaderboard", "Leaderboard", &Scene_Lobby::ShowLeaderboard},
+        {"BtnAchievements", "Option_Achievements", "Achievements", &Scene_Lobby::ShowAchievements},
+        {"BtnShare", "Buddy_Share", "Share", &Scene_Lobby::ShareGameLink},
+    };
+    for (int k = 0; k < 3; ++k) {
+        rt::Button* link = ui::MakeButton(
+            extras, links[k].name, ui::Txt(links[k].key, links[k].fallback), -225 + float(k) * 225, 0, 210,
+            72, [scene, click = links[k].click] { (scene->*click)(); }, ui::ButtonStyle::Plain);
+        if (rt::Label* caption = ui::ButtonLabel(link)) caption->SetFontSize(ui::text::Small);
+    }
+
     // Buddies, spin, store and settings.
     rt::GameObject* bottom = ui::Node(root, "BottomBar", 0, 545);
     ui::Box(bottom, "Back", ui::sprite::Panel, 0, 0, 720, 190, ui::color::NavyLight);

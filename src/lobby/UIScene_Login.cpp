@@ -3,6 +3,7 @@
 #include "lobby/LoginState.h"
 #include "lobby/Scene_Login.h"
 #include "match_ui/MatchUIBuilder.h"
+#include "platform/FacebookManager.h"
 #include "runtime/GameObject.h"
 #include "runtime/InputField.h"
 #include "shell/Util.h"
@@ -114,6 +115,20 @@ void UIScene_Login::InitAndroid() {
 void UIScene_Login::InitPC(const std::string& lastId) {
     Util::SetActiveObject(m_loginPC, true);
     if (m_inputID) m_inputID->SetText(lastId);
+    // The social sign-in under the id panel: offered when the build has a social network, and
+    // otherwise shown dimmed with the reason in its caption.
+    if (m_loginBtnFaceBook) {
+        const bool available = FacebookManager::Available();
+        m_loginBtnFaceBook->SetLocalPosition(0, 190);
+        if (auto* button = m_loginBtnFaceBook->GetComponent<rt::Button>()) {
+            button->SetEnabled(available);
+            if (rt::Label* caption = ui::ButtonLabel(button))
+                caption->SetText(available ? ui::Txt("Login_Facebook", "Sign in with Facebook")
+                                           : ui::Txt("Login_FacebookNotAvailable",
+                                                     "Facebook sign-in is not available here"));
+        }
+        Util::SetActiveObject(m_loginBtnFaceBook, true);
+    }
 }
 
 void UIScene_Login::ShowLogo(bool shown) {

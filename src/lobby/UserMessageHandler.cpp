@@ -6,6 +6,9 @@
 #include "match_ui/RoomManager.h"
 #include "network/Channel_Receiver.h"
 #include "network/NetworkHandler.h"
+#include "platform/PlatformHost.h"
+#include "platform/SocialArchieveManager.h"
+#include "platform/SocialServiceManager.h"
 #include "shell/DebugUtil.h"
 #include "shell/MainUserDataInfo.h"
 #include "shell/SceneControlManager.h"
@@ -37,6 +40,8 @@ void SignedIn(const USER_BASIC_INFO& record) {
         user->m_level = record.iLevel;
     }
     UserMessageHandler::SyncMatchUser();
+    // What the adapters kept for a signed-in session goes out now (the social id's registration).
+    PlatformHost::Get().SignedIn();
     if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->ClosePopup(POPUP_TYPE::CONNECT_ACCOUNT);
     SceneControlManager::Get().ChangeScene(SCENE_TYPE::Scene_Lobby);
 }
@@ -202,6 +207,9 @@ void UserMessageHandler::HandlePacket(const SC_PLAY_COM_END_RES& pkt) {
     user->m_basicInfo.iGameMoney = pkt.iGameMoney;
     SyncMatchUser();
     user->RefreshPlayerInfo();
+    // After the win counts are stored: the leaderboard and the computer-win achievements.
+    SocialServiceManager::Get().ReportScore(pkt.iScore);
+    SocialArchieveManager::Get().CheckUpload_VsAI();
 }
 
 void UserMessageHandler::RoomSeat::HandlePacket(const SC_ROOM_INFO_SND& pkt) {
@@ -225,4 +233,7 @@ void UserMessageHandler::HandlePacket(const SC_GAME_PLAYER_FINISH& pkt) {
     user->iWinCount = pkt.iWinCount;
     user->iLoseCount = pkt.iLoseCount;
     SyncMatchUser();
+    // After the win counts are stored: the online-win achievements and the leaderboard.
+    SocialArchieveManager::Get().CheckUpload_VsPlayer();
+    SocialServiceManager::Get().ReportScore(pkt.iScore);
 }

@@ -29,6 +29,8 @@ public:
     void HandlePacket(const SC_MEMBER_EDIT_RES& pkt) override;
     void HandlePacket(const SC_LOBBY_ENTER_RES& pkt) override;
     void HandlePacket(const SC_PLAY_COM_END_RES& pkt) override;
+    // The user's own finish in an online match: its level and counts, then the achievements and
+    // the score.
     void HandlePacket(const SC_GAME_PLAYER_FINISH& pkt) override;
     using IChannelMatchHandler::HandlePacket;
     using IChannelRewardHandler::HandlePacket;

@@ -25,6 +25,8 @@
 #include "match_ui/TopPanelUI.h"
 #include "match_ui/UIPopup_LevelUp.h"
 #include "network/Channel_Receiver.h"
+#include "platform/GoogleADMobManager_Banner.h"
+#include "platform/GoogleADMobManager_Interstitial.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shared.h"
 #include "shell/DebugUtil.h"
@@ -154,10 +156,16 @@ void IngameUIHandler::Notify_TurnArea(int area) {
 
 void IngameUIHandler::OnMatchStarted() {
     if (SoundManager* sound = SoundManager::Get()) sound->PlayBGM(BGM_TYPE::INGAME);
+    // Matches on this device carry the top banner; online ones no advert.
+    if (IngameVariables::IsLocalType(CurrentType()))
+        if (auto* banner = GoogleADMobManager_BannerTop::Get()) banner->Show();
 }
 
 void IngameUIHandler::OnMatchSceneLeft() {
     if (SoundManager* sound = SoundManager::Get()) sound->StopBGM(BGM_TYPE::INGAME);
+    // However the scene is left, the banner does not follow into the next one.
+    if (auto* banner = GoogleADMobManager_BannerTop::Get())
+        if (banner->isShowTime) banner->Hide();
 }
 
 void IngameUIHandler::PlayEffectSound(EFFECTSOUND_TYPE sound) {
@@ -437,6 +445,10 @@ void IngameUIHandler::ExcuteGoToLobby() {
 
 void IngameUIHandler::LoadLobby() {
     rt::Runtime& runtime = GetRuntime();
+    if (IngameVariables::IsLocalType(CurrentType())) {
+        if (auto* banner = GoogleADMobManager_BannerTop::Get()) banner->Hide();
+        if (auto* interstitial = GoogleADMobManager_Interstitial::Get()) interstitial->ShowInterstitial();
+    }
     if (runtime.HasScene(EnumUtil::Name(SCENE_TYPE::Scene_Lobby))) {
         SceneControlManager::Get().ChangeScene(SCENE_TYPE::Scene_Lobby);
         return;

@@ -9,11 +9,6 @@
 
 namespace ui {
 
-std::string Txt(std::string_view key, std::string_view fallback) {
-    std::string text = LocalizeManager::TXT(key);
-    return text.empty() ? std::string(fallback) : text;
-}
-
 rt::InputField* MakeInputField(rt::GameObject* parent, const std::string& name, const std::string& text,
                                float x, float y, float width, float height) {
     rt::GameObject* node = Node(parent, name, x, y, width, height);

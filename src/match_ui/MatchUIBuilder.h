@@ -11,10 +11,6 @@ class Player;
 
 namespace ui {
 
-// The localised text of a key, or the fallback when the texts have no such key (tests without
-// the text files, keys not translated yet).
-std::string Txt(std::string_view key, std::string_view fallback);
-
 // A text field on a light rounded box.
 rt::InputField* MakeInputField(rt::GameObject* parent, const std::string& name, const std::string& text,
                                float x, float y, float width, float height);

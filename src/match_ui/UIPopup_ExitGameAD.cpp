@@ -1,43 +1,98 @@
 #include "match_ui/UIPopup_ExitGameAD.h"
 
+#include "engine/IngameManager.h"
+#include "engine/IngameVariables.h"
+#include "engine/RoomInfo.h"
 #include "match_ui/MatchExit.h"
 #include "match_ui/MatchUIBuilder.h"
+#include "platform/GoogleADMobManager.h"
+#include "platform/GoogleADMobManager_Banner.h"
 #include "ui/PopupLayer.h"
 #include "ui/UIPopupHandler.h"
 
+namespace {
+
+// The banner belongs to quitting and to leaving offline matches, never to online ones.
+bool BannerWanted() {
+    const GoogleADMobManager* ads = GoogleADMobManager::Get();
+    if (!ads || !ads->alreadyInitialize) return false;
+    if (!MatchExit::InMatchScene() || !IngameManager::Exists()) return true;
+    const RoomInfo* info = IngameManager::Get().GetRoomInfo();
+    return !info || IngameVariables::IsLocalType(info->type);
+}
+
+}  // namespace
+
 UIPopup_ExitGameAD* UIPopup_ExitGameAD::Create(PopupLayer& layer) {
     UIPopup_ExitGameAD* popup = nullptr;
-    ui::PopupFrame frame =
-        ui::MakePopupFrame(layer.root, "UIPopup_ExitGameAD", ui::Txt("Exit_Title", "Quit Game"), 480, [] {});
+    ui::PopupFrame frame = ui::MakePopupFrame(layer.root, "UIPopup_ExitGameAD",
+                                              ui::Txt("Exit_Title", "Quit Game"), CompactHeight, [] {});
     popup = frame.root->AddComponent<UIPopup_ExitGameAD>();
     popup->titleLabel = frame.title;
+    popup->m_card = frame.card;
+    popup->m_titleBar = frame.card->Find("TitleBar");
+    popup->m_close = &frame.close->GetGameObject();
     frame.close->SetOnClick([popup] { popup->OnClick_Cancel(); });
+    // Under the banner: what shows while it has not loaded.
+    popup->m_adSpace = ui::Node(frame.card, "AdSpace", 0, 0, 600, 500);
+    ui::Box(popup->m_adSpace, "BG", ui::sprite::Panel, 0, 0, 600, 500, rt::Color{0.90f, 0.86f, 0.76f, 1});
     popup->messageLabel =
         ui::Text(frame.card, "Message", "", 0, -30, 560, 200, ui::text::Body, ui::color::Navy);
-    ui::MakeButton(frame.card, "BtnOk", ui::Txt("Common_OK", "OK"), -150, 160, 260, 88, [popup] {
-        popup->OnClick_Ok();
-    })->SetDefault(true);
-    ui::MakeButton(
-        frame.card, "BtnCancel", ui::Txt("Common_Cancel", "Cancel"), 150, 160, 260, 88,
-        [popup] { popup->OnClick_Cancel(); }, ui::ButtonStyle::Secondary);
+    popup->m_ok =
+        &ui::MakeButton(frame.card, "BtnOk", ui::Txt("Common_OK", "OK"), -150, 160, 260, 88, [popup] {
+             popup->OnClick_Ok();
+         })->GetGameObject();
+    popup->m_ok->GetComponent<rt::Button>()->SetDefault(true);
+    popup->m_cancel = &ui::MakeButton(
+                           frame.card, "BtnCancel", ui::Txt("Common_Cancel", "Cancel"), 150, 160, 260, 88,
+                           [popup] { popup->OnClick_Cancel(); }, ui::ButtonStyle::Secondary)
+                           ->GetGameObject();
+    popup->Layout(false);
     frame.root->SetActive(false);
     layer.popups->AddPopup(popup);
     return popup;
 }
 
+void UIPopup_ExitGameAD::Layout(bool withBanner) {
+    tall = withBanner;
+    const float height = withBanner ? TallHeight : CompactHeight;
+    const float top = -height / 2;
+    m_card->SetSize(640, height);
+    m_titleBar->SetLocalPosition(0, top + 40);
+    titleLabel->GetGameObject().SetLocalPosition(0, top + 40);
+    m_close->SetLocalPosition(280, top + 40);
+    m_adSpace->SetActive(withBanner);
+    // With the banner the question sits between the title and the banner's top, the buttons
+    // under its bottom (it is 500 high, in the screen's centre).
+    messageLabel->GetGameObject().SetLocalPosition(0, withBanner ? top + 165 : -30);
+    messageLabel->GetGameObject().SetSize(560, withBanner ? 150 : 200);
+    const float buttonsY = withBanner ? 390 : 160;
+    m_ok->SetLocalPosition(-150, buttonsY);
+    m_cancel->SetLocalPosition(150, buttonsY);
+}
+
 void UIPopup_ExitGameAD::OnOpenPopup(OnCloseCallback closeCallback) {
     IUIPopup::OnOpenPopup(std::move(closeCallback));
-    // The centre banner shows here once the advertising adapter is in.
     const bool inMatch = MatchExit::InMatchScene();
     titleLabel->SetText(inMatch ? ui::Txt("Exit_Stage_Title", "Leave Match")
                                 : ui::Txt("Exit_Title", "Quit Game"));
     messageLabel->SetText(inMatch
                               ? ui::Txt("Exit_Stage_Question", "Leave this match and go back to the lobby?")
                               : ui::Txt("Exit_Question", "Do you want to quit Dorvani?"));
+    const bool banner = BannerWanted();
+    Layout(banner);
+    if (banner)
+        if (auto* center = GoogleADMobManager_BannerCenter::Get()) center->Show();
+}
+
+void UIPopup_ExitGameAD::OnDisable() {
+    if (auto* center = GoogleADMobManager_BannerCenter::Get())
+        if (center->isShowTime) center->Hide();
 }
 
 void UIPopup_ExitGameAD::OnClick_Ok() {
     const bool inMatch = MatchExit::InMatchScene();
+    if (auto* center = GoogleADMobManager_BannerCenter::Get()) center->Hide();
     if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->ClosePopup(POPUP_TYPE::EXITGAME_AD);
     if (inMatch)
         MatchExit::StageGotoLobby();
@@ -46,5 +101,6 @@ void UIPopup_ExitGameAD::OnClick_Ok() {
 }
 
 void UIPopup_ExitGameAD::OnClick_Cancel() {
+    if (auto* center = GoogleADMobManager_BannerCenter::Get()) center->Hide();
     if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->ClosePopup(POPUP_TYPE::EXITGAME_AD);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The question whether to quit (or, in a match, to leave it for the lobby), shown with the
-// centre banner advert once an advertising adapter exists.
+// The question whether to quit (or, in a match, to leave it for the lobby), with the centre
+// banner advert in its middle. The popup is laid out around the banner's place once the adverts
+// are set up, and compact without them; online matches show no advert.
 #include "runtime/Label.h"
 #include "ui/IUIPopup.h"
 
@@ -18,4 +19,22 @@ public:
     void OnOpenPopup(OnCloseCallback closeCallback) override;
     void OnClick_Ok();
     void OnClick_Cancel();
+
+    // The centre banner goes with the popup however it is closed (back key, a scene load).
+    void OnDisable() override;
+
+    // Heights of the card with the banner's place and without.
+    static constexpr float TallHeight = 1060;
+    static constexpr float CompactHeight = 480;
+    bool tall = false;
+
+private:
+    void Layout(bool withBanner);
+
+    rt::GameObject* m_card = nullptr;
+    rt::GameObject* m_titleBar = nullptr;
+    rt::GameObject* m_close = nullptr;
+    rt::GameObject* m_ok = nullptr;
+    rt::GameObject* m_cancel = nullptr;
+    rt::GameObject* m_adSpace = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "match_ui/RoomManager.h"
 #include "network/Channel_Sender.h"
+#include "platform/ShareUsingManger.h"
 #include "shell/StringUtil.h"
 #include "shell/Util.h"
 #include "ui/PopupLayer.h"
@@ -13,7 +14,10 @@ UIPopup_FriendGameStep02* UIPopup_FriendGameStep02::Create(PopupLayer& layer) {
     auto* popup = frame.root->AddComponent<UIPopup_FriendGameStep02>();
     rt::GameObject* card = frame.card;
     popup->m_roomNumber =
-        ui::Text(card, "RoomNumber", "", 0, -330, 560, 50, ui::text::Title, ui::color::Navy);
+        ui::Text(card, "RoomNumber", "", -70, -330, 420, 50, ui::text::Title, ui::color::Navy);
+    ui::MakeButton(
+        card, "BtnShare", ui::Txt("Buddy_Share", "Share"), 210, -330, 150, 56,
+        [popup] { popup->OnClick_ShareRoomNumber(); }, ui::ButtonStyle::Secondary);
     popup->m_entryAmount =
         ui::Text(card, "EntryAmount", "", 0, -270, 560, 40, ui::text::Body, ui::color::Navy);
     popup->m_myPlayer = RoomPlayerSlot::Build(card, "MyPlayer", -140, -170);
@@ -80,6 +84,11 @@ void UIPopup_FriendGameStep02::OnClick_Invite() {
         else if (popups->GetPopup(POPUP_TYPE::FRIENDS_INFO))
             popups->OpenPopup(POPUP_TYPE::FRIENDS_INFO);
     }
+}
+
+void UIPopup_FriendGameStep02::OnClick_ShareRoomNumber() {
+    const RoomManager& room = RoomManager::Get();
+    ShareUsingManger::Get().ShareRoomCode(room.m_myInfo.szNickname, room.m_roomNumber);
 }
 
 void UIPopup_FriendGameStep02::OnClick_Back() {

@@ -25,6 +25,8 @@ public:
     void ClearAllInfo();
     void UpdatePlayerInfo();
     void OnClick_Invite();
+    // The room's number goes to the sharing adapter with the user's nickname.
+    void OnClick_ShareRoomNumber();
     void OnClick_Back();
     void OnClick_Play();
 

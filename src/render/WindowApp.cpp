@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "render/SdlAudio.h"
+#include "render/SdlClipboard.h"
 #include "render/SdlInput.h"
 #include "render/SdlScreen.h"
 #include "runtime/IDevice.h"
@@ -139,6 +140,7 @@ void WindowApp::Close() {
 
 int WindowApp::Run(Runtime& runtime) {
     if (!runtime.Screen()) runtime.GetServices().screen = CreateScreen();
+    if (!runtime.Clipboard()) runtime.GetServices().clipboard = std::make_unique<SdlClipboard>();
     auto* screen = dynamic_cast<SdlScreen*>(runtime.Screen());
     const int width = screen ? screen->Width() : m_options.width;
     const int height = screen ? screen->Height() : m_options.height;

@@ -53,7 +53,8 @@ public:
     // Audio for the Services: the mixer when there is a device, else a silent stand-in.
     static std::unique_ptr<IAudio> CreateAudio();
     // The screen for the Services, so the application can set its frame rate and keep the
-    // display awake before the window opens. Without one, Run puts one in.
+    // display awake before the window opens. Without one, Run puts one in (and SDL's clipboard
+    // when the services have none).
     std::unique_ptr<IScreen> CreateScreen() const;
 
     // Opens the window and runs; returns the process exit code (1 when no window could be made

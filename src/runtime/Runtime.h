@@ -67,6 +67,7 @@ public:
     IAudio* Audio() const { return m_services.audio.get(); }
     IRenderer* Renderer() const { return m_services.renderer.get(); }
     IScreen* Screen() const { return m_services.screen.get(); }
+    IClipboard* Clipboard() const { return m_services.clipboard.get(); }
     void SetRenderer(std::unique_ptr<IRenderer> renderer) { m_services.renderer = std::move(renderer); }
     // The width of a line of text in design units: the injected measure, else the renderer's
     // font, else an estimate of a wide font (headless runs lay out as if every glyph were wide).

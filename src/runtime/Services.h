@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "runtime/IAudio.h"
+#include "runtime/IClipboard.h"
 #include "runtime/IDevice.h"
 #include "runtime/IHttpClient.h"
 #include "runtime/IPreferences.h"
@@ -22,8 +23,9 @@ struct Services {
     std::unique_ptr<IRandom> random;
     std::unique_ptr<IDevice> device;
     std::unique_ptr<IAudio> audio;
-    std::unique_ptr<IRenderer> renderer;  // none headless
-    std::unique_ptr<IScreen> screen;      // none headless: the design size is assumed
+    std::unique_ptr<IRenderer> renderer;    // none headless
+    std::unique_ptr<IScreen> screen;        // none headless: the design size is assumed
+    std::unique_ptr<IClipboard> clipboard;  // the window puts the system's in; none headless
 };
 
 }  // namespace rt

@@ -1,6 +1,7 @@
 #pragma once
 // Every popup kind; a scene holds at most one popup of each, but for the chance popup of each
-// seat panel. 25 names no popup; the match screen's own popups follow it.
+// seat panel. 25 names no popup; the match screen's own popups follow it, then the play services'
+// own screens.
 #include "shell/EnumUtil.h"
 
 enum class POPUP_TYPE : int {
@@ -35,11 +36,14 @@ enum class POPUP_TYPE : int {
     INGAME_PROFILE = 29,
     INGAME_CHANCE = 30,
     INGAME_LEVELUP = 31,
-    __MAX__ = 32,
+    ACHIEVEMENTS = 32,
+    LEADERBOARD = 33,
+    __MAX__ = 34,
 };
 DORVANI_ENUM_NAMES(POPUP_TYPE, SELECT_LANGUAGE, CONNECT_ACCOUNT, PRIVACY_POLICY, SET_PROFILE,
                    MULTI_MODE_GUIDE, MATCHING_MULTIMODE, MATCHING_MULTISTEP02, MATCHING_MULTIPLAYER,
                    SETPLAYER_LOCAL, LOADGAME_LOCAL, FRIENDS_INFO, EXITGAME_AD, STORE, DAILYBONUS, OPTION,
                    GAMERULE, AI_STEP, STATISTICS, REWARD_RESULT, REWARD_CRYSTAL_RESULT, SPIN, SPIN_RESULT,
                    FRIENDGAME_STEP_01, FRIENDGAME_STEP_02, FRIENDGAME_INVITE, INGAME_SAVE, INGAME_RESULT,
-                   INGAME_TOTAL_RESULT, INGAME_PROFILE, INGAME_CHANCE, INGAME_LEVELUP, __MAX__)
+                   INGAME_TOTAL_RESULT, INGAME_PROFILE, INGAME_CHANCE, INGAME_LEVELUP, ACHIEVEMENTS,
+                   LEADERBOARD, __MAX__)

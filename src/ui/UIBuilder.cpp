@@ -3,8 +3,15 @@
 #include "runtime/GameObject.h"
 #include "runtime/PointerHandler.h"
 #include "runtime/Runtime.h"
+#include "shell/LocalizeManager.h"
 
 namespace ui {
+
+std::string Txt(std::string_view key, std::string_view fallback) {
+    std::string text = LocalizeManager::TXT(key);
+    return text.empty() ? std::string(fallback) : text;
+}
+
 namespace {
 
 rt::Color StyleColor(ButtonStyle style) {

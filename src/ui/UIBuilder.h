@@ -4,6 +4,7 @@
 // parent's centre, y down (the screen is 720 x 1280).
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "runtime/Button.h"
 #include "runtime/IRenderer.h"
@@ -45,6 +46,10 @@ inline constexpr const char* TitleBar = "ui_titlebar";
 }  // namespace sprite
 
 enum class ButtonStyle { Primary, Secondary, Danger, Plain };
+
+// The localised text of a key, or the fallback when the texts have no such key (tests without
+// the text files, keys not translated yet).
+std::string Txt(std::string_view key, std::string_view fallback);
 
 rt::GameObject* Node(rt::GameObject* parent, const std::string& name, float x = 0, float y = 0,
                      float width = 0, float height = 0);

@@ -12,6 +12,7 @@
 #include "../server/ServerProcess.h"
 #include "../server/TestClient.h"
 #include "app/ClientApp.h"
+#include "platform/PlatformConfig.h"
 #include "runtime/Test.h"
 #include "shell/SceneControlManager.h"
 #include "ui/UIPopupHandler.h"
@@ -45,6 +46,12 @@ protected:
     }
     void StepFor(float seconds) {
         StepUntil([] { return false; }, seconds);
+    }
+    // The house clip a video offer plays: watched to its end and closed, which earns the reward.
+    bool WatchVideo() {
+        if (!StepUntil([&] { return rt::Test::IsShown(*runtime, "HouseAds/RewardVideo"); })) return false;
+        StepFor(PlatformConfig::Loaded().houseVideoSeconds + 0.2f);
+        return rt::Test::Click(*runtime, "HouseAds/RewardVideo/BtnClose");
     }
 
     SCENE_TYPE Scene() { return SceneControlManager::Get().CurrentSceneType(); }

@@ -101,6 +101,7 @@ TEST_F(LobbyFlow, DailyBonusIsDoubledOnceSpinsRunOutAndACoinVideoPays) {
     ASSERT_TRUE(StepUntil([&] { return user.m_basicInfo.iGameMoney == 5500; }));
     EXPECT_EQ(Label("UIPopup_DailyBonus/Card/BtnDoubleUp/Remain/Count"), "1");
     ASSERT_TRUE(Click("UIPopup_DailyBonus/Card/BtnDoubleUp"));
+    ASSERT_TRUE(WatchVideo());
     ASSERT_TRUE(StepUntil([&] { return user.m_basicInfo.iGameMoney == 6000; }));
     StepFor(0.3f);
     EXPECT_FALSE(PopupOpen(POPUP_TYPE::DAILYBONUS));
@@ -132,6 +133,7 @@ TEST_F(LobbyFlow, DailyBonusIsDoubledOnceSpinsRunOutAndACoinVideoPays) {
         if (!Shown("UIPopup_SpinResult/Card/BtnSpinAgain")) break;
         before = user.m_basicInfo.iGameMoney;
         ASSERT_TRUE(Click("UIPopup_SpinResult/Card/BtnSpinAgain"));
+        ASSERT_TRUE(WatchVideo());
     }
     EXPECT_EQ(spins, 4);
     EXPECT_EQ(user.m_spinEnableCount, 0);
@@ -145,6 +147,7 @@ TEST_F(LobbyFlow, DailyBonusIsDoubledOnceSpinsRunOutAndACoinVideoPays) {
     // A coin video changes the coins shown.
     const int coins = user.m_basicInfo.iGameMoney;
     ASSERT_TRUE(Click("UIScene_Lobby/TopBar/FreeCoins"));
+    ASSERT_TRUE(WatchVideo());
     ASSERT_TRUE(StepUntil([&] { return PopupOpen(POPUP_TYPE::REWARD_RESULT); }));
     EXPECT_EQ(Label("UIPopup_RewardResult/Card/CurCoin"), "You got 300 coins!");
     EXPECT_EQ(Label("UIPopup_RewardResult/Card/BtnWatchAgain/Badge/Count"), "4");

@@ -8,6 +8,7 @@
 #include "runtime/services/FakeDevice.h"
 #include "runtime/services/FakeHttpClient.h"
 #include "runtime/services/FileResources.h"
+#include "runtime/services/MemoryClipboard.h"
 #include "runtime/services/MemoryPreferences.h"
 #include "runtime/services/MemoryResources.h"
 #include "runtime/services/SequenceRandom.h"
@@ -48,11 +49,12 @@ Services MakeTestServices(TestServiceDoubles* doubles) {
     auto random = std::make_unique<SequenceRandom>();
     auto device = std::make_unique<FakeDevice>();
     auto audio = std::make_unique<SilentAudio>(EngineClock);
+    auto clipboard = std::make_unique<MemoryClipboard>();
     if (doubles) {
         *doubles = TestServiceDoubles{preferences.get(), securePreferences.get(),
                                       http.get(),        resources.get(),
                                       random.get(),      device.get(),
-                                      audio.get()};
+                                      audio.get(),       clipboard.get()};
     }
     Services services;
     services.preferences = std::move(preferences);
@@ -62,6 +64,7 @@ Services MakeTestServices(TestServiceDoubles* doubles) {
     services.random = std::move(random);
     services.device = std::move(device);
     services.audio = std::move(audio);
+    services.clipboard = std::move(clipboard);
     return services;
 }
 

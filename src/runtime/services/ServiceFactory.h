@@ -13,6 +13,7 @@ class MemoryResources;
 class SequenceRandom;
 class FakeDevice;
 class SilentAudio;
+class MemoryClipboard;
 
 // The doubles inside a test set, for scripting and reading them; owned by the Services.
 struct TestServiceDoubles {
@@ -23,12 +24,13 @@ struct TestServiceDoubles {
     SequenceRandom* random = nullptr;
     FakeDevice* device = nullptr;
     SilentAudio* audio = nullptr;
+    MemoryClipboard* clipboard = nullptr;
 };
 
 // The desktop's services with their data in `dataDir` (see DataDirectory()): the plain store
 // "preferences.db", the encrypted store "secure.db" with its key "secure.key", the device
 // identifier; curl, the packaged assets, a seeded random generator, xdg-open. Audio is silent and
-// there is no renderer: the window replaces both.
+// there is no renderer nor clipboard: the window puts them in.
 Services MakeDesktopServices(const std::filesystem::path& dataDir);
 
 // Every service a double, nothing on disk, no renderer. The resources are empty: a test that
