@@ -99,12 +99,13 @@ void PlayerController::SetPlayerListIndex() {
 void PlayerController::SetZoneIndex(const std::vector<INGAME_USER_ZONE_INFO>& zoneInfoList) {
     for (const INGAME_USER_ZONE_INFO& zone : zoneInfoList)
         for (auto& p : playerList)
-            if (p->orderIndex == zone.byPlayerOrder) p->serverZoneIndex = zone.byZoneIndex;
+            if (p->isPlayed() && p->orderIndex == zone.byPlayerOrder) p->serverZoneIndex = zone.byZoneIndex;
 }
 
 Player* PlayerController::GetPlayer(int playerOrder) const {
+    // An empty seat of a two-seat board has no order of its own (0, like the first seat's).
     for (const auto& p : playerList)
-        if (p->orderIndex == playerOrder) return p.get();
+        if (p->isPlayed() && p->orderIndex == playerOrder) return p.get();
     return nullptr;
 }
 

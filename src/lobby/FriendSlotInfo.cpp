@@ -85,9 +85,12 @@ void FriendSlotInfo::OnClick_Delete() {
 
 void FriendSlotInfo::OnClick_Invite() {
     if (m_friendType != FRIENDSINFO_TYPE::BUDDIES && m_friendType != FRIENDSINFO_TYPE::FACEBOOK) return;
-    if (lobbyui::IsOpen(POPUP_TYPE::FRIENDS_INFO)) {
+    // From the user's own friend room the buddies popup invites into it; elsewhere it starts one.
+    const bool inRoom =
+        lobbyui::IsOpen(POPUP_TYPE::FRIENDGAME_STEP_02) || lobbyui::IsOpen(POPUP_TYPE::FRIENDGAME_INVITE);
+    if (!inRoom && lobbyui::IsOpen(POPUP_TYPE::FRIENDS_INFO)) {
         lobbyui::Open(POPUP_TYPE::FRIENDGAME_STEP_01);
-    } else if (lobbyui::IsOpen(POPUP_TYPE::FRIENDGAME_INVITE)) {
+    } else if (inRoom) {
         if (Channel_Sender* sender = Channel_Sender::Get()) {
             if (m_friendType == FRIENDSINFO_TYPE::BUDDIES)
                 sender->CS_BUDDY_INVITE_REQ(m_iUid, 0, "");

@@ -13,6 +13,7 @@ Channel_Sender* Channel_Sender::Get() {
 }
 
 void Channel_Sender::SendPacket(C2S pktId, const IXBinaryWritable& pkt) {
+    if (m_sentListener) m_sentListener(pktId, pkt);
     NetworkHandler* owner = NetworkHandler::Get();
     if (!owner) {
         DebugUtil::Warning(DebugUtil::SEND, "Send_Packet :: m_channelSocket == null !!!");

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <type_traits>
 
@@ -82,6 +83,8 @@ public:
     }
 
     ChannelSenderSources m_sources;
+    // Hears every request as it goes out, connected or not (traffic views, scene tests).
+    std::function<void(C2S, const IXBinaryWritable&)> m_sentListener;
     // How long a connect may take, the name's lookup included.
     std::chrono::milliseconds m_connectTimeout{std::chrono::seconds(5)};
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,11 @@ namespace {
 class Probe : public rt::Component {
 public:
     std::function<void()> each;
+    std::function<void()> once;
 
 protected:
     void Update() override {
+        if (once) std::exchange(once, nullptr)();
         if (each) each();
     }
 };
@@ -136,6 +139,15 @@ protected:
             for (Client* c : clients) c->runtime->Step(rt::Test::Dt);
             ::usleep(1000);  // real sockets and the server's timers need real time
         }
+        return done();
+    }
+
+    // Steps every client until `done`, for up to `seconds` of wall-clock time: the server's own
+    // waits (a room's bot fill) run on its clock, which the engine's steps outpace.
+    bool StepAllWall(const std::function<bool()>& done, double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end)
+            if (StepAll(done, 1.f)) return true;
         return done();
     }
 
@@ -251,7 +263,7 @@ TEST_F(OnlineFlow, TwoClientsAndTwoBotsPlayAFourSeatMatchToTheSameRanking) {
     Play(a);
     Play(b);
     for (Client* c : clients) AskForAFourSeatRoom(*c);
-    ASSERT_TRUE(StepAll([&] { return a.inMatch && b.inMatch; }, 60.f)) << server->Log();
+    ASSERT_TRUE(StepAllWall([&] { return a.inMatch && b.inMatch; }, 60.0)) << server->Log();
     ASSERT_TRUE(StepAll([&] { return a.over && b.over; }, 1500.f)) << server->Log();
     EXPECT_EQ(a.ranks, b.ranks);
     EXPECT_EQ(a.ranks.size(), 4u);
@@ -261,6 +273,67 @@ TEST_F(OnlineFlow, TwoClientsAndTwoBotsPlayAFourSeatMatchToTheSameRanking) {
     // Every screen showed both players' phrases on their panels.
     EXPECT_TRUE(a.seenBalloonFrom.contains(b.uid) && a.seenBalloonFrom.contains(a.uid));
     EXPECT_TRUE(b.seenBalloonFrom.contains(a.uid) && b.seenBalloonFrom.contains(b.uid));
+}
+
+// A friend game: the two become buddies through the server, the host makes a room and invites
+// the other from its buddy list, the other joins from the lobby's banner, and the host starts.
+TEST_F(OnlineFlow, BuddiesPlayAFriendGameFromAnInvitationToTheEnd) {
+    Start(a);
+    Start(b);
+    Register(a, "friend-a", "Alice");
+    Register(b, "friend-b", "Bob");
+    Play(a);
+    Play(b);
+    ASSERT_TRUE(StepAll([&] { return a.uid != 0 && b.uid != 0; }));
+    rt::Runtime& ra = *a.runtime;
+    rt::Runtime& rb = *b.runtime;
+
+    // Alice asks, Bob accepts on his requests tab.
+    a.probe->once = [&] { Channel_Sender::Get()->BUDDIES_REGIST_REQ(b.uid); };
+    ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(rb, "UIScene_Lobby/BottomBar/BtnBuddies/New"); }));
+    ASSERT_TRUE(rt::Test::Click(rb, "UIScene_Lobby/BottomBar/BtnBuddies"));
+    ASSERT_TRUE(rt::Test::Click(rb, "UIPopup_FriendsInfo/Card/TabRequests"));
+    const std::string request = "UIPopup_FriendsInfo/Card/Requests/OnList/Grid/Slot_1/";
+    ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(rb, request + "Player/Nickname"); }));
+    StepAll([] { return false; }, 0.1f);
+    ASSERT_TRUE(rt::Test::Click(rb, request + "BtnAccept"));
+    ASSERT_TRUE(
+        StepAll([&] { return rt::Test::IsShown(rb, "UIPopup_FriendsInfo/Card/Requests/EmptyList"); }));
+    ASSERT_TRUE(rt::Test::Click(rb, "UIPopup_FriendsInfo/Card/BtnClose"));
+
+    // Alice makes a room and invites Bob from the buddy list it opens.
+    ASSERT_TRUE(rt::Test::Click(ra, "UIScene_Lobby/Play/BtnPlayFriend"));
+    ASSERT_TRUE(rt::Test::Click(ra, "UIPopup_FriendGameStep01/Card/PanelCreate/BtnCreateRoom"));
+    ASSERT_TRUE(StepAll([&] {
+        return rt::Test::IsShown(ra, "UIPopup_FriendGameStep02/Card/Other_1/BtnInvite");
+    })) << server->Log();
+    EXPECT_FALSE(rt::Test::IsShown(ra, "UIPopup_FriendGameStep02/Card/BtnPlay"));
+    ASSERT_TRUE(rt::Test::Click(ra, "UIPopup_FriendGameStep02/Card/Other_1/BtnInvite"));
+    ASSERT_TRUE(rt::Test::Click(ra, "UIPopup_FriendsInfo/Card/TabBuddies"));
+    const std::string buddy = "UIPopup_FriendsInfo/Card/Buddies/OnList/Grid/Slot_1/";
+    ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(ra, buddy + "Player/Nickname"); }));
+    EXPECT_EQ(rt::Test::LabelText(ra, buddy + "Player/Nickname"), "Bob");
+    StepAll([] { return false; }, 0.1f);
+    ASSERT_TRUE(rt::Test::Click(ra, buddy + "BtnInvite"));
+    EXPECT_FALSE(rt::Test::IsShown(ra, "UIPopup_FriendGameStep01"));
+
+    // Bob takes the invitation from the banner and is in Alice's room.
+    ASSERT_TRUE(StepAll([&] {
+        return rt::Test::IsShown(rb, "UIScene_Lobby/InviteRequest/Banner/InviteGame");
+    })) << server->Log();
+    ASSERT_TRUE(rt::Test::Click(rb, "UIScene_Lobby/InviteRequest/Banner/BtnAccept"));
+    ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(rb, "UIPopup_FriendGameStep02"); })) << server->Log();
+    EXPECT_FALSE(rt::Test::IsShown(rb, "UIPopup_FriendGameStep02/Card/BtnPlay"));
+
+    // Only the host starts, once Bob is in.
+    ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(ra, "UIPopup_FriendGameStep02/Card/BtnPlay"); }));
+    ASSERT_TRUE(rt::Test::Click(ra, "UIPopup_FriendGameStep02/Card/BtnPlay"));
+    ASSERT_TRUE(StepAllWall([&] { return a.inMatch && b.inMatch; }, 60.0)) << server->Log();
+    ASSERT_TRUE(StepAll([&] { return a.over && b.over; }, 1500.f)) << server->Log();
+    EXPECT_EQ(a.ranks, b.ranks);
+    ASSERT_EQ(a.ranks.size(), 2u);
+    EXPECT_NE(a.ranks[a.uid], a.ranks[b.uid]);
+    EXPECT_TRUE(a.seenBalloonFrom.contains(b.uid) && b.seenBalloonFrom.contains(a.uid));
 }
 
 #ifdef DORVANI_BOT_BIN
@@ -281,7 +354,7 @@ protected:
         Play(b);
         for (Client* c : clients) AskForAFourSeatRoom(*c);
         bot = std::make_unique<BotProcess>(server->channelPort, "bot-c", serverDir.path / "bot1.log");
-        ASSERT_TRUE(StepAll([&] { return a.inMatch && b.inMatch; }, 60.f)) << server->Log() << bot->Log();
+        ASSERT_TRUE(StepAllWall([&] { return a.inMatch && b.inMatch; }, 60.0)) << server->Log() << bot->Log();
     }
 };
 
@@ -324,7 +397,7 @@ TEST_F(OnlineFlowWithBot, AKilledBotAndARestartedClientRejoinAndFinishWithoutSta
     clients = {&a, &b};
     Play(b);
     SignInAgain(b, "bot-b");
-    ASSERT_TRUE(StepAll([&] { return b.inMatch; }, 60.f)) << server->Log();
+    ASSERT_TRUE(StepAllWall([&] { return b.inMatch; }, 60.0)) << server->Log();
     ASSERT_TRUE(StepAll([&] { return a.over && b.over && bot->Exited(); }, 1500.f)) << server->Log();
     EXPECT_EQ(bot->Code(), 0);
     EXPECT_FALSE(bot->Line("ranking").empty());
@@ -337,6 +410,23 @@ TEST_F(OnlineFlowWithBot, AKilledBotAndARestartedClientRejoinAndFinishWithoutSta
     EXPECT_EQ(b.ranks.size(), 4u);
     // A roll, a choice and the acknowledgement each wait at most the turn time (3 s, 2 s).
     EXPECT_LT(a.longestStallSec, 3.0 + 1.5) << a.longestStallSec;
+}
+
+// The server's fill comes well after the bot process and both clients are in, and still comes: the
+// wait for it is on the server's clock, not the engine's (60 engine seconds pass in about 4 real).
+class OnlineFlowWithLateFill : public OnlineFlowWithBot {
+protected:
+    std::vector<std::string> Settings() const override {
+        return {"Match.TurnWaitSec=3", "Match.BotFillSec=4", "Match.BotThinkMs=50",
+                "Match.TurnNextWaitMs=2000"};
+    }
+};
+
+TEST_F(OnlineFlowWithLateFill, ARoomOfTwoClientsAndABotProcessIsFilledAfterTheWait) {
+    std::unique_ptr<BotProcess> bot;
+    const auto asked = std::chrono::steady_clock::now();
+    MatchWithBot(bot);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count(), 20.0);
 }
 #endif
 

@@ -314,6 +314,34 @@ TEST_F(Rooms, AStakeThatCannotBeTakenStartsNothingAndTakesNothing) {
 
 // --- bots, drops and rejoins --------------------------------------------------------------
 
+// The fill is due a fixed time after the room opened: people arriving, a repeated request and a
+// leave-and-return while it waits never push it back.
+TEST_F(Rooms, ThePublicRoomsFillIsDueFromItsOpeningWhateverHappensWhileItWaits) {
+    const std::int64_t fill = MatchSettings{}.botFillMs;
+    service.MatchRequest(User(1), MatchReq(0, 4), now);
+    const std::int64_t due = now + fill;
+    now += fill / 4;
+    service.MatchRequest(User(2), MatchReq(0, 4), now);
+    service.MatchRequest(User(2), MatchReq(0, 4), now);  // asked again: refused, nothing moves
+    now += fill / 4;
+    service.MatchRequest(User(3), MatchReq(0, 4), now);
+    service.ExitRequest(3, now);
+    service.MatchRequest(User(3), MatchReq(0, 4), now);
+    Drain();
+    EXPECT_EQ(LastCode<SC_ROOM_MATCH_RES>(2), Code(MatchError::AlreadyInRoom));
+    ASSERT_EQ(service.RoomOf(1), service.RoomOf(3));
+    EXPECT_EQ(service.NextDeadline(), due);
+    now = due - 1;
+    service.Tick(now);
+    EXPECT_FALSE(service.MatchOf(1));
+    now = due;
+    service.Tick(now);
+    Drain();
+    ASSERT_TRUE(service.MatchOf(1));
+    EXPECT_EQ(To<SC_ROOM_INFO_SND>(1).back().lstPlayers.size(), 4u);
+    EXPECT_EQ(To<SC_ROOM_GAME_START>(3).size(), 1u);
+}
+
 TEST_F(Rooms, APublicRoomWithoutPeopleInTimeIsFilledWithBotsAndPlaysToTheEnd) {
     service.MatchRequest(User(1), MatchReq(0, 4), now);
     Drain();

@@ -1,0 +1,311 @@
+// The online match driver and the room popups with no server: the server's messages are handed to
+// the receiver as the connection would, and the requests the client sends are heard as they leave.
+#include <gtest/gtest.h>
+
+#include "../server/ServerProcess.h"
+#include "app/ClientApp.h"
+#include "engine/BoardArea.h"
+#include "engine/BoardManager.h"
+#include "engine/IngameManager.h"
+#include "engine/IngamePacketManager.h"
+#include "engine/MarkerCom.h"
+#include "engine/Player.h"
+#include "engine/PlayerController.h"
+#include "match_ui/IngameUIHandler.h"
+#include "match_ui/RoomManager.h"
+#include "network/Channel_Receiver.h"
+#include "network/Channel_Sender.h"
+#include "protocol/GameMessages.h"
+#include "protocol/RoomMessages.h"
+#include "runtime/Test.h"
+#include "shell/MainUserDataInfo.h"
+#include "shell/SceneControlManager.h"
+#include "ui/UIPopupHandler.h"
+
+namespace {
+
+constexpr int Me = 7;
+
+class OnlineScene : public testing::Test {
+protected:
+    OnlineScene() {
+        runtime = std::make_unique<rt::Runtime>(rt::MakeDesktopServices(dir.path));
+        ClientOptions options;
+        options.cdnUrl = "http://127.0.0.1:9";
+        PrepareClient(*runtime, options);
+        rt::Test::StepFrames(*runtime, 2);
+        SceneControlManager::Get().ChangeScene(SCENE_TYPE::Scene_Lobby);
+        rt::Test::StepFrames(*runtime, 3);
+        MainUserDataInfo::Get()->m_basicInfo.iUid = Me;
+        MainUserDataInfo::Get()->m_basicInfo.iGameMoney = 1'000'000;
+        RoomManager::Get().m_myInfo.iUid = Me;
+        Channel_Sender::Get()->m_sentListener = [this](C2S id, const IXBinaryWritable& pkt) {
+            if (const auto* choice = dynamic_cast<const CS_GAME_SELECT_MARKER*>(&pkt))
+                chosen.push_back(choice->byMarkerIndex);
+            if (const auto* next = dynamic_cast<const CS_GAME_TURN_NEXT*>(&pkt)) turnNext.push_back(*next);
+            sent.push_back(id);
+        };
+    }
+
+    // Handed over without a frame between, as messages read from one packet burst.
+    template <class Msg>
+    void Feed(const Msg& msg) {
+        Channel_Receiver::Get()->HandlePacket(msg);
+    }
+    void Step(float seconds) { rt::Test::StepSeconds(*runtime, seconds); }
+    bool StepUntil(const std::function<bool()>& done, float seconds = 10.f) {
+        for (float t = 0; t < seconds; t += rt::Test::Dt) {
+            if (done()) return true;
+            runtime->Step(rt::Test::Dt);
+        }
+        return done();
+    }
+    bool Shown(std::string_view path) { return rt::Test::IsShown(*runtime, path); }
+
+    // A room report: `uids` in seat order, hosted by the first.
+    static SC_ROOM_INFO_SND Room(const std::vector<int>& uids, int maxPlayer = 4) {
+        SC_ROOM_INFO_SND room;
+        room.iRoomNumber = 55;
+        room.byMaxPlayer = std::uint8_t(maxPlayer);
+        room.iHostUid = uids.front();
+        for (std::size_t k = 0; k < uids.size(); ++k) {
+            USER_INFO_RECORD user;
+            user.iUid = uids[k];
+            user.szNickname = "P" + std::to_string(uids[k]);
+            room.lstPlayers.push_back(user);
+            MATCHINGROOM_USER_INFO seat;
+            seat.iUid = uids[k];
+            seat.byPlayerOrder = std::uint8_t(k);
+            room.lstPlayerInfos.push_back(seat);
+        }
+        return room;
+    }
+
+    // By default four seats; the user has the second (order 1); the match scene is up and unlocked.
+    void StartMatch(const std::vector<int>& uids = {8, Me, 9, 10}) {
+        Feed(Room(uids, int(uids.size())));
+        SC_ROOM_GAME_START start;
+        start.iRoomNumber = 55;
+        for (std::size_t k = 0; k < uids.size(); ++k) {
+            INGAME_USER_ZONE_INFO zone;
+            zone.byPlayerOrder = std::uint8_t(k);
+            // Two seats sit across the board from each other.
+            zone.byZoneIndex = std::uint8_t(uids.size() == 2 ? 2 * k + 1 : k + 1);
+            start.zoneInfoList.push_back(zone);
+        }
+        Feed(start);
+        ASSERT_TRUE(StepUntil([] {
+            return IngameUIHandler::Get() && PlayerController::Exists() && PlayerController::Get().Me() &&
+                   !IngamePacketManager::Get().isLock;
+        }));
+        ASSERT_EQ(PlayerController::Get().Me()->orderIndex, 1);
+        sent.clear();
+    }
+    static Player& Seat(int order) { return *PlayerController::Get().GetPlayer(order); }
+    static IngamePacketManager& Queue() { return IngamePacketManager::Get(); }
+    static IngameManager& Im() { return IngameManager::Get(); }
+
+    static SC_GAME_TURN_DICE_READY Ready(int order) {
+        SC_GAME_TURN_DICE_READY r;
+        r.byPlayerOrder = std::uint8_t(order);
+        r.byWaitSec = 10;
+        return r;
+    }
+    static SC_GAME_DICE_RESULT Rolled(int order, int eye, bool byServer = false) {
+        SC_GAME_DICE_RESULT r;
+        r.byPlayerOrder = std::uint8_t(order);
+        r.byDiceEye = std::uint8_t(eye);
+        r.isServerProc = byServer ? 1 : 0;
+        return r;
+    }
+    // The seat's tokens 1..4 offered, those in `listed` selectable.
+    static SC_GAME_SELECT_MARKER Offer(int order, const std::vector<int>& listed) {
+        SC_GAME_SELECT_MARKER r;
+        r.byPlayerOrder = std::uint8_t(order);
+        r.byWaitSec = 10;
+        for (int t = 1; t <= 4; ++t) {
+            MARKER_INFO m;
+            m.byMarkerIndex = std::uint8_t((order + 1) * 10 + t);
+            m.enableSelect = std::find(listed.begin(), listed.end(), m.byMarkerIndex) != listed.end() ? 1 : 0;
+            r.lstMarkers.push_back(m);
+        }
+        return r;
+    }
+    // The server's number of the start cell of `token`'s owner.
+    static int StartCellCode(MarkerCom& token) {
+        const CellCom* start = BoardManager::Instance()->Area(token.OwnPlayer()->ownArea)->startCell;
+        for (int code = 100; code < 1000; ++code)
+            if (Im().GetClientCell(code, &token) == start) return code;
+        return 0;
+    }
+    int Count(C2S id) const { return int(std::count(sent.begin(), sent.end(), id)); }
+
+    servertest::TempDir dir;
+    std::unique_ptr<rt::Runtime> runtime;
+    std::vector<C2S> sent;
+    std::vector<int> chosen;
+    std::vector<CS_GAME_TURN_NEXT> turnNext;
+};
+
+// --- the match driver ---------------------------------------------------------------------------
+
+TEST_F(OnlineScene, EventsOfOneFrameRunInOrderAndAnOtherSeatsMoveSendsNoChoice) {
+    StartMatch();
+    // Another seat's whole turn arrives at once.
+    Feed(Ready(0));
+    Feed(Rolled(0, 6));
+    Feed(Offer(0, {11, 12}));
+    MarkerCom* token = Im().GetClientMarker(11);
+    ASSERT_NE(token, nullptr);
+    const int start = StartCellCode(*token);
+    ASSERT_NE(start, 0);
+    SC_GAME_MARKER_MOVE move;
+    move.byMarkerIndex = 11;
+    move.sMapPosMove = std::int16_t(start);
+    Feed(move);
+    SC_GAME_TURN_FINISH finish;
+    finish.byPlayerOrder = 0;
+    finish.iCheckCode = 4242;
+    Feed(finish);
+    runtime->Step(rt::Test::Dt);
+    // The roll holds the queue while the die is shown: the offer and the move wait behind it.
+    EXPECT_EQ(Im().TurnPlayer(), &Seat(0));
+    EXPECT_EQ(Queue().eventQueue.size(), 3u);
+    EXPECT_EQ(token->OnCell(), token->SpawnCell());
+
+    ASSERT_TRUE(StepUntil([&] { return !turnNext.empty(); }));
+    EXPECT_EQ(Im().DiceValue(), 6);
+    // Not the user's seat: its choice is the server's, and the token went where the server said.
+    EXPECT_TRUE(chosen.empty());
+    EXPECT_FALSE(token->isMoving());
+    EXPECT_EQ(token->OnCell(), Im().GetClientCell(start, token));
+    EXPECT_NE(token->OnCell(), token->SpawnCell());
+    ASSERT_EQ(turnNext.size(), 1u);
+    EXPECT_EQ(turnNext[0].byPlayerOrder, 0);
+    EXPECT_EQ(turnNext[0].iCheckCode, 4242);
+    EXPECT_TRUE(Queue().eventQueue.empty());
+}
+
+TEST_F(OnlineScene, ATimeOutRollIsTheServersAndShownOnlyAfterItsPause) {
+    StartMatch();
+    Feed(Ready(1));
+    Step(0.1f);
+    EXPECT_EQ(Im().TurnPlayer(), PlayerController::Get().Me());
+    const int before = Im().DiceValue();
+    Feed(Rolled(1, 4, true));
+    Step(0.1f);
+    EXPECT_NE(IngameUIHandler::Get()->hintLabel->Text().find("server rolls"), std::string::npos)
+        << IngameUIHandler::Get()->hintLabel->Text();
+    EXPECT_EQ(Im().DiceValue(), before);
+    EXPECT_TRUE(Queue().isLock);
+    Step(Queue().waitDiceRollingSec);
+    EXPECT_EQ(Im().DiceValue(), 4);
+    // The user's own tap asked for nothing: the roll was the server's.
+    EXPECT_EQ(Count(C2S::CS_GAME_DICE_ROLL), 0);
+}
+
+TEST_F(OnlineScene, TheOnlyListedTokenIsSentOnItsOwnAndTwoWaitForATap) {
+    StartMatch();
+    Feed(Ready(1));
+    Feed(Rolled(1, 6));
+    ASSERT_TRUE(StepUntil([&] { return !Queue().isLock && Queue().eventQueue.empty(); }));
+    Feed(Offer(1, {23}));
+    Step(0.1f);
+    EXPECT_EQ(chosen, std::vector<int>{23});
+    for (MarkerCom* m : PlayerController::Get().Me()->markerList) EXPECT_FALSE(m->EnableSelect());
+
+    // With a token out on the board the user picks: two listed wait for a tap.
+    chosen.clear();
+    MarkerCom* out = Im().GetClientMarker(21);
+    ASSERT_NE(out, nullptr);
+    out->SetOnCell(Im().GetClientCell(StartCellCode(*out), out));
+    ASSERT_TRUE(out->isMovable());
+    Feed(Offer(1, {21, 24}));
+    Step(0.5f);
+    EXPECT_TRUE(chosen.empty());
+    EXPECT_TRUE(out->EnableSelect());
+    EXPECT_FALSE(Im().GetClientMarker(22)->EnableSelect());
+    out->OnClick();
+    EXPECT_EQ(chosen, std::vector<int>{21});
+}
+
+TEST_F(OnlineScene, InATwoSeatMatchTheHostsEventsReachTheHostsSeatNotAnEmptyOne) {
+    StartMatch({8, Me});
+    Feed(Ready(0));
+    Feed(Rolled(0, 3));
+    ASSERT_TRUE(StepUntil([&] { return Queue().eventQueue.empty() && !Queue().isLock; }));
+    ASSERT_NE(Im().TurnPlayer(), nullptr);
+    EXPECT_EQ(Im().TurnPlayer()->userId, 8);
+    SC_GAME_PLAYER_FINISH finish;
+    finish.byPlayerOrder = 0;
+    finish.byRankOrder = 1;
+    Feed(finish);
+    Step(0.1f);
+    const Player* host = nullptr;
+    for (const auto& p : PlayerController::Get().playerList)
+        if (p->userId == 8) host = p.get();
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(host->finishData);
+    EXPECT_EQ(host->finishData->byRankOrder, 1);
+}
+
+// --- the room popups ----------------------------------------------------------------------------
+
+TEST_F(OnlineScene, TheStakeStopsAtTheTablesEnds) {
+    UIPopupHandler::Get()->OpenPopup(POPUP_TYPE::FRIENDGAME_STEP_01);
+    rt::Test::StepFrames(*runtime, 2);
+    const std::string minus = "UIPopup_FriendGameStep01/Card/PanelCreate/BtnMinus";
+    const std::string plus = "UIPopup_FriendGameStep01/Card/PanelCreate/BtnPlus";
+    while (Shown(minus)) ASSERT_TRUE(rt::Test::Click(*runtime, minus));
+    EXPECT_EQ(RoomManager::Get().GetBetMoneyInfo().Index, 0);
+    EXPECT_TRUE(Shown(plus));
+    int steps = 0;
+    while (Shown(plus) && steps < 50) {
+        ASSERT_TRUE(rt::Test::Click(*runtime, plus));
+        ++steps;
+        EXPECT_TRUE(Shown(minus));
+    }
+    EXPECT_EQ(steps, 11);
+    EXPECT_EQ(RoomManager::Get().GetBetMoneyInfo().Index, 11);
+    EXPECT_EQ(RoomManager::Get().GetBetMoneyInfo().BetMoney, 1'000'000);
+}
+
+TEST_F(OnlineScene, TheWaitingRoomsBackButtonLastsItsFirstThreeSeconds) {
+    UIPopupHandler::Get()->OpenPopup(POPUP_TYPE::MATCHING_MULTIPLAYER);
+    const std::string back = "UIPopup_Matching_MultiPlayer/Card/BtnBack";
+    Step(2.8f);
+    EXPECT_TRUE(Shown(back));
+    Step(0.4f);
+    EXPECT_FALSE(Shown(back));
+    // Opened again, the user may leave again.
+    UIPopupHandler::Get()->ClosePopup(POPUP_TYPE::MATCHING_MULTIPLAYER);
+    UIPopupHandler::Get()->OpenPopup(POPUP_TYPE::MATCHING_MULTIPLAYER);
+    Step(0.1f);
+    EXPECT_TRUE(Shown(back));
+    ASSERT_TRUE(rt::Test::Click(*runtime, back));
+    EXPECT_EQ(Count(C2S::CS_ROOM_EXIT_REQ), 1);
+}
+
+TEST_F(OnlineScene, PlayIsTheHostsOnlyOnceSomeoneJoined) {
+    const std::string play = "UIPopup_FriendGameStep02/Card/BtnPlay";
+    Feed(Room({Me}));
+    UIPopupHandler::Get()->OpenPopup(POPUP_TYPE::FRIENDGAME_STEP_02);
+    Step(0.1f);
+    EXPECT_FALSE(Shown(play));
+    Feed(Room({Me, 8}));
+    Step(0.1f);
+    EXPECT_TRUE(Shown(play));
+    ASSERT_TRUE(rt::Test::Click(*runtime, play));
+    EXPECT_EQ(Count(C2S::CS_ROOM_GAME_START_REQ), 1);
+    // A guest never starts, with or without company.
+    Feed(Room({8, Me}));
+    Step(0.1f);
+    EXPECT_FALSE(Shown(play));
+    Feed(Room({8, Me, 9}));
+    Step(0.1f);
+    EXPECT_FALSE(Shown(play));
+    EXPECT_FALSE(Shown("UIPopup_FriendGameStep02/Card/Other_2/BtnInvite"));
+    EXPECT_TRUE(Shown("UIPopup_FriendGameStep02/Card/Other_3/BtnInvite"));
+}
+
+}  // namespace
