@@ -30,15 +30,25 @@ function(dorvani_folder_library name)
   endif()
 endfunction()
 
-# dorvani_folder_tests(NAME LIBS...): one GoogleTest program of every .cpp below tests/NAME.
+# dorvani_folder_tests(NAME [SERIAL PATTERN] LIBS...): one GoogleTest program of every .cpp below
+# tests/NAME. Tests matching the gtest PATTERN run one at a time: they play against real servers
+# on the wall clock, and a crowded machine must not starve them.
 function(dorvani_folder_tests name)
+  cmake_parse_arguments(ARG "" "SERIAL" "" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
   if(NOT srcs)
     return()
   endif()
   add_executable(${name}_tests ${srcs})
   target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${name}_tests PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                       PROPERTIES ENVIRONMENT "DORVANI_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets")
+  target_link_libraries(${name}_tests PRIVATE ${ARG_UNPARSED_ARGUMENTS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set(env "DORVANI_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets")
+  if(ARG_SERIAL)
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_FILTER "-${ARG_SERIAL}"
+                         PROPERTIES ENVIRONMENT "${env}")
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_FILTER "${ARG_SERIAL}"
+                         PROPERTIES ENVIRONMENT "${env}" RUN_SERIAL TRUE)
+  else()
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${env}")
+  endif()
 endfunction()
