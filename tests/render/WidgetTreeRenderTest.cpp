@@ -207,7 +207,14 @@ TEST_P(WindowedWidgetTree, AWheelOfTurnedLabelsTurningEveryFrameIsDrawn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, WindowedWidgetTree, testing::Values(false, true),
+// The GL driver of the offscreen display is not built for the sanitizers, which stop on its own
+// allocations; under them only the software renderer is tried.
+#if defined(__SANITIZE_ADDRESS__)
+const auto kRenderers = testing::Values(false);
+#else
+const auto kRenderers = testing::Values(false, true);
+#endif
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowedWidgetTree, kRenderers,
                          [](const auto& info) { return info.param ? "Accelerated" : "Software"; });
 
 }  // namespace
