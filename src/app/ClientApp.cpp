@@ -2,6 +2,7 @@
 
 #include "app/ApplicationManager.h"
 #include "app/PlatformSetup.h"
+#include "app/PlayLog.h"
 #include "app/PopupNetworkUI.h"
 #include "lobby/ClientScenes.h"
 #include "lobby/LobbyStartOptions.h"
@@ -50,5 +51,10 @@ void PrepareClient(rt::Runtime& runtime, const ClientOptions& options) {
     if (!options.openPopup.empty())
         if (auto type = EnumUtil::Parse<POPUP_TYPE>(options.openPopup))
             LobbyStartOptions::Get().openPopup = *type;
+    if (options.logPlay) {
+        rt::GameObject* log = runtime.CreateObject("PlayLog");
+        runtime.DontDestroyOnLoad(log);
+        log->AddComponent<PlayLog>();
+    }
     runtime.LoadScene("Scene_Init");
 }

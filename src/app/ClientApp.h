@@ -35,6 +35,8 @@ struct ClientOptions {
     int wins = 0;               // with show: the local user's win counts
     // Development: the popup (a POPUP_TYPE name) to open once the lobby is reached.
     std::string openPopup;
+    // Development: print what the user can act on (PlayLog) for scripts driving the window.
+    bool logPlay = false;
 
     bool paced = false;                             // counted frames follow the clock
     std::optional<std::pair<int, int>> windowSize;  // the window's first size; none: the default

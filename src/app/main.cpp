@@ -119,6 +119,9 @@ int main(int argc, char** argv) {
         ->check([](const std::string& name) {
             return EnumUtil::Parse<POPUP_TYPE>(name) ? std::string() : "not a popup name";
         });
+    bool logPlay = false;
+    cli.add_flag("--log-play", logPlay,
+                 "Development: print the screen, the user's die or tokens to tap and the ranking on stdout");
     CLI11_PARSE(cli, argc, argv);
 
     base::SetLogLevel(logLevel);
@@ -151,6 +154,7 @@ int main(int argc, char** argv) {
         client.show = show;
         client.wins = wins;
         client.openPopup = openPopup;
+        client.logPlay = logPlay;
 
         client.windowSize = ParseWindowSize(windowSize);
         client.paced = paced;
