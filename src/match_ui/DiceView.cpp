@@ -31,9 +31,9 @@ bool DiceView::TapInvited() const {
     const IngameManager& im = IngameManager::Get();
     const Player* turn = im.TurnPlayer();
     if (!turn || !turn->isRollable() || turn->isAI) return false;
-    if (im.GetRoomInfo() && im.GetRoomInfo()->type == IngameVariables::GameType::AI &&
-        turn->userId != im.MyUserId())
-        return false;
+    // Only a match shared on this device lets a tap roll for a seat other than the user's.
+    const auto* room = im.GetRoomInfo();
+    if (room && room->type != IngameVariables::GameType::Local && turn->userId != im.MyUserId()) return false;
     return true;
 }
 

@@ -225,7 +225,8 @@ std::string IngameUIHandler::HintText() const {
     const bool mine = CurrentType() != GameType::Local && turn->userId == im.MyUserId() && !turn->isAI;
     std::string text = mine ? ui::Txt("Ingame_YourTurn", "Your turn!")
                             : StringUtil::Format(ui::Txt("Ingame_TurnOf", "{0}'s turn"), HintName(*turn));
-    if (turn->isAI) return text;
+    // Another person's seat online is played on their own screen: nothing here to tap.
+    if (turn->isAI || (!mine && CurrentType() != GameType::Local)) return text;
     if (turn->isRollable())
         text += "  " + ui::Txt("Ingame_Roll", "Tap the die to roll.");
     else if (turn->isMovable())
