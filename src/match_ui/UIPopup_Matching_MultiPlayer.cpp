@@ -1,13 +1,32 @@
 #include "match_ui/UIPopup_Matching_MultiPlayer.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "match_ui/RoomManager.h"
 #include "network/Channel_Sender.h"
+#include "shell/OptionManager.h"
 #include "shell/StringUtil.h"
 #include "shell/Util.h"
 #include "ui/PopupLayer.h"
 #include "ui/UIPopupHandler.h"
+
+namespace {
+
+// A switch beside the back button; returns its mute mark (a dim and a slash over the caption).
+rt::GameObject* SoundSwitch(rt::GameObject* card, const std::string& name, const std::string& caption,
+                            float x, std::function<void()> onClick) {
+    rt::Button* b =
+        ui::MakeButton(card, name, caption, x, 230, 130, 64, std::move(onClick), ui::ButtonStyle::Secondary);
+    if (rt::Label* label = ui::ButtonLabel(b)) label->SetFontSize(ui::text::Small);
+    rt::GameObject* mute = ui::Node(&b->GetGameObject(), "Mute", 0, 0, 130, 64);
+    ui::Box(mute, "Dim", ui::sprite::Button, 0, 0, 130, 64, rt::Color{0.55f, 0.58f, 0.65f, 0.6f});
+    ui::Box(mute, "Slash", "Rect", 0, 0, 6, 70, ui::color::Danger)->GetGameObject().SetLocalRotation(60);
+    return mute;
+}
+
+}  // namespace
 
 UIPopup_Matching_MultiPlayer* UIPopup_Matching_MultiPlayer::Create(PopupLayer& layer) {
     ui::PopupFrame frame =
@@ -16,7 +35,7 @@ UIPopup_Matching_MultiPlayer* UIPopup_Matching_MultiPlayer::Create(PopupLayer& l
     auto* popup = frame.root->AddComponent<UIPopup_Matching_MultiPlayer>();
     rt::GameObject* card = frame.card;
     popup->m_entryAmount =
-        ui::Text(card, "EntryAmount", "", 0, -290, 560, 40, ui::text::Body, ui::color::Navy);
+        ui::Text(card, "EntryAmount", "", 0, -268, 560, 40, ui::text::Body, ui::color::Navy);
     popup->m_myPlayer = RoomPlayerSlot::Build(card, "MyPlayer", -140, -170);
     // Two seats: one other slot facing the user; four seats: three.
     popup->m_otherPlayerList_2.push_back(RoomPlayerSlot::Build(card, "Other2_1", 140, -170));
@@ -32,6 +51,10 @@ UIPopup_Matching_MultiPlayer* UIPopup_Matching_MultiPlayer::Create(PopupLayer& l
     popup->m_backBar =
         ui::Node(card, "BackBar", 0, 290, 260, 10)->AddComponent<rt::ProgressBar>("Bar", "Bar");
     popup->m_backBar->SetForegroundColor(ui::color::Primary);
+    popup->m_muteBGMIcon = SoundSwitch(card, "BtnMusic", ui::Txt("Multi_Music", "Music"), -235,
+                                       [popup] { popup->OnClick_Mute_BackMusic(); });
+    popup->m_muteEffectSoundIcon = SoundSwitch(card, "BtnEffects", ui::Txt("Multi_Effects", "Effects"), 235,
+                                               [popup] { popup->OnClick_Mute_EffectSound(); });
     frame.root->SetActive(false);
     layer.popups->AddPopup(popup);
     return popup;
@@ -47,6 +70,9 @@ void UIPopup_Matching_MultiPlayer::OnOpenPopup(OnCloseCallback closeCallback) {
     for (RoomPlayerSlot& s : m_otherPlayerList_2) s.Clear();
     for (RoomPlayerSlot& s : m_otherPlayerList_4) s.Clear();
     m_myPlayer.Set(room.m_myInfo);
+    OptionManager* options = OptionManager::Get();
+    Util::SetActiveObject(m_muteBGMIcon, options && !options->GetBGMSoundOption());
+    Util::SetActiveObject(m_muteEffectSoundIcon, options && !options->GetEffectSoundOption());
     m_waitSec = 0;
     m_entryAmount->SetText(
         StringUtil::Format(ui::Txt("Multi_0042", "Entry {0}"), ui::Money(room.GetBetMoneyInfo().BetMoney)));
@@ -74,6 +100,22 @@ void UIPopup_Matching_MultiPlayer::Update() {
     if (!room.m_playersDirty) return;
     room.m_playersDirty = false;
     RoomPlayerSlot::Redraw(OtherSlots(), room.m_lstPlayers, room.m_myInfo.iUid);
+}
+
+void UIPopup_Matching_MultiPlayer::OnClick_Mute_BackMusic() {
+    OptionManager* options = OptionManager::Get();
+    if (!options) return;
+    const bool on = options->GetBGMSoundOption();
+    options->SetBGMSoundOption(!on);
+    Util::SetActiveObject(m_muteBGMIcon, on);
+}
+
+void UIPopup_Matching_MultiPlayer::OnClick_Mute_EffectSound() {
+    OptionManager* options = OptionManager::Get();
+    if (!options) return;
+    const bool on = options->GetEffectSoundOption();
+    options->SetEffectSoundOption(!on);
+    Util::SetActiveObject(m_muteEffectSoundIcon, on);
 }
 
 void UIPopup_Matching_MultiPlayer::OnClick_Back() {

@@ -1,6 +1,7 @@
 #pragma once
 // The waiting room of an online match: who has joined, how long the user has waited, and a
-// back button for the first three seconds. The server starts the match.
+// back button for the first three seconds, and the music and effect switches. The server starts
+// the match.
 #include <vector>
 
 #include "match_ui/RoomPlayerSlot.h"
@@ -19,6 +20,9 @@ public:
     rt::Label* m_entryAmount = nullptr;
     rt::GameObject* m_btnBack = nullptr;
     rt::ProgressBar* m_backBar = nullptr;
+    // Shown while the option is off.
+    rt::GameObject* m_muteBGMIcon = nullptr;
+    rt::GameObject* m_muteEffectSoundIcon = nullptr;
     float m_waitSec = 0;
 
     static UIPopup_Matching_MultiPlayer* Create(PopupLayer& layer);
@@ -26,6 +30,8 @@ public:
     bool EnableCloseWithBackButton() override { return false; }
     void OnOpenPopup(OnCloseCallback closeCallback) override;
     void OnClick_Back();
+    void OnClick_Mute_BackMusic();
+    void OnClick_Mute_EffectSound();
     std::vector<RoomPlayerSlot>& OtherSlots();
 
 protected:
