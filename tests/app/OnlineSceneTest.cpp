@@ -1,16 +1,21 @@
 // The online match driver and the room popups with no server: the server's messages are handed to
 // the receiver as the connection would, and the requests the client sends are heard as they leave.
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "../server/ServerProcess.h"
 #include "app/ClientApp.h"
+#include "app/PlayLog.h"
 #include "engine/BoardArea.h"
 #include "engine/BoardManager.h"
+#include "engine/DiceCom.h"
 #include "engine/IngameManager.h"
 #include "engine/IngamePacketManager.h"
 #include "engine/MarkerCom.h"
 #include "engine/Player.h"
 #include "engine/PlayerController.h"
+#include "match_ui/DiceView.h"
 #include "match_ui/IngameUIHandler.h"
 #include "match_ui/RoomManager.h"
 #include "network/Channel_Receiver.h"
@@ -19,6 +24,7 @@
 #include "protocol/RoomMessages.h"
 #include "runtime/Test.h"
 #include "shell/MainUserDataInfo.h"
+#include "shell/OptionManager.h"
 #include "shell/SceneControlManager.h"
 #include "ui/UIPopupHandler.h"
 
@@ -249,6 +255,68 @@ TEST_F(OnlineScene, InATwoSeatMatchTheHostsEventsReachTheHostsSeatNotAnEmptyOne)
     EXPECT_EQ(host->finishData->byRankOrder, 1);
 }
 
+// Whose roll it is decides whether this screen invites a tap: another person's die is rolled on
+// their own screen, so here it neither glows nor asks to be tapped.
+struct RollInviteCase {
+    int order;
+    bool invited;
+};
+class OnlineRollInvite : public OnlineScene, public testing::WithParamInterface<RollInviteCase> {};
+
+TEST_P(OnlineRollInvite, OnlyTheUsersOwnRollAsksForATap) {
+    StartMatch();
+    Feed(Ready(GetParam().order));
+    Step(0.1f);
+    ASSERT_EQ(Im().TurnPlayer(), &Seat(GetParam().order));
+    ASSERT_TRUE(Im().TurnPlayer()->isRollable());
+    IngameUIHandler& screen = *IngameUIHandler::Get();
+    EXPECT_EQ(screen.diceUI->GetComponent<DiceView>()->TapInvited(), GetParam().invited);
+    const std::string hint = screen.hintLabel->Text();
+    EXPECT_EQ(hint.find("Tap the die") != std::string::npos, GetParam().invited) << hint;
+    if (!GetParam().invited) {
+        EXPECT_NE(hint.find("P8"), std::string::npos) << hint;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seats, OnlineRollInvite,
+                         testing::Values(RollInviteCase{1, true},     // the user's seat
+                                         RollInviteCase{0, false}));  // another person's
+
+// The places --log-play prints are where a pointer must go: a tap there rolls the user's die and
+// chooses the listed token, as scripts driving the window rely on.
+TEST_F(OnlineScene, ThePlayLogsPointsAreTheDieAndTheListedTokens) {
+    StartMatch();
+    auto tapAt = [&](std::istringstream& fields) {
+        float x = 0, y = 0;
+        fields >> x >> y;
+        runtime->GetInput().Click(x, y);
+        runtime->Step(rt::Test::Dt);
+    };
+    Feed(Ready(1));
+    Step(0.1f);
+    std::istringstream roll(PlayLog::TurnLine());
+    std::string word, what;
+    roll >> word >> what;
+    ASSERT_EQ(what, "roll") << roll.str();
+    tapAt(roll);
+    EXPECT_EQ(Count(C2S::CS_GAME_DICE_ROLL), 1);
+
+    Feed(Rolled(1, 6));
+    ASSERT_TRUE(StepUntil([&] { return !Queue().isLock && Queue().eventQueue.empty(); }));
+    MarkerCom* out = Im().GetClientMarker(21);
+    ASSERT_NE(out, nullptr);
+    out->SetOnCell(Im().GetClientCell(StartCellCode(*out), out));
+    Feed(Offer(1, {21, 24}));
+    Step(0.5f);
+    std::istringstream choice(PlayLog::TurnLine());
+    choice >> word >> what;
+    ASSERT_EQ(what, "choose") << choice.str();
+    tapAt(choice);
+    ASSERT_EQ(chosen.size(), 1u) << choice.str();
+    EXPECT_TRUE(chosen[0] == 21 || chosen[0] == 24) << chosen[0];
+    EXPECT_EQ(PlayLog::TurnLine().rfind("turn choose", 0), std::string::npos);
+}
+
 // --- the room popups ----------------------------------------------------------------------------
 
 TEST_F(OnlineScene, TheStakeStopsAtTheTablesEnds) {
@@ -284,6 +352,32 @@ TEST_F(OnlineScene, TheWaitingRoomsBackButtonLastsItsFirstThreeSeconds) {
     EXPECT_TRUE(Shown(back));
     ASSERT_TRUE(rt::Test::Click(*runtime, back));
     EXPECT_EQ(Count(C2S::CS_ROOM_EXIT_REQ), 1);
+}
+
+// The switches show the stored options and change them, and the next waiting room shows the change.
+TEST_F(OnlineScene, TheWaitingRoomsSwitchesTurnMusicAndEffectsOffAndOn) {
+    OptionManager& options = *OptionManager::Get();
+    options.SetBGMSoundOption(true);
+    options.SetEffectSoundOption(false);
+    UIPopupHandler::Get()->OpenPopup(POPUP_TYPE::MATCHING_MULTIPLAYER);
+    Step(0.1f);
+    const std::string card = "UIPopup_Matching_MultiPlayer/Card/";
+    EXPECT_FALSE(Shown(card + "BtnMusic/Mute"));
+    EXPECT_TRUE(Shown(card + "BtnEffects/Mute"));
+
+    ASSERT_TRUE(rt::Test::Click(*runtime, card + "BtnMusic"));
+    ASSERT_TRUE(rt::Test::Click(*runtime, card + "BtnEffects"));
+    EXPECT_FALSE(options.GetBGMSoundOption());
+    EXPECT_TRUE(options.GetEffectSoundOption());
+    EXPECT_TRUE(Shown(card + "BtnMusic/Mute"));
+    EXPECT_FALSE(Shown(card + "BtnEffects/Mute"));
+
+    UIPopupHandler::Get()->ClosePopup(POPUP_TYPE::MATCHING_MULTIPLAYER);
+    options.SetEffectSoundOption(false);
+    UIPopupHandler::Get()->OpenPopup(POPUP_TYPE::MATCHING_MULTIPLAYER);
+    Step(0.1f);
+    EXPECT_TRUE(Shown(card + "BtnMusic/Mute"));
+    EXPECT_TRUE(Shown(card + "BtnEffects/Mute"));
 }
 
 TEST_F(OnlineScene, PlayIsTheHostsOnlyOnceSomeoneJoined) {
