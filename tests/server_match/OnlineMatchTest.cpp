@@ -164,6 +164,28 @@ TEST(OnlineMatch, TheClientsOwnTimeOutRollCostsAPointToo) {
     EXPECT_EQ(dice[0].isServerProc, 1);
 }
 
+// Each person's client hears its coins after its prize is paid, so the lobby it returns to shows them.
+TEST(OnlineMatch, EveryPersonHearsTheirCoinsAfterTheirFinish) {
+    SeededRandom random(5);
+    MemoryBank bank;
+    bank.balances[1] = {1000, 3};
+    bank.balances[2] = {1000, 4};
+    OnlineMatch match(Config(GameMode::CLASSIC, Rewards({{1, 190}})), People(2), random, bank, 0);
+    Harness h(match, 0);
+    h.LoadAll();
+    h.Run();
+    ASSERT_TRUE(match.Over());
+    const auto fin = Sent<SC_GAME_PLAYER_FINISH>(h.log);
+    ASSERT_EQ(fin.size(), 2u);
+    for (const SC_GAME_PLAYER_FINISH& f : fin) {
+        const int uid = f.byPlayerOrder + 1;
+        const auto money = Sent<SC_USER_MONEY_INFO>(h.log, f.byPlayerOrder);
+        ASSERT_EQ(money.size(), 1u) << uid;
+        EXPECT_EQ(money[0].iGameMoney, 1000 + (f.byRankOrder == 1 ? 190 : 0)) << uid;
+        EXPECT_EQ(money[0].iCash, uid + 2);
+    }
+}
+
 TEST(OnlineMatch, ASeatOutOfWaitPointsGivesUpAndTheOtherWins) {
     SeededRandom random(9);
     MemoryBank bank;

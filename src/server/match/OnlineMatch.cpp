@@ -572,6 +572,7 @@ void OnlineMatch::PayFinish(int seat, int rank) {
     msg.iRewardGameMoney = prize;
     msg.iRewardExp = exp;
     msg.sLevel = s.player.level;
+    std::optional<Balance> balance;
     if (!s.player.bot) {
         if (const auto totals = m_bank.PayResult(
                 {.uid = s.player.uid, .rank = rank, .prize = prize, .exp = exp, .win = rank == 1})) {
@@ -582,9 +583,16 @@ void OnlineMatch::PayFinish(int seat, int rank) {
             msg.iWinCount = totals->winCount;
             msg.iLoseCount = totals->loseCount;
             msg.iScore = totals->score;
+            balance = totals->balance;
         }
     }
     m_outbox.push_back({EverySeat, msg});
+    // The prize is in the account now: the person's screen, and the lobby it returns to, show it.
+    if (balance)
+        m_outbox.push_back({seat, Make<SC_USER_MONEY_INFO>([&](SC_USER_MONEY_INFO& r) {
+                                r.iGameMoney = balance->coins;
+                                r.iCash = balance->crystals;
+                            })});
 }
 
 void OnlineMatch::EndMatch() {
