@@ -2,6 +2,7 @@
 
 #include "lobby/LoginState.h"
 #include "lobby/Scene_Login.h"
+#include "match_ui/IngameUIHandler.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "match_ui/RoomManager.h"
 #include "network/Channel_Receiver.h"
@@ -225,6 +226,10 @@ void UserMessageHandler::HandlePacket(const SC_GAME_PLAYER_FINISH& pkt) {
     if (m_seat.myPlayerOrder < 0 || pkt.byPlayerOrder != m_seat.myPlayerOrder) return;
     MainUserDataInfo* user = MainUserDataInfo::Get();
     if (!user) return;
+    // A new level is shown with the result, before the model takes it.
+    if (pkt.sLevel != user->m_level)
+        if (IngameUIHandler* screen = IngameUIHandler::Get())
+            screen->SetLevelUpData(pkt.sLevel, pkt.iRewardExp);
     user->m_level = pkt.sLevel;
     user->m_basicInfo.iLevel = pkt.sLevel;
     user->m_exp = pkt.iExp;

@@ -317,6 +317,35 @@ TEST_F(OnlineScene, ThePlayLogsPointsAreTheDieAndTheListedTokens) {
     EXPECT_EQ(PlayLog::TurnLine().rfind("turn choose", 0), std::string::npos);
 }
 
+// The user's own finish with a new level shows the level-up panel over the ranking; the same
+// level shows the ranking alone.
+struct LevelCase {
+    int level;
+    bool panel;
+};
+class OnlineLevelUp : public OnlineScene, public testing::WithParamInterface<LevelCase> {};
+
+TEST_P(OnlineLevelUp, ShowsWithTheRankingOnlyForANewLevel) {
+    MainUserDataInfo::Get()->m_level = 1;
+    StartMatch({8, Me});
+    SC_GAME_PLAYER_FINISH finish;
+    finish.byPlayerOrder = 1;
+    finish.byRankOrder = 1;
+    finish.iRewardExp = 100;
+    finish.sLevel = std::int16_t(GetParam().level);
+    Feed(finish);
+    Feed(SC_GAME_OVER{});
+    ASSERT_TRUE(StepUntil([] { return IngameUIHandler::Get()->MatchOver(); }));
+    Step(0.5f);
+    EXPECT_TRUE(Shown("GameTotalResultUI"));
+    EXPECT_EQ(Shown("UIPopup_LevelUp"), GetParam().panel);
+    EXPECT_EQ(MainUserDataInfo::Get()->m_level, GetParam().level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, OnlineLevelUp,
+                         testing::Values(LevelCase{2, true},     // one level up
+                                         LevelCase{1, false}));  // the same level
+
 // --- the room popups ----------------------------------------------------------------------------
 
 TEST_F(OnlineScene, TheStakeStopsAtTheTablesEnds) {
