@@ -14,6 +14,7 @@
 #include "match_ui/OnlinePlayerUI.h"
 #include "runtime/GameObject.h"
 #include "runtime/Runtime.h"
+#include "shell/MainUserDataInfo.h"
 #include "ui/UIComMessageBox.h"
 #include "ui/UIHandler_MsgBox.h"
 #include "ui/UIPopupHandler.h"
@@ -115,6 +116,8 @@ void PlayLog::Update() {
     Print(m_screen, ScreenLine(GetRuntime()));
     Print(m_turn, TurnLine());
     Print(m_chatButton, ChatButtonLine());
+    if (const MainUserDataInfo* user = MainUserDataInfo::Get(); user && user->m_basicInfo.iUid != 0)
+        Print(m_coins, "coins " + std::to_string(user->m_basicInfo.iGameMoney));
     const std::string ranking = RankingLine();
     if (ranking.empty()) m_ranking.clear();
     Print(m_ranking, ranking);

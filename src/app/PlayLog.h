@@ -1,7 +1,8 @@
 #pragma once
-// Development: one line on stdout each time what a person could act on changes (the scene and
-// its open popups, the user's die or tokens to tap with their place in design units, a chat
-// balloon, the final ranking), so a script driving the window knows where and when to click.
+// Development: one line on stdout each time what a person could act on or check changes (the
+// scene and its open popups, the user's die or tokens to tap with their place in design units, a
+// chat balloon, a capture, the user's coins, the final ranking), so a script driving the window
+// knows where and when to click and what came of it.
 //
 //     screen Scene_Lobby UIPopup_DailyBonus
 //     turn roll 612 905
@@ -9,6 +10,7 @@
 //     turn other 2
 //     chatbutton 95 1010
 //     capture 2 1
+//     coins 5950
 //     ranking 0=2 1=1
 #include <map>
 #include <string>
@@ -36,6 +38,6 @@ protected:
 private:
     void Print(std::string& last, const std::string& line);
 
-    std::string m_screen, m_turn, m_chatButton, m_ranking;
+    std::string m_screen, m_turn, m_chatButton, m_ranking, m_coins;
     std::map<int, bool> m_balloons;  // sender uid -> shown
 };
