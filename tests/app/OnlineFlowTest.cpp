@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../server/ServerProcess.h"
+#include "ClientFixture.h"
 #include "app/ClientApp.h"
 #include "engine/IngameManager.h"
 #include "engine/MarkerCom.h"
@@ -122,11 +122,7 @@ protected:
         c.inMatch = c.autoAsked = c.chatSent = c.over = false;
         c.lastTurn = {nullptr, -1};
         c.runtime = std::make_unique<rt::Runtime>(rt::MakeDesktopServices(c.dir.path));
-        ClientOptions options;
-        options.cdnUrl = "http://127.0.0.1:" + std::to_string(server->httpPort);
-        options.serverType = SERVERTYPE::Live;
-        options.channelPort = server->channelPort;
-        PrepareClient(*c.runtime, options);
+        PrepareClient(*c.runtime, clienttest::ServerOptions(*server));
         rt::GameObject* node = c.runtime->CreateObject("Probe");
         c.runtime->DontDestroyOnLoad(node);
         c.probe = node->AddComponent<Probe>();
@@ -154,14 +150,10 @@ protected:
     void Register(Client& c, const std::string& id, const std::string& nickname) {
         rt::Runtime& r = *c.runtime;
         ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(r, "UIScene_Login/LoginPC"); }));
-        ASSERT_TRUE(rt::Test::Type(r, "UIScene_Login/LoginPC/InputID/Field", id));
-        ASSERT_TRUE(rt::Test::Click(r, "UIScene_Login/LoginPC/BtnLoginPC"));
+        ASSERT_NO_FATAL_FAILURE(clienttest::TypeDesktopId(r, id));
         ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(r, "UIPopup_SetProfile/Card/InputNickname"); }));
         StepAll([] { return false; }, 0.5f);
-        ASSERT_TRUE(rt::Test::Type(r, "UIPopup_SetProfile/Card/InputNickname/Field", nickname));
-        ASSERT_TRUE(rt::Test::Click(r, "UIPopup_SetProfile/Card/BtnCountry"));
-        ASSERT_TRUE(rt::Test::Click(r, "UIPopup_SetProfile/Card/CountryPanel/CountrySlot_2"));
-        ASSERT_TRUE(rt::Test::Click(r, "UIPopup_SetProfile/Card/BtnContinue"));
+        ASSERT_NO_FATAL_FAILURE(clienttest::FillProfile(r, nickname));
         ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(r, "UIScene_Lobby"); })) << server->Log();
         // A new account's first lobby offers the day's bonus: take it (it comes back once to offer
         // the doubling video).
@@ -179,8 +171,7 @@ protected:
         ASSERT_TRUE(
             StepAll([&] { return c.inMatch || rt::Test::IsShown(r, "UIScene_Login/LoginPC"); }, 60.f));
         if (c.inMatch) return;
-        ASSERT_TRUE(rt::Test::Type(r, "UIScene_Login/LoginPC/InputID/Field", id));
-        ASSERT_TRUE(rt::Test::Click(r, "UIScene_Login/LoginPC/BtnLoginPC"));
+        clienttest::TypeDesktopId(r, id);
     }
 
     void AskForAFourSeatRoom(Client& c) {
