@@ -164,6 +164,16 @@ protected:
         StepAll([] { return false; }, 0.3f);
     }
 
+    // Alice and Bob, two new accounts ("<prefix>-a" and "<prefix>-b") in the lobby, ready to play.
+    void AliceAndBob(const std::string& prefix) {
+        Start(a);
+        Start(b);
+        Register(a, prefix + "-a", "Alice");
+        Register(b, prefix + "-b", "Bob");
+        Play(a);
+        Play(b);
+    }
+
     // A client started again on its data folder signs in by itself with its stored id; if it
     // shows the sign-in panel instead, the user types the id, as they would.
     void SignInAgain(Client& c, const std::string& id) {
@@ -247,12 +257,7 @@ protected:
 };
 
 TEST_F(OnlineFlow, TwoClientsAndTwoBotsPlayAFourSeatMatchToTheSameRanking) {
-    Start(a);
-    Start(b);
-    Register(a, "online-a", "Alice");
-    Register(b, "online-b", "Bob");
-    Play(a);
-    Play(b);
+    AliceAndBob("online");
     for (Client* c : clients) AskForAFourSeatRoom(*c);
     ASSERT_TRUE(StepAllWall([&] { return a.inMatch && b.inMatch; }, 60.0)) << server->Log();
     ASSERT_TRUE(StepAll([&] { return a.over && b.over; }, 1500.f)) << server->Log();
@@ -269,12 +274,7 @@ TEST_F(OnlineFlow, TwoClientsAndTwoBotsPlayAFourSeatMatchToTheSameRanking) {
 // A friend game: the two become buddies through the server, the host makes a room and invites
 // the other from its buddy list, the other joins from the lobby's banner, and the host starts.
 TEST_F(OnlineFlow, BuddiesPlayAFriendGameFromAnInvitationToTheEnd) {
-    Start(a);
-    Start(b);
-    Register(a, "friend-a", "Alice");
-    Register(b, "friend-b", "Bob");
-    Play(a);
-    Play(b);
+    AliceAndBob("friend");
     ASSERT_TRUE(StepAll([&] { return a.uid != 0 && b.uid != 0; }));
     rt::Runtime& ra = *a.runtime;
     rt::Runtime& rb = *b.runtime;
@@ -337,12 +337,7 @@ protected:
     }
     // Both clients and the bot process are in one room that a server bot completes.
     void MatchWithBot(std::unique_ptr<BotProcess>& bot) {
-        Start(a);
-        Start(b);
-        Register(a, "bot-a", "Alice");
-        Register(b, "bot-b", "Bob");
-        Play(a);
-        Play(b);
+        AliceAndBob("bot");
         for (Client* c : clients) AskForAFourSeatRoom(*c);
         bot = std::make_unique<BotProcess>(server->channelPort, "bot-c", serverDir.path / "bot1.log");
         ASSERT_TRUE(StepAllWall([&] { return a.inMatch && b.inMatch; }, 60.0)) << server->Log() << bot->Log();
