@@ -11,7 +11,8 @@
 //                             and prints "saves K newest N"
 //   store_torture write-settings DIR / check-settings DIR
 //                             writes the sound switches, the language and the last guest id as the
-//                             options do, the guest id first, "acked N" once all of round N are in;
+//                             options do, the guest id first, "acked N" once all of round N are in
+//                             (a new writer writes the last round again first);
 //                             the check prints "settings N" when every key holds round N or N-1
 #include <algorithm>
 #include <cstdio>
@@ -237,7 +238,9 @@ using Keys = OptionManager::Keys;
 
 int WriteSettings(const std::filesystem::path& dir) {
     rt::EncryptedPreferences secure(dir / "secure.db", dir / "secure.key");
-    long n = GuestNumber(secure.GetString(Keys::LastLoginGuestID)).value_or(0);
+    // A round cut off is written again whole first, as the options write every key they hold.
+    const long last = GuestNumber(secure.GetString(Keys::LastLoginGuestID)).value_or(0);
+    long n = last > 0 ? last - 1 : 0;
     for (;;) {
         ++n;
         const auto v = SettingsFor(n);
