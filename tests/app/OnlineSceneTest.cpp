@@ -2,7 +2,7 @@
 // the receiver as the connection would, and the requests the client sends are heard as they leave.
 #include <gtest/gtest.h>
 
-#include "../server/ServerProcess.h"
+#include "ClientFixture.h"
 #include "app/ClientApp.h"
 #include "engine/BoardArea.h"
 #include "engine/BoardManager.h"
@@ -28,14 +28,7 @@ constexpr int Me = 7;
 
 class OnlineScene : public testing::Test {
 protected:
-    OnlineScene() {
-        runtime = std::make_unique<rt::Runtime>(rt::MakeDesktopServices(dir.path));
-        ClientOptions options;
-        options.cdnUrl = "http://127.0.0.1:9";
-        PrepareClient(*runtime, options);
-        rt::Test::StepFrames(*runtime, 2);
-        SceneControlManager::Get().ChangeScene(SCENE_TYPE::Scene_Lobby);
-        rt::Test::StepFrames(*runtime, 3);
+    OnlineScene() : runtime(clienttest::OfflineLobby(dir.path)) {
         MainUserDataInfo::Get()->m_basicInfo.iUid = Me;
         MainUserDataInfo::Get()->m_basicInfo.iGameMoney = 1'000'000;
         RoomManager::Get().m_myInfo.iUid = Me;
