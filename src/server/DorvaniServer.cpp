@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ostream>
+
 #include "server/SqliteAccountStore.h"
 
 namespace server {
@@ -70,6 +72,15 @@ bool DorvaniServer::Start(std::string& error) {
         error = "cannot open the store in " + m_settings.DataDir.string();
         return false;
     }
+    // Rooms and matches live in memory: a stake still held belongs to a match a stop cut off, and
+    // goes back to its account before anyone can connect.
+    const auto returned = store->ReturnHeldStakes();
+    if (!returned) {
+        error = "cannot return the stakes held in " + m_settings.DataDir.string();
+        return false;
+    }
+    m_returnedStakes = *returned;
+    base::Logger(CORE)->info("start: returned {} held stakes ({} coins)", returned->count, returned->coins);
     if (const auto bad = CheckMatchSettings(m_settings)) {
         error = *bad;
         return false;
@@ -97,6 +108,35 @@ bool DorvaniServer::Start(std::string& error) {
     return true;
 }
 
+int DorvaniServer::Audit(const std::filesystem::path& dataDir, std::ostream& out) {
+    const auto file = dataDir / "dorvani.sqlite";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        out << "audit: no store at " << file.string() << "\n";
+        return 2;
+    }
+    auto store = SqliteAccountStore::Open(file.string());
+    if (!store) {
+        out << "audit: cannot open " << file.string() << "\n";
+        return 2;
+    }
+    const MoneyAudit a = store->AuditMoney();
+    out << "audit of " << file.string() << ": " << a.accounts << " accounts, " << a.rows << " log rows\n";
+    out << "audit: accounts hold " << a.coins << " coins and " << a.crystals << " crystals\n";
+    out << "audit: stakes held " << a.stakesHeld << ", settled by results " << a.stakesSettled
+        << ", returned at start " << a.stakesReturned << "\n";
+    for (const auto& p : a.problems) out << "audit: " << p << "\n";
+    if (a.problemCount > static_cast<std::int64_t>(a.problems.size()))
+        out << "audit: ... and " << a.problemCount - static_cast<std::int64_t>(a.problems.size())
+            << " more\n";
+    if (a.Ok()) {
+        out << "audit: PASS\n";
+        return 0;
+    }
+    out << "audit: FAIL (" << a.problemCount << " problems)\n";
+    return 1;
+}
+
 void DorvaniServer::ScheduleRooms(std::optional<std::int64_t> deadlineMs) {
     if (deadlineMs == m_roomDeadline) return;
     m_roomDeadline = deadlineMs;
@@ -122,17 +162,18 @@ std::string DorvaniServer::ListenLine() const {
     return line;
 }
 
+void DorvaniServer::StopOnSignals() {
+    if (m_signals) return;
+    m_signals = std::make_unique<asio::signal_set>(m_io, SIGINT, SIGTERM);
+    m_signals->async_wait([this](const asio::error_code& ec, int sig) {
+        if (ec) return;
+        base::Logger(CORE)->info("signal {}: stopping", sig);
+        Stop();
+    });
+}
+
 void DorvaniServer::Run(bool stopOnSignals) {
-    asio::signal_set signals(m_io);
-    if (stopOnSignals) {
-        signals.add(SIGINT);
-        signals.add(SIGTERM);
-        signals.async_wait([this](const asio::error_code& ec, int sig) {
-            if (ec) return;
-            base::Logger(CORE)->info("signal {}: stopping", sig);
-            Stop();
-        });
-    }
+    if (stopOnSignals) StopOnSignals();
     auto guard = asio::make_work_guard(m_io);
     m_io.run();
 }

@@ -4,10 +4,12 @@
 #include <asio.hpp>
 
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "server/AccountStore.h"
 #include "server/ChannelListener.h"
 #include "server/ChannelServer.h"
 #include "server/HttpService.h"
@@ -22,6 +24,9 @@ public:
 
     // Opens the data folder and the store, reads the spin table, listens. False with the reason.
     bool Start(std::string& error);
+    // From now on SIGINT and SIGTERM stop the loop. Called before the listen line is printed, so a
+    // stop asked for as soon as the server is seen listening is never lost to the default action.
+    void StopOnSignals();
     // Runs the event loop until Stop (from any thread) or, with stopOnSignals, SIGINT/SIGTERM.
     void Run(bool stopOnSignals);
     void Stop();
@@ -31,8 +36,14 @@ public:
     // The line printed at start: where the server listens and where its data lives.
     std::string ListenLine() const;
     const ServerSettings& Settings() const { return m_settings; }
+    // The stakes of cut-off matches that Start gave back.
+    const ReturnedStakes& StakesReturnedAtStart() const { return m_returnedStakes; }
     ChannelServer& Channel() { return *m_channel; }
     asio::io_context& Io() { return m_io; }
+
+    // The money audit of the data folder's store, printed to `out`: 0 when every balance equals
+    // its log and every stake is held or settled once, 1 on a mismatch, 2 when there is no store.
+    static int Audit(const std::filesystem::path& dataDir, std::ostream& out);
 
     // The key of the identity hashes: made once per data folder, never shown.
     static bool LoadOrCreateKey(const std::filesystem::path& file, std::array<std::uint8_t, 32>& key,
@@ -45,10 +56,12 @@ private:
     ServerSettings m_settings;
     asio::io_context m_io;
     asio::steady_timer m_roomTimer{m_io};
+    std::unique_ptr<asio::signal_set> m_signals;
     std::optional<std::int64_t> m_roomDeadline;
     std::unique_ptr<ChannelServer> m_channel;
     std::unique_ptr<ChannelListener> m_listener;
     std::unique_ptr<HttpService> m_http;
+    ReturnedStakes m_returnedStakes;
 };
 
 }  // namespace server
