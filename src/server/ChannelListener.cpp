@@ -1,5 +1,7 @@
 #include "server/ChannelListener.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -127,9 +129,25 @@ bool ChannelListener::Start(const std::string& address, std::uint16_t port, std:
         return false;
     }
     m_port = m_acceptor.local_endpoint().port();
+    CapByDescriptors();
     Accept();
     Tick();
     return true;
+}
+
+void ChannelListener::CapByDescriptors() {
+    // Past the descriptors an accept fails and later peers wait unserved in the backlog; below
+    // them a connection over the limit is accepted and closed at once. The reserve is for the
+    // store, the HTTP service, the log and the accept of a refused peer.
+    constexpr rlim_t Reserve = 64;
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return;
+    const rlim_t room = files.rlim_cur > Reserve ? files.rlim_cur - Reserve : 1;
+    if (room >= static_cast<rlim_t>(m_core.Settings().MaxConnections)) return;
+    m_core.CapConnections(static_cast<int>(room));
+    base::Logger(CORE)->warn(
+        "{} descriptors allow {} connections: Limits.MaxConnections ({}) is capped there", files.rlim_cur,
+        room, m_core.Settings().MaxConnections);
 }
 
 void ChannelListener::Accept() {

@@ -34,6 +34,7 @@ public:
 private:
     friend class TcpConnection;
     void Accept();
+    void CapByDescriptors();
     void Tick();
     void Forget(const std::shared_ptr<TcpConnection>& c) { m_connections.erase(c); }
 

@@ -30,7 +30,7 @@ ServerCore::ServerCore(const ServerSettings& settings, AccountStore& store,
 ServerCore::~ServerCore() = default;
 
 Session* ServerCore::Open(const std::string& address, SessionLink& link) {
-    if (static_cast<int>(m_sessions.size()) >= m_settings.MaxConnections) {
+    if (static_cast<int>(m_sessions.size()) >= ConnectionLimit()) {
         m_log->warn("connection from {} refused: the server holds {} connections", address,
                     m_sessions.size());
         return nullptr;

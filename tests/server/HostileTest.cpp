@@ -4,6 +4,7 @@
 // that never reads, a crowd of half-open connections, and an old turn's check code replayed.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 #include <functional>
@@ -405,6 +406,34 @@ TEST_F(Hostile, HalfOpenConnectionsAreClosedWhileAnotherUserIsAnswered) {
     }
     EXPECT_EQ(closed, halfOpen.size());
     ExpectVictimUntouched("beside half-open connections");
+}
+
+// A server allowed few descriptors takes no more connections than they hold: one past them is
+// closed at once instead of waiting unserved in the backlog, and a signed-in user is answered.
+TEST_F(Hostile, ConnectionsStopShortOfTheDescriptors) {
+    rlimit mine{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &mine), 0);
+    rlimit few = mine;
+    few.rlim_cur = 160;  // the server inherits it; 64 are kept for the store, the log and HTTP
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    BootHostile();
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &mine), 0);
+    SeatVictim();
+    std::vector<int> held;
+    for (int i = 0; i < 95; ++i) {  // the victim holds the 96th place
+        const int fd = ConnectFrom(server->channelPort, "127.0.2." + std::to_string(10 + i / 8));
+        ASSERT_GE(fd, 0);
+        held.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const int past = ConnectFrom(server->channelPort, "127.0.3.1");
+    ASSERT_GE(past, 0);
+    EXPECT_TRUE(PeerClosed(past, 2000));
+    ::close(past);
+    EXPECT_FALSE(PeerClosed(held.back(), 100));
+    EXPECT_NE(server->Log().find("Limits.MaxConnections (20000) is capped"), std::string::npos);
+    for (int fd : held) ::close(fd);
+    ExpectVictimUntouched("beside a server at its descriptors");
 }
 
 // In a running match the attacker replays its first turn's check code in a later turn and rolls
