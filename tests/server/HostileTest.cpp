@@ -1,7 +1,8 @@
 // Hostile clients against a real server: every attack gets a closed connection or an error code,
 // and another user keeps its coins, crystals, profile and room, and keeps being answered. Then the
 // faults of the transport that hostile peers found: a trickle before the key exchange, a reader
-// that never reads, a crowd of half-open connections, and an old turn's check code replayed.
+// that never reads, a crowd of half-open connections, a server at its descriptors, and an old
+// turn's check code replayed in a running match.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
@@ -349,33 +350,39 @@ std::vector<std::uint8_t> LobbyEntries(const TestClient& c, int count) {
 
 // Answers queued faster than the peer reads them: past the cap the connection is dropped.
 TEST_F(Hostile, AReaderThatNeverReadsIsDroppedAtTheSendQueueCap) {
-    BootHostile(
-        {"Limits.MaxSendQueueBytes=65536", "Limits.RequestsPerSecond=100000", "Limits.RequestBurst=100000"});
+    BootHostile({"Limits.MaxSendQueueBytes=65536", "Limits.RequestsPerSecond=1000000",
+                 "Limits.RequestBurst=1000000"});
     SeatVictim();
     auto reader = std::make_unique<TestClient>(server->channelPort, 4096);
     ASSERT_TRUE(reader->KeyExchange());
     ASSERT_EQ(reader->Login(GUEST, "slow").code, 1);
     ASSERT_EQ(reader->Register(GUEST, "slow", "Slow").code, 0);
     reader->WriteRaw(LobbyEntries(*reader, 120000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Nothing is read until the server has had time to answer them all, however busy the machine.
+    bool dropped = false;
+    for (int i = 0; i < 200 && !dropped; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        dropped = server->Log().find("send queue full") != std::string::npos;
+    }
+    EXPECT_TRUE(dropped);
     EXPECT_TRUE(PeerClosed(reader->Fd(), 5000));
-    EXPECT_NE(server->Log().find("send queue full"), std::string::npos);
     ExpectVictimUntouched("beside a reader that never reads");
 }
 
 // A close whose answers cannot go out ends after the linger time; till then it holds its place.
 TEST_F(Hostile, AClosedConnectionThatNeverReadsGivesUpItsPlace) {
-    BootHostile({"Limits.MaxSendQueueBytes=100000000", "Limits.RequestsPerSecond=100000",
-                 "Limits.RequestBurst=100000", "Limits.IdleTimeoutSec=1", "Limits.CloseLingerSec=1",
+    BootHostile({"Limits.MaxSendQueueBytes=100000000", "Limits.RequestsPerSecond=1000000",
+                 "Limits.RequestBurst=1000000", "Limits.IdleTimeoutSec=1", "Limits.CloseLingerSec=1",
                  "Limits.ConnectionsPerAddress=1"});
     auto reader = std::make_unique<TestClient>(server->channelPort, 4096);
     ASSERT_TRUE(reader->KeyExchange());
     ASSERT_EQ(reader->Login(GUEST, "stuck").code, 1);
     ASSERT_EQ(reader->Register(GUEST, "stuck", "Stuck").code, 0);
     reader->WriteRaw(LobbyEntries(*reader, 120000));
-    // Idle from here: the close comes within a second or two, then the linger runs out.
+    // Idle once the server has answered them all: the close comes a second later, then the
+    // linger runs out.
     bool freed = false;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!freed && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         TestClient probe(server->channelPort);
