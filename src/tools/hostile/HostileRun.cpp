@@ -18,9 +18,10 @@ namespace hostile {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int Closed = -1000;  // the outcome of a request the server answered by closing
-constexpr int Silent = -1001;  // neither closed nor answered in time
-constexpr int Sound = -1002;   // answered as if the request were sound
+constexpr int Closed = -1000;   // the outcome of a request the server answered by closing
+constexpr int Silent = -1001;   // neither closed nor answered in time
+constexpr int Sound = -1002;    // answered as if the request were sound
+thread_local int t_family = 0;  // the family of attacks this thread runs
 
 void Sleep(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -119,6 +120,7 @@ Tally& HostileRun::NewTally(const std::string& name, bool wantClose, std::set<in
     std::lock_guard lock(m_tallyLock);
     Tally& t = m_tallies.emplace_back();
     t.name = name;
+    t.family = t_family;
     t.wantClose = wantClose;
     t.wantCodes = std::move(codes);
     t.openIsFine = openIsFine;
@@ -406,6 +408,7 @@ void HostileRun::HalfOpen() {
             onAddress = 0;
         }
         ++onAddress;
+        ++(h.trickles ? trickle : silent).tries;  // each connection opened is one try
         h.opened = RawConnection::Now();
         h.lastByte = h.opened;
         h.sent = 0;
@@ -434,13 +437,16 @@ void HostileRun::HalfOpen() {
             if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
                 if (!h.c.Drain()) {
                     // Closed: at its deadline it is right; far past it, the deadline did not hold.
-                    Record(t, now - h.opened <= deadlineMs + 3000 ? Closed : Silent);
+                    if (now - h.opened <= deadlineMs + 3000)
+                        t.Closed();
+                    else
+                        ++t.answered;
                     open(h);
                 }
                 continue;
             }
             if (now - h.opened > deadlineMs + 3000) {
-                Record(t, Silent);  // open far past the deadline
+                ++t.answered;  // open far past the deadline
                 open(h);
                 continue;
             }
@@ -643,12 +649,14 @@ bool HostileRun::Run() {
         return false;
     }
     std::vector<std::thread> attacks;
-    attacks.emplace_back([this] { HalfOpen(); });
-    attacks.emplace_back([this] { Framing(); });
-    attacks.emplace_back([this] { Refusals(); });
-    attacks.emplace_back([this] { Floods(); });
-    attacks.emplace_back([this] { SlowReaders(); });
-    attacks.emplace_back([this] { MatchReplays(); });
+    const std::vector<void (HostileRun::*)()> families = {
+        &HostileRun::Framing, &HostileRun::Refusals, &HostileRun::MatchReplays,
+        &HostileRun::Floods,  &HostileRun::HalfOpen, &HostileRun::SlowReaders};
+    for (std::size_t f = 0; f < families.size(); ++f)
+        attacks.emplace_back([this, f, run = families[f]] {
+            t_family = static_cast<int>(f);
+            (this->*run)();
+        });
     std::this_thread::sleep_until(start + std::chrono::seconds(m_o.seconds));
     m_stop = true;
     for (auto& t : attacks) t.join();
@@ -658,6 +666,8 @@ bool HostileRun::Run() {
     bool pass = true;
     std::printf("dorvani-hostile: %.0f s against %s:%d\n\n", took, m_o.host.c_str(), m_o.port);
     std::printf("%-40s %8s  %-6s  %s\n", "attack", "tries", "result", "what the server did");
+    std::stable_sort(m_tallies.begin(), m_tallies.end(),
+                     [](const Tally& a, const Tally& b) { return a.family < b.family; });
     for (const Tally& t : m_tallies) {
         const bool ok = t.Ok();
         pass = pass && ok;

@@ -32,6 +32,7 @@ struct HostileOptions {
 // What the server did to one kind of attack.
 struct Tally {
     std::string name;
+    int family = 0;           // the report lists the families in a fixed order
     bool wantClose = false;   // the right outcome is a closed connection...
     std::set<int> wantCodes;  // ...or one of these codes (for a video: what it paid)
     bool openIsFine = false;  // still open at the end is no fault (within the limits)
