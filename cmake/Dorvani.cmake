@@ -10,6 +10,11 @@ if(DORVANI_SANITIZE)
                                                    -fno-sanitize-recover=undefined)
   target_link_options(dorvani_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(DORVANI_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # Clang 14 cannot assemble the function sanitizer's checks beside the client's coroutines
+  # ("Cannot represent a difference across sections"); the rest of UBSan stays on.
+  target_compile_options(dorvani_options INTERFACE -fno-sanitize=function)
+endif()
 target_include_directories(dorvani_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(dorvani_options INTERFACE
   DORVANI_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
