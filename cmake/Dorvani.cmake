@@ -5,7 +5,13 @@ target_compile_options(dorvani_options INTERFACE -Wall -Wextra -Wpedantic)
 if(DORVANI_WERROR)
   target_compile_options(dorvani_options INTERFACE -Werror)
 endif()
-if(DORVANI_SANITIZE)
+if(DORVANI_SANITIZE STREQUAL "thread")
+  # GCC warns that ThreadSanitizer does not see asio's fences; asio hands work between threads
+  # under its own mutex, which it does see.
+  target_compile_options(dorvani_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer
+                                                   $<$<CXX_COMPILER_ID:GNU>:-Wno-tsan>)
+  target_link_options(dorvani_options INTERFACE -fsanitize=thread)
+elseif(DORVANI_SANITIZE)
   target_compile_options(dorvani_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                    -fno-sanitize-recover=undefined)
   target_link_options(dorvani_options INTERFACE -fsanitize=address,undefined)
