@@ -121,8 +121,11 @@ inline server::ServerSettings FuzzSettings() {
     return settings;
 }
 
+// With `audit`, every account the run made must end with no negative coins, crystals or
+// experience (the fuzz settings pay nothing negative).
 inline void Run(std::span<const std::uint8_t> script, const WriteObserver& observer = {},
-                const server::ServerSettings& settings = FuzzSettings(), const StepObserver& afterStep = {}) {
+                const server::ServerSettings& settings = FuzzSettings(), const StepObserver& afterStep = {},
+                bool audit = false) {
     auto store = server::SqliteAccountStore::Open(":memory:");
     if (!store) std::abort();
     std::vector<server::SpinSlot> slots = {{100, 5}, {500, 3}, {1000, 1}};
@@ -235,6 +238,14 @@ inline void Run(std::span<const std::uint8_t> script, const WriteObserver& obser
     for (int i = 0; i < opened; ++i)
         if (sessions[i]) core.Release(*sessions[i]);
     if (core.SessionCount() != 0) std::abort();
+    if (audit) {
+        // Accounts are numbered from 1; a script makes a few at most.
+        for (std::int32_t uid = 1; uid <= 64; ++uid) {
+            const auto account = srv.Store().LoadAccount(uid);
+            if (!account) break;
+            if (account->coins < 0 || account->crystals < 0 || account->exp < 0) std::abort();
+        }
+    }
 }
 
 }  // namespace fuzzscript

@@ -1,6 +1,7 @@
 // Arbitrary scripts of client steps through the channel server's read step and dispatch, in this
 // process and with an in-memory store (ServerScript.h says what a step is). The server must never
-// crash, and everything it writes must be whole packets the client reads.
+// crash, everything it writes must be whole packets the client reads, and no account may end
+// with negative coins, crystals or experience.
 #include <cstddef>
 #include <cstdint>
 
@@ -13,6 +14,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzzscript::Run({data, size});
+    fuzzscript::Run({data, size}, {}, fuzzscript::FuzzSettings(), {}, true);
     return 0;
 }

@@ -8,7 +8,8 @@
 //   lookup_json/      the live-server lookup's answer as the server writes it, quoted as a load
 //                     balancer may pass it on, and a refusal
 // The flows run against the server object itself, so the client's seeds are real packets. The
-// output is the same every time. Usage: make_fuzz_seeds CORPUS_DIR
+// output is the same every time, but for the waits the lobby's answers count from the wall
+// clock. Usage: make_fuzz_seeds CORPUS_DIR
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -70,12 +71,20 @@ std::vector<std::uint8_t> RunAndListen(const std::vector<std::uint8_t>& script) 
             plain.assign(bytes.begin(), bytes.end());
             header = PacketAssembler::OpenPacket(plain, 0);
         }
-        ClientMessage(client, header.pktId, std::span(plain).subspan(HEADER::SIZE));
         if (header.pktId == static_cast<std::uint16_t>(S2C::SC_ENCRYPT_KEY_RES)) {
             std::vector<std::uint8_t> again(bytes.begin(), bytes.end());
-            if (auto r = S2CRegistry::ReadStep(again, 0); r.status == PacketStatus::Ok)
-                key = static_cast<std::uint32_t>(std::get<SC_ENCRYPT_KEY_RES>(*r.message).iEncryptKey);
+            if (auto r = S2CRegistry::ReadStep(again, 0); r.status == PacketStatus::Ok) {
+                auto answer = std::get<SC_ENCRYPT_KEY_RES>(*r.message);
+                key = static_cast<std::uint32_t>(answer.iEncryptKey);
+                // The server draws its key at random; the client target scrambles with whatever
+                // key it was given, so the seed carries a fixed one and comes out the same.
+                answer.iEncryptKey = 0x5EED5EED;
+                ClientMessage(client, header.pktId, fuzzscript::Body(answer));
+                heard = true;
+                return;
+            }
         }
+        ClientMessage(client, header.pktId, std::span(plain).subspan(HEADER::SIZE));
         heard = true;
     };
     std::vector<std::uint8_t> withFrames;
