@@ -121,8 +121,9 @@ inline server::ServerSettings FuzzSettings() {
     return settings;
 }
 
-// With `audit`, every account the run made must end with no negative coins, crystals or
-// experience (the fuzz settings pay nothing negative).
+// With `audit`, the money log must add up to every account's coins and crystals, every stake be
+// held, settled or returned exactly once, and no account end with negative experience (the fuzz
+// settings pay nothing negative).
 inline void Run(std::span<const std::uint8_t> script, const WriteObserver& observer = {},
                 const server::ServerSettings& settings = FuzzSettings(), const StepObserver& afterStep = {},
                 bool audit = false) {
@@ -239,6 +240,7 @@ inline void Run(std::span<const std::uint8_t> script, const WriteObserver& obser
         if (sessions[i]) core.Release(*sessions[i]);
     if (core.SessionCount() != 0) std::abort();
     if (audit) {
+        if (!srv.Store().AuditMoney().Ok()) std::abort();
         // Accounts are numbered from 1; a script makes a few at most.
         for (std::int32_t uid = 1; uid <= 64; ++uid) {
             const auto account = srv.Store().LoadAccount(uid);

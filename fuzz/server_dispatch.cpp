@@ -1,7 +1,7 @@
 // Arbitrary scripts of client steps through the channel server's read step and dispatch, in this
 // process and with an in-memory store (ServerScript.h says what a step is). The server must never
-// crash, everything it writes must be whole packets the client reads, and no account may end
-// with negative coins, crystals or experience.
+// crash, everything it writes must be whole packets the client reads, and the money audit must
+// pass at the end (the log adds up to the balances, every stake ends exactly once).
 #include <cstddef>
 #include <cstdint>
 
