@@ -31,6 +31,8 @@ void ServerSettings::ForEach(F&& f) {
     f("Limits", "FailedLoginsPerAddress", FailedLoginsPerAddress);
     f("Limits", "FailedLoginWindowSec", FailedLoginWindowSec);
     f("Limits", "HttpMaxBodyBytes", HttpMaxBodyBytes);
+    f("Limits", "MaxSendQueueBytes", MaxSendQueueBytes);
+    f("Limits", "CloseLingerSec", CloseLingerSec);
     f("Economy", "StartCoins", StartCoins);
     f("Economy", "StartCrystals", StartCrystals);
     f("Economy", "MaxLevel", MaxLevel);
