@@ -106,7 +106,7 @@ private:
 };
 
 ChannelListener::ChannelListener(asio::io_context& io, ServerCore& core)
-    : m_io(io), m_core(core), m_acceptor(io), m_sweep(io), m_acceptPause(io) {}
+    : m_core(core), m_acceptor(io), m_sweep(io), m_acceptPause(io) {}
 
 ChannelListener::~ChannelListener() {  // NOLINT(bugprone-exception-escape)
     Stop();

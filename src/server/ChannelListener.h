@@ -38,7 +38,6 @@ private:
     void Tick();
     void Forget(const std::shared_ptr<TcpConnection>& c) { m_connections.erase(c); }
 
-    asio::io_context& m_io;
     ServerCore& m_core;
     asio::ip::tcp::acceptor m_acceptor;
     asio::steady_timer m_sweep;
