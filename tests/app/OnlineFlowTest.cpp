@@ -139,7 +139,8 @@ protected:
     }
 
     // Steps every client until `done`, for up to `seconds` of wall-clock time: the server's own
-    // waits (a room's bot fill) run on its clock, which the engine's steps outpace.
+    // waits (a room's bot fill, its pauses before it plays a turn) run on its clock, which the
+    // engine's steps outpace.
     bool StepAllWall(const std::function<bool()>& done, double seconds) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end)
@@ -247,7 +248,7 @@ protected:
 
     virtual std::vector<std::string> Settings() const {
         return {"Match.TurnWaitSec=3", "Match.BotFillSec=1", "Match.BotThinkMs=50",
-                "Match.TurnNextWaitMs=2000"};
+                "Match.TurnNextWaitMs=2000", "Match.ServerPlayMs=100"};
     }
 
     servertest::TempDir serverDir;
@@ -260,7 +261,7 @@ TEST_F(OnlineFlow, TwoClientsAndTwoBotsPlayAFourSeatMatchToTheSameRanking) {
     AliceAndBob("online");
     for (Client* c : clients) AskForAFourSeatRoom(*c);
     ASSERT_TRUE(StepAllWall([&] { return a.inMatch && b.inMatch; }, 60.0)) << server->Log();
-    ASSERT_TRUE(StepAll([&] { return a.over && b.over; }, 1500.f)) << server->Log();
+    ASSERT_TRUE(StepAllWall([&] { return a.over && b.over; }, 300.0)) << server->Log();
     EXPECT_EQ(a.ranks, b.ranks);
     EXPECT_EQ(a.ranks.size(), 4u);
     int placed = 0;
@@ -320,7 +321,7 @@ TEST_F(OnlineFlow, BuddiesPlayAFriendGameFromAnInvitationToTheEnd) {
     ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(ra, "UIPopup_FriendGameStep02/Card/BtnPlay"); }));
     ASSERT_TRUE(rt::Test::Click(ra, "UIPopup_FriendGameStep02/Card/BtnPlay"));
     ASSERT_TRUE(StepAllWall([&] { return a.inMatch && b.inMatch; }, 60.0)) << server->Log();
-    ASSERT_TRUE(StepAll([&] { return a.over && b.over; }, 1500.f)) << server->Log();
+    ASSERT_TRUE(StepAllWall([&] { return a.over && b.over; }, 300.0)) << server->Log();
     EXPECT_EQ(a.ranks, b.ranks);
     ASSERT_EQ(a.ranks.size(), 2u);
     EXPECT_NE(a.ranks[a.uid], a.ranks[b.uid]);
@@ -347,7 +348,7 @@ protected:
 TEST_F(OnlineFlowWithBot, TwoClientsABotProcessAndAServerBotEndWithTheServersRanking) {
     std::unique_ptr<BotProcess> bot;
     MatchWithBot(bot);
-    ASSERT_TRUE(StepAll([&] { return a.over && b.over && bot->Exited(); }, 1500.f)) << server->Log();
+    ASSERT_TRUE(StepAllWall([&] { return a.over && b.over && bot->Exited(); }, 300.0)) << server->Log();
     EXPECT_EQ(bot->Code(), 0);
     EXPECT_EQ(a.ranks, b.ranks);
     EXPECT_EQ(a.ranks.size(), 4u);
@@ -384,7 +385,7 @@ TEST_F(OnlineFlowWithBot, AKilledBotAndARestartedClientRejoinAndFinishWithoutSta
     Play(b);
     SignInAgain(b, "bot-b");
     ASSERT_TRUE(StepAllWall([&] { return b.inMatch; }, 60.0)) << server->Log();
-    ASSERT_TRUE(StepAll([&] { return a.over && b.over && bot->Exited(); }, 1500.f)) << server->Log();
+    ASSERT_TRUE(StepAllWall([&] { return a.over && b.over && bot->Exited(); }, 300.0)) << server->Log();
     EXPECT_EQ(bot->Code(), 0);
     EXPECT_FALSE(bot->Line("ranking").empty());
     // Seats finished before the rejoin are not in the rejoin record; the rest agree.
