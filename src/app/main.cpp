@@ -136,46 +136,38 @@ int main(int argc, char** argv) {
         return RunHeadlessMatch(options);
     }
 
-    const auto buildPlatform = EnumUtil::Parse<BuildPlatform>(platform).value_or(BuildPlatform::Desktop);
+    // What the client and a match scene take alike. Phone behaviour only shows in a window (the
+    // screen and the store links); a screenshot without --frames is of the first frame.
+    const auto windowed = [&](auto& options) {
+        options.dataDir = dataDir;
+        options.platform = EnumUtil::Parse<BuildPlatform>(platform).value_or(BuildPlatform::Desktop);
+        options.frames = !screenshot.empty() && frames == 0 ? 1 : frames;
+        options.screenshot = screenshot;
+        options.windowSize = ParseWindowSize(windowSize);
+        options.paced = paced;
+        options.socialKitFile = socialKit;
+        options.show = show;
+        options.wins = wins;
+    };
     if (scene.empty()) {
         ClientOptions client;
-        client.dataDir = dataDir;
+        windowed(client);
         client.cdnUrl = cdnUrl;
         client.loadBalancerUrl = lbUrl;
         client.serverType = EnumUtil::Parse<SERVERTYPE>(serverType).value_or(SERVERTYPE::Dev);
         client.channelPort = channelPort;
-        client.platform = buildPlatform;
-        client.frames = frames;
-        client.screenshot = screenshot;
-        client.socialKitFile = socialKit;
-        client.show = show;
-        client.wins = wins;
         client.openPopup = openPopup;
-
-        client.windowSize = ParseWindowSize(windowSize);
-        client.paced = paced;
-        if (!screenshot.empty() && frames == 0) client.frames = 1;
         return RunClient(client);
     }
 
     WindowedMatchOptions options;
+    windowed(options);
     options.scene = scene;
     options.gameType = type;
     options.seats = seats;
     options.autoplay = autoplay;
     options.seed = seed;
-    options.frames = frames;
-    options.screenshot = screenshot;
-    options.windowSize = ParseWindowSize(windowSize);
-    options.paced = paced;
-    options.dataDir = dataDir;
     options.names = names;
-    options.socialKitFile = socialKit;
-    options.show = show;
-    options.wins = wins;
     options.colour = EnumUtil::Parse<PLAYER_COLOR>(colour).value_or(PLAYER_COLOR::BLUE);
-    // Phone behaviour only shows in a window (the screen and the store links).
-    options.platform = buildPlatform;
-    if (!screenshot.empty() && frames == 0) options.frames = 1;
     return RunWindowedMatch(options);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/TurnRules.h"
 #include "engine/BoardArea.h"
 #include "engine/BoardManager.h"
 #include "engine/CellCom.h"
@@ -88,6 +89,7 @@ void IngamePacketManager::ClearQueue() {
     eventQueue.clear();
     ingameEvent.reset();
     isLock = false;
+    m_turn = {};
 }
 
 void IngamePacketManager::ExecuteNextEvent() {
@@ -115,6 +117,12 @@ void IngamePacketManager::Execute(const IngameEvent& event) {
 void IngamePacketManager::Run(const GameTurnDiceReadyEvent& e) {
     IngameManager& im = IngameManager::Get();
     Player* seat = Seat(e.byPlayerOrder);
+    if (e.byPlayerOrder != m_turn.seat) m_turn.sixes = 0;
+    // The seat whose turn just finished is called again: it earned another roll.
+    if (seat && e.byPlayerOrder == m_turn.lastFinished)
+        im.Present([seat](IIngamePresenter& o) { o.ShowTurnNotice(*seat, TurnNotice::ExtraRoll); });
+    m_turn.seat = e.byPlayerOrder;
+    m_turn.lastFinished = -1;
     if (IsMine(seat)) {
         if (Channel_Sender* sender = Channel_Sender::Get()) sender->GAME_GAUGE_ACTION(e.byWaitSec);
         const int price = e.chancePrice;
@@ -126,6 +134,9 @@ void IngamePacketManager::Run(const GameTurnDiceReadyEvent& e) {
 
 void IngamePacketManager::Run(const GameDiceResultEvent& e) {
     UpdateLock();
+    m_turn.sixes = TurnRules::CountSix(m_turn.sixes, e.byDiceEye);
+    m_turn.rolled = true;
+    m_turn.offered = false;
     IngameManager& im = IngameManager::Get();
     if (Player* turn = im.TurnPlayer(); turn && turn->isRollable()) turn->ChangeState(PlayerState::RollDice);
     if (e.isServerProc != 0) {
@@ -143,6 +154,7 @@ void IngamePacketManager::Run(const GameDiceResultEvent& e) {
 void IngamePacketManager::Run(const GameSelectMarkerEvent& e) {
     IngameManager& im = IngameManager::Get();
     Player* seat = Seat(e.byPlayerOrder);
+    m_turn.offered = true;
     if (!seat) return;
     seat->ChangeState(PlayerState::Movable);
     std::vector<MARKER_INFO> kept;
@@ -166,6 +178,7 @@ void IngamePacketManager::Run(const GameSelectMarkerEvent& e) {
 
 void IngamePacketManager::Run(const GameMarkerMoveEvent& e) {
     UpdateLock();
+    m_turn.offered = true;
     IngameManager& im = IngameManager::Get();
     if (Player* turn = im.TurnPlayer()) {
         turn->ChangeState(PlayerState::Moving);
@@ -199,9 +212,18 @@ void IngamePacketManager::Run(const GameWaitPointEvent& e) {
 
 void IngamePacketManager::Run(const GameTurnFinishEvent& e) {
     Player* seat = Seat(e.byPlayerOrder);
+    const bool unplayed = m_turn.rolled && !m_turn.offered;
+    const bool thirdSix = TurnRules::IsThirdSix(m_turn.sixes);
+    m_turn.rolled = false;
+    m_turn.lastFinished = e.byPlayerOrder;
     if (!seat) {
         UpdateUnlock();
         return;
+    }
+    if (unplayed) {
+        const TurnNotice notice = thirdSix ? TurnNotice::ThreeSixes : TurnNotice::NoMove;
+        IngameManager::Get().Present(
+            [seat, notice](IIngamePresenter& o) { o.ShowTurnNotice(*seat, notice); });
     }
     seat->networkCheckCode = e.iCheckCode;
     SetTurnFinish(*seat);
@@ -238,6 +260,7 @@ void IngamePacketManager::SetTurnFinish(const Player& seat) {
 // --- the engine's link ------------------------------------------------------------------------
 
 void IngamePacketManager::StartGame_Server() {
+    m_turn = {};
     if (Channel_Sender* sender = Channel_Sender::Get()) sender->GAME_LOAD_FIN();
     MainUserDataInfo* user = MainUserDataInfo::Get();
     if (user && user->isRejoin()) ApplyRejoin();

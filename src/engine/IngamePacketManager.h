@@ -80,5 +80,16 @@ private:
     void SetTurnFinish(const Player& seat);
     void ApplyRejoin();
 
+    // The server sends no word for a turn that passed unplayed or a seat that plays again: the
+    // notices are read from the order of its messages.
+    struct TurnTrack {
+        int seat = -1;          // the seat whose turn is running
+        int sixes = 0;          // sixes rolled in that turn
+        bool rolled = false;    // a die result came since the last offer or finish
+        bool offered = false;   // that roll was offered or moved
+        int lastFinished = -1;  // the seat whose turn finished last
+    };
+    TurnTrack m_turn;
+
     bool m_registered = false;
 };

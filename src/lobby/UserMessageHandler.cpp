@@ -34,6 +34,18 @@ void CloseLarge() {
     if (UIHandler_LoadingPopup* loading = UIHandler_LoadingPopup::Get()) loading->CloseLoadingPopup();
 }
 
+// The level, experience and online win counts a message reports for the user.
+template <class Msg>
+void TakeLevelAndOnlineCounts(MainUserDataInfo& user, const Msg& m) {
+    user.m_level = m.sLevel;
+    user.m_basicInfo.iLevel = m.sLevel;
+    user.m_exp = m.iExp;
+    user.m_expMinThisLevel = m.iExpMinThisLevel;
+    user.m_expMaxThisLevel = m.iExpMaxThisLevel;
+    user.iWinCount = m.iWinCount;
+    user.iLoseCount = m.iLoseCount;
+}
+
 void SignedIn(const USER_BASIC_INFO& record) {
     if (MainUserDataInfo* user = MainUserDataInfo::Get()) {
         user->m_basicInfo = record;
@@ -145,13 +157,7 @@ void UserMessageHandler::HandlePacket(const SC_CONNECTACCOUNT_RES& pkt) {
 void UserMessageHandler::HandlePacket(const SC_USER_GAME_INFO& pkt) {
     MainUserDataInfo* user = MainUserDataInfo::Get();
     if (!user) return;
-    user->m_level = pkt.sLevel;
-    user->m_basicInfo.iLevel = pkt.sLevel;
-    user->m_exp = pkt.iExp;
-    user->m_expMinThisLevel = pkt.iExpMinThisLevel;
-    user->m_expMaxThisLevel = pkt.iExpMaxThisLevel;
-    user->iWinCount = pkt.iWinCount;
-    user->iLoseCount = pkt.iLoseCount;
+    TakeLevelAndOnlineCounts(*user, pkt);
     user->iWinCountAI = pkt.iWinCountAI;
     user->iLoseCountAI = pkt.iLoseCountAI;
     SyncMatchUser();
@@ -225,13 +231,7 @@ void UserMessageHandler::HandlePacket(const SC_GAME_PLAYER_FINISH& pkt) {
     if (m_seat.myPlayerOrder < 0 || pkt.byPlayerOrder != m_seat.myPlayerOrder) return;
     MainUserDataInfo* user = MainUserDataInfo::Get();
     if (!user) return;
-    user->m_level = pkt.sLevel;
-    user->m_basicInfo.iLevel = pkt.sLevel;
-    user->m_exp = pkt.iExp;
-    user->m_expMaxThisLevel = pkt.iExpMaxThisLevel;
-    user->m_expMinThisLevel = pkt.iExpMinThisLevel;
-    user->iWinCount = pkt.iWinCount;
-    user->iLoseCount = pkt.iLoseCount;
+    TakeLevelAndOnlineCounts(*user, pkt);
     SyncMatchUser();
     // After the win counts are stored: the online-win achievements and the leaderboard.
     SocialArchieveManager::Get().CheckUpload_VsPlayer();

@@ -17,21 +17,59 @@ void DeferWhileAlive(const Alive& alive, std::function<void()> event) {
     });
 }
 
-class Banner : public IBannerView {
+// What the house adverts share: their kit and events, whether one is loaded, and a token that
+// tells late deliveries the advert has gone.
+template <class Events>
+class HouseAdvert {
+protected:
+    explicit HouseAdvert(const HouseAdvertisingKit& kit) : m_kit(kit) {}
+
+    // A load is answered on a later frame, as the kits answer theirs: `filled` is asked then;
+    // a loaded advert runs `onLoaded` before its event, a failed one `onFailed`.
+    void AnswerLoad(bool (*filled)(const HouseAdvertisingKit&), const char* noFill,
+                    std::function<void()> onLoaded = nullptr, std::function<void()> onFailed = nullptr) {
+        DeferWhileAlive(
+            m_alive, [this, filled, noFill, onLoaded = std::move(onLoaded), onFailed = std::move(onFailed)] {
+                if (!filled(m_kit)) {
+                    if (onFailed) onFailed();
+                    if (m_events.failedToLoad) m_events.failedToLoad(noFill);
+                    return;
+                }
+                m_loaded = true;
+                if (onLoaded) onLoaded();
+                if (m_events.loaded) m_events.loaded();
+            });
+    }
+    // The overlay to show the loaded advert on, which is then used up (one showing per load, as
+    // the kits' full-screen adverts); null when none is loaded or there is no overlay.
+    HouseAdOverlay* TakeForShowing() {
+        if (!m_loaded) return nullptr;
+        HouseAdOverlay* overlay = HouseAdOverlay::Obtain();
+        if (!overlay) return nullptr;
+        m_loaded = false;
+        return overlay;
+    }
+    // `event` as delivered later: nothing once the advert is gone.
+    std::function<void()> WhileAlive(std::function<void()> event) const {
+        return [weak = std::weak_ptr<bool>(m_alive), event = std::move(event)] {
+            if (!weak.expired()) event();
+        };
+    }
+
+    const HouseAdvertisingKit& m_kit;
+    Events m_events;
+    bool m_loaded = false;
+    Alive m_alive = std::make_shared<bool>(true);
+};
+
+class Banner : public IBannerView, HouseAdvert<AdEvents> {
 public:
-    Banner(const HouseAdvertisingKit& kit, AdPosition position) : m_kit(kit), m_position(position) {}
+    Banner(const HouseAdvertisingKit& kit, AdPosition position) : HouseAdvert(kit), m_position(position) {}
     void SetEvents(AdEvents events) override { m_events = std::move(events); }
+    // A loaded banner shows itself, as the kits' do; the adapter hides it when unwanted.
     void LoadAd(const AdRequest&) override {
-        DeferWhileAlive(m_alive, [this] {
-            if (!m_kit.fill.banners) {
-                if (m_events.failedToLoad) m_events.failedToLoad(HouseAdvertisingKit::NoAdvertText);
-                return;
-            }
-            // A loaded banner shows itself, as the kits' do; the adapter hides it when unwanted.
-            m_loaded = true;
-            SetShown(true);
-            if (m_events.loaded) m_events.loaded();
-        });
+        AnswerLoad([](const HouseAdvertisingKit& kit) { return kit.fill.banners; },
+                   HouseAdvertisingKit::NoAdvertText, [this] { SetShown(true); });
     }
     void Show() override { SetShown(true); }
     void Hide() override { SetShown(false); }
@@ -45,87 +83,51 @@ private:
         view->SetActive(shown);
     }
 
-    const HouseAdvertisingKit& m_kit;
     AdPosition m_position;
-    AdEvents m_events;
-    bool m_loaded = false;
-    Alive m_alive = std::make_shared<bool>(true);
 };
 
-class Interstitial : public IInterstitialAd {
+class Interstitial : public IInterstitialAd, HouseAdvert<AdEvents> {
 public:
-    explicit Interstitial(const HouseAdvertisingKit& kit) : m_kit(kit) {}
+    explicit Interstitial(const HouseAdvertisingKit& kit) : HouseAdvert(kit) {}
     void SetEvents(AdEvents events) override { m_events = std::move(events); }
     void LoadAd(const AdRequest&) override {
-        DeferWhileAlive(m_alive, [this] {
-            if (!m_kit.fill.interstitial) {
-                if (m_events.failedToLoad) m_events.failedToLoad(HouseAdvertisingKit::NoAdvertText);
-                return;
-            }
-            m_loaded = true;
-            if (m_events.loaded) m_events.loaded();
-        });
+        AnswerLoad([](const HouseAdvertisingKit& kit) { return kit.fill.interstitial; },
+                   HouseAdvertisingKit::NoAdvertText);
     }
     bool IsLoaded() const override { return m_loaded; }
     void Show() override {
-        if (!m_loaded) return;
-        HouseAdOverlay* overlay = HouseAdOverlay::Obtain();
+        HouseAdOverlay* overlay = TakeForShowing();
         if (!overlay) return;
-        // One showing per load, as the kits' full-screen adverts.
-        m_loaded = false;
         if (m_events.opening) m_events.opening();
-        overlay->OpenInterstitial([weak = std::weak_ptr<bool>(m_alive), this] {
-            if (!weak.expired() && m_events.closed) m_events.closed();
-        });
+        overlay->OpenInterstitial(WhileAlive([this] {
+            if (m_events.closed) m_events.closed();
+        }));
     }
-
-private:
-    const HouseAdvertisingKit& m_kit;
-    AdEvents m_events;
-    bool m_loaded = false;
-    Alive m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace
 
-class HouseAdvertisingKit::Video : public IRewardedVideo {
+class HouseAdvertisingKit::Video : public IRewardedVideo, HouseAdvert<RewardedVideoEvents> {
 public:
-    explicit Video(const HouseAdvertisingKit& kit) : m_kit(kit) {}
+    explicit Video(const HouseAdvertisingKit& kit) : HouseAdvert(kit) {}
     void SetEvents(RewardedVideoEvents events) override { m_events = std::move(events); }
     void LoadAd(const AdRequest&, const std::string&) override {
-        DeferWhileAlive(m_alive, [this] {
-            if (!m_kit.fill.videoAvailable || m_kit.videoSeconds <= 0) {
-                m_loaded = false;
-                if (m_events.failedToLoad) m_events.failedToLoad(HouseAdvertisingKit::NoVideoText);
-                return;
-            }
-            m_loaded = true;
-            if (m_events.loaded) m_events.loaded();
-        });
+        AnswerLoad(
+            [](const HouseAdvertisingKit& kit) { return kit.fill.videoAvailable && kit.videoSeconds > 0; },
+            HouseAdvertisingKit::NoVideoText, nullptr, [this] { m_loaded = false; });
     }
     bool IsLoaded() const override { return m_loaded; }
     void Show() override {
-        if (!m_loaded) return;
-        HouseAdOverlay* overlay = HouseAdOverlay::Obtain();
+        HouseAdOverlay* overlay = TakeForShowing();
         if (!overlay) return;
-        m_loaded = false;
         if (m_events.opened) m_events.opened();
-        std::weak_ptr<bool> weak = m_alive;
-        overlay->OpenRewardVideo(
-            m_kit.videoSeconds,
-            [weak, this] {
-                if (!weak.expired() && m_events.rewarded) m_events.rewarded(1, "house");
-            },
-            [weak, this] {
-                if (!weak.expired() && m_events.closed) m_events.closed();
-            });
+        overlay->OpenRewardVideo(m_kit.videoSeconds, WhileAlive([this] {
+                                     if (m_events.rewarded) m_events.rewarded(1, "house");
+                                 }),
+                                 WhileAlive([this] {
+                                     if (m_events.closed) m_events.closed();
+                                 }));
     }
-
-private:
-    const HouseAdvertisingKit& m_kit;
-    RewardedVideoEvents m_events;
-    bool m_loaded = false;
-    Alive m_alive = std::make_shared<bool>(true);
 };
 
 HouseAdvertisingKit::HouseAdvertisingKit(float seconds) : videoSeconds(seconds) {}

@@ -1,5 +1,6 @@
 #include "platform/UIPopup_Achievements.h"
 
+#include "platform/KitPopup.h"
 #include "platform/LocalPlayServicesKit.h"
 #include "platform/PlatformConfig.h"
 #include "platform/PlatformHost.h"
@@ -15,51 +16,37 @@ constexpr float RowHeight = 66;
 constexpr int PerList = int(std::size(SocialArchieveManager::WinsNeeded));
 
 UIPopup_Achievements* Create(UIPopupHandler& popups) {
-    rt::GameObject* layer = &popups.GetGameObject();
-    UIPopup_Achievements* popup = nullptr;
-    ui::PopupFrame frame = ui::MakePopupFrame(layer, "UIPopup_Achievements",
-                                              ui::Txt("Option_Achievements", "Achievements"), 1060, [] {});
-    popup = frame.root->AddComponent<UIPopup_Achievements>();
-    frame.close->SetOnClick([popup] { popup->Close(); });
-    float y = -410;
-    for (int list = 0; list < 2; ++list) {
-        ui::Text(frame.card, list == 0 ? "HeaderOnline" : "HeaderComputer",
-                 list == 0 ? ui::Txt("Achievement_Online", "Online wins")
-                           : ui::Txt("Achievement_Computer", "Wins against the computer"),
-                 0, y, 580, 44, ui::text::Body, ui::color::Navy, rt::TextAlign::Left);
-        y += 50;
-        for (int k = 0; k < PerList; ++k) {
-            const std::string name = "Row_" + std::to_string(list * PerList + k);
-            rt::GameObject* row = ui::Node(frame.card, name, 0, y, 580, RowHeight - 10);
-            ui::Box(row, "BG", ui::sprite::Panel, 0, 0, 580, RowHeight - 10, ui::color::White);
-            UIPopup_Achievements::Row r;
-            r.name = ui::Text(row, "Name", "", -60, 0, 430, RowHeight - 14, ui::text::Small, ui::color::Navy,
-                              rt::TextAlign::Left);
-            r.state = ui::Text(row, "State", "", 190, 0, 150, RowHeight - 14, ui::text::Small,
-                               ui::color::Navy, rt::TextAlign::Right);
-            popup->m_rows.push_back(r);
-            y += RowHeight;
-        }
-        y += 20;
-    }
-    ui::MakeButton(frame.card, "BtnOk", ui::Txt("Common_OK", "OK"), 0, 455, 300, 88, [popup] {
-        popup->Close();
-    })->SetDefault(true);
-    frame.root->SetActive(false);
-    popups.AddPopup(popup);
-    return popup;
+    return platform::CreateKitPopup<UIPopup_Achievements>(
+        popups, "UIPopup_Achievements", ui::Txt("Option_Achievements", "Achievements"), 1060, 455,
+        [](UIPopup_Achievements& popup, rt::GameObject& card) {
+            float y = -410;
+            for (int list = 0; list < 2; ++list) {
+                ui::Text(&card, list == 0 ? "HeaderOnline" : "HeaderComputer",
+                         list == 0 ? ui::Txt("Achievement_Online", "Online wins")
+                                   : ui::Txt("Achievement_Computer", "Wins against the computer"),
+                         0, y, 580, 44, ui::text::Body, ui::color::Navy, rt::TextAlign::Left);
+                y += 50;
+                for (int k = 0; k < PerList; ++k) {
+                    const std::string name = "Row_" + std::to_string(list * PerList + k);
+                    rt::GameObject* row = ui::Node(&card, name, 0, y, 580, RowHeight - 10);
+                    ui::Box(row, "BG", ui::sprite::Panel, 0, 0, 580, RowHeight - 10, ui::color::White);
+                    UIPopup_Achievements::Row r;
+                    r.name = ui::Text(row, "Name", "", -60, 0, 430, RowHeight - 14, ui::text::Small,
+                                      ui::color::Navy, rt::TextAlign::Left);
+                    r.state = ui::Text(row, "State", "", 190, 0, 150, RowHeight - 14, ui::text::Small,
+                                       ui::color::Navy, rt::TextAlign::Right);
+                    popup.m_rows.push_back(r);
+                    y += RowHeight;
+                }
+                y += 20;
+            }
+        });
 }
 
 }  // namespace
 
 bool UIPopup_Achievements::Open(const platform::LocalPlayServicesKit& kit) {
-    UIPopupHandler* popups = UIPopupHandler::Get();
-    if (!popups) return false;
-    auto* popup = popups->GetPopup<UIPopup_Achievements>(POPUP_TYPE::ACHIEVEMENTS);
-    if (!popup) popup = Create(*popups);
-    popup->m_kit = &kit;
-    popups->OpenPopup(POPUP_TYPE::ACHIEVEMENTS);
-    return true;
+    return platform::OpenKitPopup(POPUP_TYPE::ACHIEVEMENTS, kit, &Create);
 }
 
 void UIPopup_Achievements::OnOpenPopup(OnCloseCallback closeCallback) {
@@ -93,5 +80,5 @@ void UIPopup_Achievements::OnOpenPopup(OnCloseCallback closeCallback) {
 }
 
 void UIPopup_Achievements::Close() {
-    if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->ClosePopup(POPUP_TYPE::ACHIEVEMENTS);
+    platform::CloseKitPopup(POPUP_TYPE::ACHIEVEMENTS);
 }

@@ -1,5 +1,6 @@
 #include "platform/UIPopup_Leaderboard.h"
 
+#include "platform/KitPopup.h"
 #include "platform/LocalPlayServicesKit.h"
 #include "runtime/GameObject.h"
 #include "runtime/Sprite.h"
@@ -13,45 +14,34 @@ namespace {
 constexpr float RowHeight = 74;
 
 UIPopup_Leaderboard* Create(UIPopupHandler& popups) {
-    ui::PopupFrame frame = ui::MakePopupFrame(&popups.GetGameObject(), "UIPopup_Leaderboard",
-                                              ui::Txt("Option_Leaderboard", "Leaderboard"), 1000, [] {});
-    auto* popup = frame.root->AddComponent<UIPopup_Leaderboard>();
-    frame.close->SetOnClick([popup] { popup->Close(); });
-    float y = -360;
-    for (int k = 0; k < UIPopup_Leaderboard::Rows; ++k) {
-        UIPopup_Leaderboard::Row r;
-        r.root = ui::Node(frame.card, "Row_" + std::to_string(k), 0, y, 580, RowHeight - 10);
-        ui::Box(r.root, "BG", ui::sprite::Panel, 0, 0, 580, RowHeight - 10, ui::color::White);
-        r.rank = ui::Text(r.root, "Rank", "", -250, 0, 60, RowHeight - 14, ui::text::Body, ui::color::Navy);
-        r.name = ui::Text(r.root, "Name", "", -30, 0, 360, RowHeight - 14, ui::text::Body, ui::color::Navy,
-                          rt::TextAlign::Left);
-        r.name->SetEllipsis(true);
-        r.score = ui::Text(r.root, "Score", "", 220, 0, 140, RowHeight - 14, ui::text::Body, ui::color::Navy,
-                           rt::TextAlign::Right);
-        popup->m_rows.push_back(r);
-        y += RowHeight;
-    }
-    popup->m_empty = ui::Text(frame.card, "Empty",
-                              ui::Txt("Leaderboard_Empty", "No scores yet: finish a match to post one."), 0,
-                              -60, 560, 120, ui::text::Body, ui::color::Navy);
-    ui::MakeButton(frame.card, "BtnOk", ui::Txt("Common_OK", "OK"), 0, 430, 300, 88, [popup] {
-        popup->Close();
-    })->SetDefault(true);
-    frame.root->SetActive(false);
-    popups.AddPopup(popup);
-    return popup;
+    return platform::CreateKitPopup<UIPopup_Leaderboard>(
+        popups, "UIPopup_Leaderboard", ui::Txt("Option_Leaderboard", "Leaderboard"), 1000, 430,
+        [](UIPopup_Leaderboard& popup, rt::GameObject& card) {
+            float y = -360;
+            for (int k = 0; k < UIPopup_Leaderboard::Rows; ++k) {
+                UIPopup_Leaderboard::Row r;
+                r.root = ui::Node(&card, "Row_" + std::to_string(k), 0, y, 580, RowHeight - 10);
+                ui::Box(r.root, "BG", ui::sprite::Panel, 0, 0, 580, RowHeight - 10, ui::color::White);
+                r.rank = ui::Text(r.root, "Rank", "", -250, 0, 60, RowHeight - 14, ui::text::Body,
+                                  ui::color::Navy);
+                r.name = ui::Text(r.root, "Name", "", -30, 0, 360, RowHeight - 14, ui::text::Body,
+                                  ui::color::Navy, rt::TextAlign::Left);
+                r.name->SetEllipsis(true);
+                r.score = ui::Text(r.root, "Score", "", 220, 0, 140, RowHeight - 14, ui::text::Body,
+                                   ui::color::Navy, rt::TextAlign::Right);
+                popup.m_rows.push_back(r);
+                y += RowHeight;
+            }
+            popup.m_empty = ui::Text(
+                &card, "Empty", ui::Txt("Leaderboard_Empty", "No scores yet: finish a match to post one."), 0,
+                -60, 560, 120, ui::text::Body, ui::color::Navy);
+        });
 }
 
 }  // namespace
 
 bool UIPopup_Leaderboard::Open(const platform::LocalPlayServicesKit& kit) {
-    UIPopupHandler* popups = UIPopupHandler::Get();
-    if (!popups) return false;
-    auto* popup = popups->GetPopup<UIPopup_Leaderboard>(POPUP_TYPE::LEADERBOARD);
-    if (!popup) popup = Create(*popups);
-    popup->m_kit = &kit;
-    popups->OpenPopup(POPUP_TYPE::LEADERBOARD);
-    return true;
+    return platform::OpenKitPopup(POPUP_TYPE::LEADERBOARD, kit, &Create);
 }
 
 void UIPopup_Leaderboard::OnOpenPopup(OnCloseCallback closeCallback) {
@@ -76,5 +66,5 @@ void UIPopup_Leaderboard::OnOpenPopup(OnCloseCallback closeCallback) {
 }
 
 void UIPopup_Leaderboard::Close() {
-    if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->ClosePopup(POPUP_TYPE::LEADERBOARD);
+    platform::CloseKitPopup(POPUP_TYPE::LEADERBOARD);
 }

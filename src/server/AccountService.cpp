@@ -57,7 +57,10 @@ std::optional<ServerError> AccountService::RefuseType(std::uint8_t type) const {
     return std::nullopt;
 }
 
-void AccountService::SendAccount(Session& s, const Account& a) {
+template <class Res>
+void AccountService::SendAccount(Session& s, Res& res, const Account& a) {
+    res.userBasicInfo = BasicInfo(m_core.Settings(), a);
+    s.Send(res);
     s.Send(GameInfo(m_core.Settings(), a));
     s.Send(MoneyInfo(a));
     m_core.SignedInAnswered(s);
@@ -94,9 +97,7 @@ void AccountService::OnLogin(Session& s, const CS_LOGIN_REQ& req) {
     m_core.SignIn(s, account->uid);
     m_log->info("session {}: account {} signed in (id {}, type {})", s.Id(), account->uid,
                 ServerCore::ShortHash(hash), req.bFlatformType);
-    res.userBasicInfo = BasicInfo(m_core.Settings(), *account);
-    s.Send(res);
-    SendAccount(s, *account);
+    SendAccount(s, res, *account);
 }
 
 void AccountService::OnRegister(Session& s, const CS_MEMBER_REGIST_REQ& req) {
@@ -139,9 +140,7 @@ void AccountService::OnRegister(Session& s, const CS_MEMBER_REGIST_REQ& req) {
     m_core.SignIn(s, account->uid);
     m_log->info("session {}: account {} registered (id {}, type {})", s.Id(), account->uid,
                 ServerCore::ShortHash(hash), req.bFlatformType);
-    res.userBasicInfo = BasicInfo(settings, *account);
-    s.Send(res);
-    SendAccount(s, *account);
+    SendAccount(s, res, *account);
 }
 
 void AccountService::OnEdit(Session& s, const CS_MEMBER_EDIT_REQ& req) {

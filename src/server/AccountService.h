@@ -27,7 +27,10 @@ private:
     void OnBuddyIdRegist(Session& s, const CS_MY_BUDDY_ID_REGIST& req);
     // Why a platform type cannot sign in here, if it cannot.
     std::optional<ServerError> RefuseType(std::uint8_t type) const;
-    void SendAccount(Session& s, const Account& a);
+    // A signed-in session's answer `res` with the account's basic info, then its game and money
+    // records.
+    template <class Res>
+    void SendAccount(Session& s, Res& res, const Account& a);
 
     ServerCore& m_core;
     std::shared_ptr<spdlog::logger> m_log;

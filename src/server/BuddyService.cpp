@@ -10,6 +10,13 @@ namespace {
 
 inline constexpr base::LogChannel BUDDY{"BUDDY"};
 
+// A new buddy takes a place on both lists: the asker's limit is named first.
+ServerError RoomForABuddy(AccountStore& store, int max, std::int32_t me, std::int32_t other) {
+    if (store.BuddyCount(me) >= max) return ServerError::BuddyLimit;
+    if (store.BuddyCount(other) >= max) return ServerError::TargetBuddyLimit;
+    return ServerError::Ok;
+}
+
 }  // namespace
 
 BuddyService::BuddyService(ServerCore& core) : m_core(core), m_log(base::Logger(BUDDY)) {
@@ -75,9 +82,9 @@ void BuddyService::OnRegist(Session& s, const CS_BUDDIES_REGIST_REQ& req) {
     if (!other) return answer(ServerError::NotFound);
     if (store.BuddyStatus(me, target) || store.BuddyStatus(target, me))
         return answer(ServerError::AlreadyBuddies);
-    const int max = m_core.Settings().MaxBuddies;
-    if (store.BuddyCount(me) >= max) return answer(ServerError::BuddyLimit);
-    if (store.BuddyCount(target) >= max) return answer(ServerError::TargetBuddyLimit);
+    if (const ServerError room = RoomForABuddy(store, m_core.Settings().MaxBuddies, me, target);
+        room != ServerError::Ok)
+        return answer(room);
     if (!store.Transaction([&] { return store.SetBuddy(target, me, 1); }))
         return answer(ServerError::StoreFailure);
     answer(ServerError::Ok);
@@ -102,9 +109,9 @@ void BuddyService::OnAccept(Session& s, const CS_BUDDIES_ACCEPT_REQ& req) {
             return answer(ServerError::StoreFailure);
         return answer(ServerError::Ok);
     }
-    const int max = m_core.Settings().MaxBuddies;
-    if (store.BuddyCount(me) >= max) return answer(ServerError::BuddyLimit);
-    if (store.BuddyCount(from) >= max) return answer(ServerError::TargetBuddyLimit);
+    if (const ServerError room = RoomForABuddy(store, m_core.Settings().MaxBuddies, me, from);
+        room != ServerError::Ok)
+        return answer(room);
     if (!store.Transaction([&] { return store.SetBuddy(me, from, 0) && store.SetBuddy(from, me, 0); }))
         return answer(ServerError::StoreFailure);
     answer(ServerError::Ok);

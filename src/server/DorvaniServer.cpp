@@ -122,17 +122,18 @@ std::string DorvaniServer::ListenLine() const {
     return line;
 }
 
+void DorvaniServer::StopOnSignals() {
+    if (m_signals) return;
+    m_signals = std::make_unique<asio::signal_set>(m_io, SIGINT, SIGTERM);
+    m_signals->async_wait([this](const asio::error_code& ec, int sig) {
+        if (ec) return;
+        base::Logger(CORE)->info("signal {}: stopping", sig);
+        Stop();
+    });
+}
+
 void DorvaniServer::Run(bool stopOnSignals) {
-    asio::signal_set signals(m_io);
-    if (stopOnSignals) {
-        signals.add(SIGINT);
-        signals.add(SIGTERM);
-        signals.async_wait([this](const asio::error_code& ec, int sig) {
-            if (ec) return;
-            base::Logger(CORE)->info("signal {}: stopping", sig);
-            Stop();
-        });
-    }
+    if (stopOnSignals) StopOnSignals();
     auto guard = asio::make_work_guard(m_io);
     m_io.run();
 }

@@ -22,6 +22,9 @@ public:
 
     // Opens the data folder and the store, reads the spin table, listens. False with the reason.
     bool Start(std::string& error);
+    // From now on SIGINT and SIGTERM stop the loop. Called before the listen line is printed, so a
+    // stop asked for as soon as the server is seen listening is never lost to the default action.
+    void StopOnSignals();
     // Runs the event loop until Stop (from any thread) or, with stopOnSignals, SIGINT/SIGTERM.
     void Run(bool stopOnSignals);
     void Stop();
@@ -45,6 +48,7 @@ private:
     ServerSettings m_settings;
     asio::io_context m_io;
     asio::steady_timer m_roomTimer{m_io};
+    std::unique_ptr<asio::signal_set> m_signals;
     std::optional<std::int64_t> m_roomDeadline;
     std::unique_ptr<ChannelServer> m_channel;
     std::unique_ptr<ChannelListener> m_listener;

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -85,7 +86,20 @@ bool HttpService::Start(const std::string& address, int port, std::string& error
         }
         m_port = static_cast<std::uint16_t>(port);
     }
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    m_listenEnded = false;
+    m_thread = std::thread([this] {
+        m_server->listen_after_bind();
+        m_listenEnded = true;
+    });
+    // httplib's stop() does nothing until the listening loop runs, and the loop would then run on
+    // for ever: a stop soon after the start must find it running (or ended, when it failed).
+    while (!m_server->is_running() && !m_listenEnded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (m_listenEnded) {
+        m_thread.join();
+        error = "the HTTP service stopped as it started, on " + address;
+        return false;
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 // HTTP on its own port: the status files the client downloads ("/Status/<name>.xml", served from
 // the assets' Status folder) and the live-server lookup "/api/lb". It reads only fixed settings,
 // so it runs on threads of its own without touching game state.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@ public:
 private:
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
+    std::atomic<bool> m_listenEnded{false};
     std::uint16_t m_port = 0;
 };
 

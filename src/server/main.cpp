@@ -81,6 +81,7 @@ int Run(int argc, char** argv) {
         std::cerr << "dorvani-server: " << error << "\n";
         return 1;
     }
+    srv.StopOnSignals();
     std::cout << srv.ListenLine() << std::endl;
     srv.Run(true);
     base::Logger(server::CORE)->info("stopped; everything is stored");

@@ -1,16 +1,12 @@
 // The failures a user must see on the way to the lobby, against a real dorvani-server where they
 // cross the wire: each shows its box, and nothing stored is lost. The status file comes from a
 // loopback content server of the test's own, so it can be missing or malformed.
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "../server/ServerProcess.h"
+#include "ClientFixture.h"
 #include "FakeContentServer.h"
 #include "app/ClientApp.h"
 #include "lobby/LoginState.h"
@@ -27,19 +23,7 @@
 
 namespace {
 
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
-
-class ClientFailure : public testing::Test {
+class ClientFailure : public ClientFixture {
 protected:
     void SetUp() override {
         ASSERT_GT(content.Port(), 0);
@@ -47,78 +31,28 @@ protected:
         options.cdnUrl = content.Url();
         options.serverType = SERVERTYPE::Dev;
     }
-    void TearDown() override { runtime.reset(); }
 
     void StartServer(std::vector<std::string> settings = {}) {
-        server = std::make_unique<servertest::ServerProcess>(serverDir.path / "data", std::move(settings));
-        ASSERT_TRUE(server->Running()) << server->Log();
+        ClientFixture::StartServer(std::move(settings));
         options.channelPort = server->channelPort;
     }
-
     void StartClient(const std::filesystem::path& dataDir, const std::function<void()>& before = nullptr) {
-        runtime.reset();
-        runtime = std::make_unique<rt::Runtime>(rt::MakeDesktopServices(dataDir));
-        PrepareClient(*runtime, options);
-        if (before) before();
+        ClientFixture::StartClient(options, dataDir, before);
     }
 
-    bool StepUntil(const std::function<bool()>& done, float seconds = 20.f) {
-        for (float t = 0; t < seconds; t += rt::Test::Dt) {
-            if (done()) return true;
-            runtime->Step(rt::Test::Dt);
-            if (runtime->FrameCount() % 4 == 0) ::usleep(1000);
-        }
-        return done();
-    }
-    void StepSeconds(float seconds) {
-        StepUntil([] { return false; }, seconds);
-    }
-
-    SCENE_TYPE Scene() { return SceneControlManager::Get().CurrentSceneType(); }
     Scene_Login::LOGINSTATE LoginStateType() {
         auto* scene = dynamic_cast<Scene_Login*>(SceneControlManager::Get().m_curScene());
         return scene ? scene->CurrentStateType() : Scene_Login::LOGINSTATE::__MAX__;
     }
-    bool Shown(std::string_view path) { return rt::Test::IsShown(*runtime, path); }
-    bool PopupOpen(POPUP_TYPE type) {
-        UIPopupHandler* popups = UIPopupHandler::Get();
-        return popups && popups->GetOpenPopup(type);
-    }
-    UIComMessageBox* Box() {
-        UIHandler_MsgBox* handler = UIHandler_MsgBox::Get();
-        return handler ? handler->m_msgBox.Get() : nullptr;
-    }
-    bool BoxShown() { return Box() && Box()->IsShown(); }
-    std::string BoxTitle() { return BoxShown() ? Box()->m_labelTilte.Get()->Text() : std::string(); }
-    std::string BoxMessage() { return BoxShown() ? Box()->m_lableMessage.Get()->Text() : std::string(); }
     static std::string Text(const char* key) { return LocalizeManager::TXT(key); }
-
-    // The desktop panel's id and its button.
-    void SignIn(const std::string& id) {
-        ASSERT_TRUE(StepUntil([&] { return Shown("UIScene_Login/LoginPC"); })) << "no desktop panel";
-        ASSERT_TRUE(rt::Test::Type(*runtime, "UIScene_Login/LoginPC/InputID/Field", id));
-        ASSERT_TRUE(rt::Test::Click(*runtime, "UIScene_Login/LoginPC/BtnLoginPC"));
-    }
-    void Register(const std::string& nickname) {
-        ASSERT_TRUE(StepUntil([&] { return PopupOpen(POPUP_TYPE::SET_PROFILE); })) << server->Log();
-        StepSeconds(0.5f);
-        ASSERT_TRUE(rt::Test::Type(*runtime, "UIPopup_SetProfile/Card/InputNickname/Field", nickname));
-        ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_SetProfile/Card/BtnCountry"));
-        ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_SetProfile/Card/CountryPanel/CountrySlot_2"));
-        ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_SetProfile/Card/BtnContinue"));
-    }
 
     rt::FileResources assets;
     FakeContentServer content;
-    servertest::TempDir serverDir;
-    servertest::TempDir clientDir;
     ClientOptions options;
-    std::unique_ptr<servertest::ServerProcess> server;
-    std::unique_ptr<rt::Runtime> runtime;
 };
 
 TEST_F(ClientFailure, ServerDownAtStartShowsTheConnectionBoxAndARetryWorksOnceItIsUp) {
-    options.channelPort = FreePort();
+    options.channelPort = clienttest::FreeLoopbackPort();
     StartClient(clientDir.path);
     SignIn("down-first");
     ASSERT_TRUE(StepUntil([&] { return BoxShown(); }, 8.f));
@@ -214,7 +148,7 @@ TEST_F(ClientFailure, LiveLookupAnsweringGarbageIsRetriedUntilItAnswers) {
     const std::string good = R"({"result":0,"port":)" + std::to_string(server->channelPort) +
                              R"(,"serverId":1,"serverName":"Dorvani","url":"127.0.0.1","msg":""})";
     content.SetLookupAnswers({"<html>502 Bad Gateway</html>", good});
-    options.channelPort = FreePort();  // only the lookup knows the server's port
+    options.channelPort = clienttest::FreeLoopbackPort();  // only the lookup knows the server's port
     StartClient(clientDir.path);
     SignIn("looked-up");
     Register("LookedUp");

@@ -7,6 +7,8 @@
 
 #include <httplib.h>
 
+#include "support/LoopbackHttp.h"
+
 struct FakeContentServer::Impl {
     httplib::Server server;
     std::thread thread;
@@ -33,10 +35,7 @@ FakeContentServer::FakeContentServer() : m_impl(std::make_unique<Impl>()) {
         ++s.lookups;
         response.set_content(s.answers.empty() ? std::string() : s.answers[at], "application/json");
     });
-    s.port = s.server.bind_to_any_port("127.0.0.1");
-    s.thread = std::thread([&s] { s.server.listen_after_bind(); });
-    for (int i = 0; i < 500 && !s.server.is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    s.port = testsupport::ServeOnLoopback(s.server, s.thread);
 }
 
 FakeContentServer::~FakeContentServer() {

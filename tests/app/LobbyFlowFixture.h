@@ -1,8 +1,6 @@
 #pragma once
 // A whole client against a real dorvani-server on loopback, signed in to the lobby, with a raw
 // protocol client beside it as the other player.
-#include <unistd.h>
-
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -10,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../server/ServerProcess.h"
 #include "../server/TestClient.h"
+#include "ClientFixture.h"
 #include "app/ClientApp.h"
 #include "platform/PlatformConfig.h"
 #include "runtime/Label.h"
@@ -20,58 +18,17 @@
 #include "ui/UIHandler_MsgBox.h"
 #include "ui/UIPopupHandler.h"
 
-class LobbyFlow : public testing::Test {
+class LobbyFlow : public ClientFixture {
 protected:
-    void StartServer() {
-        server = std::make_unique<servertest::ServerProcess>(serverDir.path / "data", settings);
-        ASSERT_TRUE(server->Running()) << server->Log();
-    }
+    void StartServer() { ClientFixture::StartServer(settings); }
+    void StartClient() { ClientFixture::StartClient(ServerOptions(), clientDir.path); }
 
-    void StartClient() {
-        runtime.reset();
-        runtime = std::make_unique<rt::Runtime>(rt::MakeDesktopServices(clientDir.path));
-        ClientOptions options;
-        options.cdnUrl = "http://127.0.0.1:" + std::to_string(server->httpPort);
-        options.serverType = SERVERTYPE::Live;
-        options.channelPort = server->channelPort;
-        PrepareClient(*runtime, options);
-    }
-
-    // Steps frames until `done` holds; false after `seconds` of engine time.
-    bool StepUntil(const std::function<bool()>& done, float seconds = 20.f) {
-        for (float t = 0; t < seconds; t += rt::Test::Dt) {
-            if (done()) return true;
-            runtime->Step(rt::Test::Dt);
-            // Real sockets need real time to move.
-            if (runtime->FrameCount() % 4 == 0) ::usleep(1000);
-        }
-        return done();
-    }
-    void StepFor(float seconds) {
-        StepUntil([] { return false; }, seconds);
-    }
     // The house clip a video offer plays: watched to its end and closed, which earns the reward.
     bool WatchVideo() {
         if (!StepUntil([&] { return rt::Test::IsShown(*runtime, "HouseAds/RewardVideo"); })) return false;
-        StepFor(PlatformConfig::Loaded().houseVideoSeconds + 0.2f);
+        StepSeconds(PlatformConfig::Loaded().houseVideoSeconds + 0.2f);
         return rt::Test::Click(*runtime, "HouseAds/RewardVideo/BtnClose");
     }
-
-    SCENE_TYPE Scene() { return SceneControlManager::Get().CurrentSceneType(); }
-    bool Shown(std::string_view path) { return rt::Test::IsShown(*runtime, path); }
-    bool PopupOpen(POPUP_TYPE type) {
-        UIPopupHandler* popups = UIPopupHandler::Get();
-        return popups && popups->GetOpenPopup(type);
-    }
-    std::string Label(std::string_view path) { return rt::Test::LabelText(*runtime, path); }
-    bool Click(std::string_view path) { return rt::Test::Click(*runtime, path); }
-
-    UIComMessageBox* Box() {
-        UIHandler_MsgBox* handler = UIHandler_MsgBox::Get();
-        return handler ? handler->m_msgBox.Get() : nullptr;
-    }
-    bool BoxShown() { return Box() && Box()->IsShown(); }
-    std::string BoxMessage() { return BoxShown() ? Box()->m_lableMessage.Get()->Text() : std::string(); }
 
     // True once the large overlay (a tab building its rows) has gone.
     bool Settled() {
@@ -94,15 +51,8 @@ protected:
 
     // A new account through the desktop sign-in and the profile popup, into the lobby.
     void RegisterNewUser(const std::string& id, const std::string& nickname) {
-        ASSERT_TRUE(StepUntil([&] { return Shown("UIScene_Login/LoginPC"); })) << "no desktop panel";
-        ASSERT_TRUE(rt::Test::Type(*runtime, "UIScene_Login/LoginPC/InputID/Field", id));
-        ASSERT_TRUE(Click("UIScene_Login/LoginPC/BtnLoginPC"));
-        ASSERT_TRUE(StepUntil([&] { return PopupOpen(POPUP_TYPE::SET_PROFILE); })) << server->Log();
-        StepFor(0.5f);
-        ASSERT_TRUE(rt::Test::Type(*runtime, "UIPopup_SetProfile/Card/InputNickname/Field", nickname));
-        ASSERT_TRUE(Click("UIPopup_SetProfile/Card/BtnCountry"));
-        ASSERT_TRUE(Click("UIPopup_SetProfile/Card/CountryPanel/CountrySlot_2"));
-        ASSERT_TRUE(Click("UIPopup_SetProfile/Card/BtnContinue"));
+        ASSERT_NO_FATAL_FAILURE(SignIn(id));
+        ASSERT_NO_FATAL_FAILURE(Register(nickname));
         ASSERT_TRUE(StepUntil([&] { return Scene() == SCENE_TYPE::Scene_Lobby; })) << server->Log();
     }
 
@@ -113,7 +63,7 @@ protected:
             ASSERT_TRUE(StepUntil([&] { return PopupOpen(POPUP_TYPE::DAILYBONUS); }));
             ASSERT_TRUE(Click("UIPopup_DailyBonus/Card/BtnClose"));
         }
-        StepFor(0.3f);
+        StepSeconds(0.3f);
         ASSERT_FALSE(PopupOpen(POPUP_TYPE::DAILYBONUS));
     }
 
@@ -126,9 +76,5 @@ protected:
         return other;
     }
 
-    servertest::TempDir serverDir;
-    servertest::TempDir clientDir;
     std::vector<std::string> settings;
-    std::unique_ptr<servertest::ServerProcess> server;
-    std::unique_ptr<rt::Runtime> runtime;
 };

@@ -44,7 +44,7 @@ TEST_F(LobbyFlow, BuddyRequestIsAcceptedByTheOtherAndDeletedOnBothSides) {
     const std::string request = std::string(Friends) + "Requests/OnList/Grid/Slot_1/";
     ASSERT_TRUE(StepUntil([&] { return Shown(request + "Player/Nickname"); }));
     EXPECT_EQ(Label(request + "Player/Nickname"), "Bob2");
-    StepFor(0.1f);
+    StepSeconds(0.1f);
     ASSERT_TRUE(Click(request + "BtnAccept"));
 
     // Accepted: each is in the other's buddies.
@@ -63,7 +63,7 @@ TEST_F(LobbyFlow, BuddyRequestIsAcceptedByTheOtherAndDeletedOnBothSides) {
     // A real invitation to Bob's friend room reaches the banner; Bob leaves, so the room closes,
     // and accepting from the banner then says so and changes nothing.
     UIPopupHandler::Get()->ClosePopup(POPUP_TYPE::FRIENDS_INFO);
-    StepFor(0.3f);
+    StepSeconds(0.3f);
     auto makeRoom = [&] {
         CS_ROOM_MAKE_REQ make;
         make.byMaxPlayer = 2;
@@ -94,7 +94,7 @@ TEST_F(LobbyFlow, BuddyRequestIsAcceptedByTheOtherAndDeletedOnBothSides) {
     ASSERT_TRUE(Click("UIScene_Lobby/InviteRequest/Banner/BtnAccept"));
     ASSERT_TRUE(StepUntil([&] { return BoxShown(); }, 5.f)) << server->Log();
     EXPECT_EQ(BoxMessage(), "That room no longer exists.");
-    StepFor(0.3f);
+    StepSeconds(0.3f);
     EXPECT_EQ(Scene(), SCENE_TYPE::Scene_Lobby);
     EXPECT_FALSE(PopupOpen(POPUP_TYPE::FRIENDGAME_STEP_02));
     EXPECT_EQ(MainUserDataInfo::Get()->m_basicInfo.iGameMoney, coins);
@@ -120,7 +120,7 @@ TEST_F(LobbyFlow, BuddyRequestIsAcceptedByTheOtherAndDeletedOnBothSides) {
     ASSERT_TRUE(StepUntil([&] { return Shown(buddy + "Player/Nickname"); }, 1.f));
 
     // Deleted: gone on both sides, and the tab shows its placard.
-    StepFor(0.1f);
+    StepSeconds(0.1f);
     ASSERT_TRUE(Click(buddy + "BtnDelete"));
     ASSERT_TRUE(StepUntil([&] { return Shown(std::string(Friends) + "Buddies/EmptyList"); }));
     EXPECT_FALSE(Shown(std::string(Friends) + "Buddies/OnList"));
@@ -137,7 +137,7 @@ TEST_F(LobbyFlow, BuddyRequestIsAcceptedByTheOtherAndDeletedOnBothSides) {
     auto refused = Await<SC_BUDDY_INVITE_RES>(*bob);
     ASSERT_TRUE(refused);
     EXPECT_NE(refused->sErrorCode, 0);
-    StepFor(0.5f);
+    StepSeconds(0.5f);
     EXPECT_FALSE(Shown("UIScene_Lobby/InviteRequest/Banner"));
     EXPECT_TRUE(FriendManager::Get()->m_inviteGameList.empty());
 }
@@ -160,7 +160,7 @@ TEST_F(LobbyFlow, DailyBonusIsDoubledOnceSpinsRunOutAndACoinVideoPays) {
     ASSERT_TRUE(Click("UIPopup_DailyBonus/Card/BtnDoubleUp"));
     ASSERT_TRUE(WatchVideo());
     ASSERT_TRUE(StepUntil([&] { return user.m_basicInfo.iGameMoney == 6000; }));
-    StepFor(0.3f);
+    StepSeconds(0.3f);
     EXPECT_FALSE(PopupOpen(POPUP_TYPE::DAILYBONUS));
     EXPECT_EQ(Label("UIScene_Lobby/TopBar/Coins/Count"), "6,000");
 
@@ -198,7 +198,7 @@ TEST_F(LobbyFlow, DailyBonusIsDoubledOnceSpinsRunOutAndACoinVideoPays) {
     EXPECT_TRUE(Shown("UIPopup_SpinResult/Card/NextAdsTime"));
     ASSERT_TRUE(Click("UIPopup_SpinResult/Card/BtnConfirm"));
     EXPECT_FALSE(PopupOpen(POPUP_TYPE::SPIN));
-    StepFor(0.2f);
+    StepSeconds(0.2f);
     EXPECT_FALSE(Shown("UIScene_Lobby/BottomBar/BtnSpin/Badge"));
 
     // A coin video changes the coins shown.
@@ -233,7 +233,7 @@ TEST_F(LobbyFlow, ABuddyLimitReachedSaysSo) {
     auto gina = OtherPlayer("lp-gina", "Gina7");
     ask(*fred);
     ask(*gina);
-    StepFor(0.5f);
+    StepSeconds(0.5f);
     ASSERT_TRUE(StepUntil([&] { return !Shown("UIScene_Lobby/InviteRequest/Banner"); }, 5.f));
 
     // The first request accepted fills the list; accepting the second says so and keeps it.
@@ -243,16 +243,16 @@ TEST_F(LobbyFlow, ABuddyLimitReachedSaysSo) {
     const std::string first = std::string(Friends) + "Requests/OnList/Grid/Slot_1/";
     const std::string second = std::string(Friends) + "Requests/OnList/Grid/Slot_2/";
     ASSERT_TRUE(StepUntil([&] { return Shown(second + "Player/Nickname"); }));
-    StepFor(0.1f);
+    StepSeconds(0.1f);
     ASSERT_TRUE(Click(first + "BtnAccept"));
     ASSERT_TRUE(StepUntil([&] { return !Shown(second + "Player/Nickname"); }));
     ASSERT_FALSE(BoxShown());
-    StepFor(0.3f);
+    StepSeconds(0.3f);
     ASSERT_TRUE(Click(first + "BtnAccept"));
     ASSERT_TRUE(StepUntil([&] { return BoxShown(); }, 5.f)) << server->Log();
     EXPECT_EQ(BoxMessage(), "Your buddy list is full.");
     Box()->OnClick_Confirm();
-    StepFor(0.2f);
+    StepSeconds(0.2f);
     EXPECT_TRUE(Shown(first + "Player/Nickname"));  // the request stays for later
     ASSERT_TRUE(Click(std::string(Friends) + "TabBuddies"));
     const std::string buddy = std::string(Friends) + "Buddies/OnList/Grid/Slot_1/";
@@ -279,8 +279,7 @@ TEST_F(LobbyFlow, TheServerGoneUnderAPopupShowsTheConnectionBoxAndReturnsToTheLo
     EXPECT_EQ(OptionManager::Get()->GetLastLoginPCID(), "lp-hank");
 
     // The server back on the same data, the client restarted: the same account, coins and all.
-    server = std::make_unique<servertest::ServerProcess>(serverDir.path / "data", settings);
-    ASSERT_TRUE(server->Running()) << server->Log();
+    StartServer();
     StartClient();
     // The stored id signs in by itself.
     ASSERT_TRUE(StepUntil([&] { return Scene() == SCENE_TYPE::Scene_Lobby; })) << server->Log();

@@ -2,7 +2,7 @@
 // as the connection would.
 #include <gtest/gtest.h>
 
-#include "../server/ServerProcess.h"
+#include "ClientFixture.h"
 #include "app/ClientApp.h"
 #include "lobby/FriendManager.h"
 #include "lobby/InviteRequestCom.h"
@@ -24,15 +24,7 @@ namespace {
 
 class LobbyScene : public testing::Test {
 protected:
-    LobbyScene() {
-        runtime = std::make_unique<rt::Runtime>(rt::MakeDesktopServices(dir.path));
-        ClientOptions options;
-        options.cdnUrl = "http://127.0.0.1:9";
-        PrepareClient(*runtime, options);
-        rt::Test::StepFrames(*runtime, 2);
-        SceneControlManager::Get().ChangeScene(SCENE_TYPE::Scene_Lobby);
-        rt::Test::StepFrames(*runtime, 3);
-    }
+    LobbyScene() : runtime(clienttest::OfflineLobby(dir.path)) {}
     template <class Msg>
     void Receive(const Msg& msg) {
         Channel_Receiver::Get()->HandlePacket(msg);

@@ -2,10 +2,6 @@
 // server publishes the status file and answers the live-server lookup; the channel port is closed
 // unless a test starts a real dorvani-server. Fixed frame time; sockets and transfers get real
 // time to move.
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <functional>
 #include <string>
@@ -13,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../server/ServerProcess.h"
+#include "ClientFixture.h"
 #include "FakeContentServer.h"
 #include "app/ClientApp.h"
 #include "lobby/LoginState.h"
@@ -35,19 +31,6 @@
 
 namespace {
 
-// A loopback port that nothing listens on.
-int ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
-
 class FakePlayServices : public IPlayServicesAuth {
 public:
     explicit FakePlayServices(bool succeed) : m_succeed(succeed) {}
@@ -63,36 +46,19 @@ private:
     bool m_succeed;
 };
 
-class LoginScene : public testing::Test {
+class LoginScene : public ClientFixture {
 protected:
     void SetUp() override {
         ASSERT_GT(content.Port(), 0);
         content.SetStatus(*assets.LoadText("Status/Android_game_status.xml"));
         options.cdnUrl = content.Url();
-        options.channelPort = ClosedPort();
+        options.channelPort = clienttest::FreeLoopbackPort();
     }
-
-    void TearDown() override { runtime.reset(); }
 
     // A client on this test's data folder; `before` runs after the objects exist and before the
     // first frame (stored preferences).
     void StartClient(const std::function<void()>& before = nullptr) {
-        runtime.reset();
-        runtime = std::make_unique<rt::Runtime>(rt::MakeDesktopServices(clientDir.path));
-        PrepareClient(*runtime, options);
-        if (before) before();
-    }
-
-    bool StepUntil(const std::function<bool()>& done, float seconds = 20.f) {
-        for (float t = 0; t < seconds; t += rt::Test::Dt) {
-            if (done()) return true;
-            runtime->Step(rt::Test::Dt);
-            if (runtime->FrameCount() % 4 == 0) ::usleep(1000);
-        }
-        return done();
-    }
-    void StepSeconds(float seconds) {
-        StepUntil([] { return false; }, seconds);
+        ClientFixture::StartClient(options, clientDir.path, before);
     }
 
     LoginState* Login() {
@@ -103,20 +69,6 @@ protected:
     bool ReachAutoStep() {
         return StepUntil([&] { return Login() && Login()->state == LoginState::STATE::WAIT_NEXT; });
     }
-    SCENE_TYPE Scene() { return SceneControlManager::Get().CurrentSceneType(); }
-    bool Shown(std::string_view path) { return rt::Test::IsShown(*runtime, path); }
-    std::string Label(std::string_view path) { return rt::Test::LabelText(*runtime, path); }
-    bool PopupOpen(POPUP_TYPE type) {
-        UIPopupHandler* popups = UIPopupHandler::Get();
-        return popups && popups->GetOpenPopup(type);
-    }
-    UIComMessageBox* Box() {
-        UIHandler_MsgBox* handler = UIHandler_MsgBox::Get();
-        return handler ? handler->m_msgBox.Get() : nullptr;
-    }
-    bool BoxShown() { return Box() && Box()->IsShown(); }
-    std::string BoxTitle() { return BoxShown() ? Box()->m_labelTilte.Get()->Text() : std::string(); }
-    std::string BoxMessage() { return BoxShown() ? Box()->m_lableMessage.Get()->Text() : std::string(); }
     std::string PlatformId() { return PlatformManager::Get()->m_platformUserID; }
     PLATFORM_LOGINTYPE StoredType() { return PlatformManager::Get()->GetLastLoginPlatformType(); }
     std::string InputId() {
@@ -135,9 +87,7 @@ protected:
 
     rt::FileResources assets;
     FakeContentServer content;
-    servertest::TempDir clientDir;
     ClientOptions options;
-    std::unique_ptr<rt::Runtime> runtime;
 };
 
 // --- The stored login type picks the way in ----------------------------------------------------

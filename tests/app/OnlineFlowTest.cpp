@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../server/ServerProcess.h"
+#include "ClientFixture.h"
 #include "app/ClientApp.h"
 #include "engine/IngameManager.h"
 #include "engine/MarkerCom.h"
@@ -122,11 +122,7 @@ protected:
         c.inMatch = c.autoAsked = c.chatSent = c.over = false;
         c.lastTurn = {nullptr, -1};
         c.runtime = std::make_unique<rt::Runtime>(rt::MakeDesktopServices(c.dir.path));
-        ClientOptions options;
-        options.cdnUrl = "http://127.0.0.1:" + std::to_string(server->httpPort);
-        options.serverType = SERVERTYPE::Live;
-        options.channelPort = server->channelPort;
-        PrepareClient(*c.runtime, options);
+        PrepareClient(*c.runtime, clienttest::ServerOptions(*server));
         rt::GameObject* node = c.runtime->CreateObject("Probe");
         c.runtime->DontDestroyOnLoad(node);
         c.probe = node->AddComponent<Probe>();
@@ -154,14 +150,10 @@ protected:
     void Register(Client& c, const std::string& id, const std::string& nickname) {
         rt::Runtime& r = *c.runtime;
         ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(r, "UIScene_Login/LoginPC"); }));
-        ASSERT_TRUE(rt::Test::Type(r, "UIScene_Login/LoginPC/InputID/Field", id));
-        ASSERT_TRUE(rt::Test::Click(r, "UIScene_Login/LoginPC/BtnLoginPC"));
+        ASSERT_NO_FATAL_FAILURE(clienttest::TypeDesktopId(r, id));
         ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(r, "UIPopup_SetProfile/Card/InputNickname"); }));
         StepAll([] { return false; }, 0.5f);
-        ASSERT_TRUE(rt::Test::Type(r, "UIPopup_SetProfile/Card/InputNickname/Field", nickname));
-        ASSERT_TRUE(rt::Test::Click(r, "UIPopup_SetProfile/Card/BtnCountry"));
-        ASSERT_TRUE(rt::Test::Click(r, "UIPopup_SetProfile/Card/CountryPanel/CountrySlot_2"));
-        ASSERT_TRUE(rt::Test::Click(r, "UIPopup_SetProfile/Card/BtnContinue"));
+        ASSERT_NO_FATAL_FAILURE(clienttest::FillProfile(r, nickname));
         ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(r, "UIScene_Lobby"); })) << server->Log();
         // A new account's first lobby offers the day's bonus: take it (it comes back once to offer
         // the doubling video).
@@ -172,6 +164,16 @@ protected:
         StepAll([] { return false; }, 0.3f);
     }
 
+    // Alice and Bob, two new accounts ("<prefix>-a" and "<prefix>-b") in the lobby, ready to play.
+    void AliceAndBob(const std::string& prefix) {
+        Start(a);
+        Start(b);
+        Register(a, prefix + "-a", "Alice");
+        Register(b, prefix + "-b", "Bob");
+        Play(a);
+        Play(b);
+    }
+
     // A client started again on its data folder signs in by itself with its stored id; if it
     // shows the sign-in panel instead, the user types the id, as they would.
     void SignInAgain(Client& c, const std::string& id) {
@@ -179,8 +181,7 @@ protected:
         ASSERT_TRUE(
             StepAll([&] { return c.inMatch || rt::Test::IsShown(r, "UIScene_Login/LoginPC"); }, 60.f));
         if (c.inMatch) return;
-        ASSERT_TRUE(rt::Test::Type(r, "UIScene_Login/LoginPC/InputID/Field", id));
-        ASSERT_TRUE(rt::Test::Click(r, "UIScene_Login/LoginPC/BtnLoginPC"));
+        clienttest::TypeDesktopId(r, id);
     }
 
     void AskForAFourSeatRoom(Client& c) {
@@ -256,12 +257,7 @@ protected:
 };
 
 TEST_F(OnlineFlow, TwoClientsAndTwoBotsPlayAFourSeatMatchToTheSameRanking) {
-    Start(a);
-    Start(b);
-    Register(a, "online-a", "Alice");
-    Register(b, "online-b", "Bob");
-    Play(a);
-    Play(b);
+    AliceAndBob("online");
     for (Client* c : clients) AskForAFourSeatRoom(*c);
     ASSERT_TRUE(StepAllWall([&] { return a.inMatch && b.inMatch; }, 60.0)) << server->Log();
     ASSERT_TRUE(StepAll([&] { return a.over && b.over; }, 1500.f)) << server->Log();
@@ -278,12 +274,7 @@ TEST_F(OnlineFlow, TwoClientsAndTwoBotsPlayAFourSeatMatchToTheSameRanking) {
 // A friend game: the two become buddies through the server, the host makes a room and invites
 // the other from its buddy list, the other joins from the lobby's banner, and the host starts.
 TEST_F(OnlineFlow, BuddiesPlayAFriendGameFromAnInvitationToTheEnd) {
-    Start(a);
-    Start(b);
-    Register(a, "friend-a", "Alice");
-    Register(b, "friend-b", "Bob");
-    Play(a);
-    Play(b);
+    AliceAndBob("friend");
     ASSERT_TRUE(StepAll([&] { return a.uid != 0 && b.uid != 0; }));
     rt::Runtime& ra = *a.runtime;
     rt::Runtime& rb = *b.runtime;
@@ -346,12 +337,7 @@ protected:
     }
     // Both clients and the bot process are in one room that a server bot completes.
     void MatchWithBot(std::unique_ptr<BotProcess>& bot) {
-        Start(a);
-        Start(b);
-        Register(a, "bot-a", "Alice");
-        Register(b, "bot-b", "Bob");
-        Play(a);
-        Play(b);
+        AliceAndBob("bot");
         for (Client* c : clients) AskForAFourSeatRoom(*c);
         bot = std::make_unique<BotProcess>(server->channelPort, "bot-c", serverDir.path / "bot1.log");
         ASSERT_TRUE(StepAllWall([&] { return a.inMatch && b.inMatch; }, 60.0)) << server->Log() << bot->Log();

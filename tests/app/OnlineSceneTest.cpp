@@ -2,7 +2,7 @@
 // the receiver as the connection would, and the requests the client sends are heard as they leave.
 #include <gtest/gtest.h>
 
-#include "../server/ServerProcess.h"
+#include "ClientFixture.h"
 #include "app/ClientApp.h"
 #include "engine/BoardArea.h"
 #include "engine/BoardManager.h"
@@ -28,14 +28,7 @@ constexpr int Me = 7;
 
 class OnlineScene : public testing::Test {
 protected:
-    OnlineScene() {
-        runtime = std::make_unique<rt::Runtime>(rt::MakeDesktopServices(dir.path));
-        ClientOptions options;
-        options.cdnUrl = "http://127.0.0.1:9";
-        PrepareClient(*runtime, options);
-        rt::Test::StepFrames(*runtime, 2);
-        SceneControlManager::Get().ChangeScene(SCENE_TYPE::Scene_Lobby);
-        rt::Test::StepFrames(*runtime, 3);
+    OnlineScene() : runtime(clienttest::OfflineLobby(dir.path)) {
         MainUserDataInfo::Get()->m_basicInfo.iUid = Me;
         MainUserDataInfo::Get()->m_basicInfo.iGameMoney = 1'000'000;
         RoomManager::Get().m_myInfo.iUid = Me;
@@ -202,6 +195,58 @@ TEST_F(OnlineScene, ATimeOutRollIsTheServersAndShownOnlyAfterItsPause) {
     EXPECT_EQ(Im().DiceValue(), 4);
     // The user's own tap asked for nothing: the roll was the server's.
     EXPECT_EQ(Count(C2S::CS_GAME_DICE_ROLL), 0);
+}
+
+// The server sends no notice of its own: an unplayed roll, a repeat call and a third six are read
+// from the order of its messages, and shown only once the roll has been shown.
+TEST_F(OnlineScene, AnUnplayedRollARepeatTurnAndAThirdSixAreNoticed) {
+    StartMatch();
+    const auto hint = [] { return IngameUIHandler::Get()->HintText(); };
+    const auto finish = [](int order) {
+        SC_GAME_TURN_FINISH f;
+        f.byPlayerOrder = std::uint8_t(order);
+        f.iCheckCode = 1;
+        return f;
+    };
+    const auto played = [&](int order, int eye) {
+        Feed(Ready(order));
+        Feed(Rolled(order, eye));
+        Feed(Offer(order, {(order + 1) * 10 + 1}));
+        Feed(finish(order));
+        ASSERT_TRUE(StepUntil([&] { return !Queue().isLock && Queue().eventQueue.empty(); }));
+    };
+
+    Feed(Ready(0));
+    Feed(Rolled(0, 3));
+    Feed(finish(0));
+    runtime->Step(rt::Test::Dt);
+    EXPECT_EQ(hint().find("No token can move."), std::string::npos) << "shown before the die settled";
+    ASSERT_TRUE(StepUntil([&] { return Queue().eventQueue.empty(); }));
+    EXPECT_NE(hint().find("No token can move."), std::string::npos) << hint();
+
+    // A played six, and the same seat is called again.
+    played(2, 6);
+    EXPECT_EQ(hint().find("Roll again!"), std::string::npos) << hint();
+    Feed(Ready(2));
+    Step(0.1f);
+    EXPECT_NE(hint().find("Roll again!"), std::string::npos) << hint();
+    Feed(Rolled(2, 6));
+    Feed(Offer(2, {31}));
+    Feed(finish(2));
+    ASSERT_TRUE(StepUntil([&] { return !Queue().isLock && Queue().eventQueue.empty(); }));
+    // The third six of the turn passes it unplayed.
+    Feed(Ready(2));
+    Feed(Rolled(2, 6));
+    Feed(finish(2));
+    ASSERT_TRUE(StepUntil([&] { return !Queue().isLock && Queue().eventQueue.empty(); }));
+    EXPECT_NE(hint().find("Three sixes!"), std::string::npos) << hint();
+
+    // The next seat's turn counts its sixes afresh: a six it cannot play is no third six.
+    Feed(Ready(3));
+    Feed(Rolled(3, 6));
+    Feed(finish(3));
+    ASSERT_TRUE(StepUntil([&] { return !Queue().isLock && Queue().eventQueue.empty(); }));
+    EXPECT_NE(hint().find("No token can move."), std::string::npos) << hint();
 }
 
 TEST_F(OnlineScene, TheOnlyListedTokenIsSentOnItsOwnAndTwoWaitForATap) {

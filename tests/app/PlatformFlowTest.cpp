@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../server/ServerProcess.h"
+#include "ClientFixture.h"
 #include "app/ClientApp.h"
 #include "lobby/FriendSlotInfo.h"
 #include "lobby/FriendsInfo_FaceBook.h"
@@ -43,17 +43,14 @@ public:
     std::vector<SC_ADS_REWARD_RES> ads;
 };
 
-class PlatformFlow : public testing::Test {
+class PlatformFlow : public ClientFixture {
 protected:
-    void SetUp() override {
-        server = std::make_unique<servertest::ServerProcess>(serverDir.path / "data");
-        ASSERT_TRUE(server->Running()) << server->Log();
-    }
+    void SetUp() override { StartServer(); }
     void TearDown() override {
         if (runtime)
             if (Channel_Receiver* receiver = Channel_Receiver::Get())
                 receiver->RemoveHandler(static_cast<IChannelRewardHandler*>(&answers));
-        runtime.reset();
+        ClientFixture::TearDown();
     }
 
     void StartClient(const std::string& socialKit = "") {
@@ -62,55 +59,31 @@ protected:
         clipboard = clipboardDouble.get();
         services.clipboard = std::move(clipboardDouble);
         runtime = std::make_unique<rt::Runtime>(std::move(services));
-        ClientOptions options;
-        options.cdnUrl = "http://127.0.0.1:" + std::to_string(server->httpPort);
-        options.serverType = SERVERTYPE::Live;
-        options.channelPort = server->channelPort;
+        ClientOptions options = ServerOptions();
         options.socialKitFile = socialKit;
         PrepareClient(*runtime, options);
         // Pictures of the social network come from the test's own server, never from outside.
         PlatformConfig::Loaded().graphHost = GraphHost();
         Channel_Receiver::Get()->AddHandler(static_cast<IChannelRewardHandler*>(&answers));
     }
-    bool StepUntil(const std::function<bool()>& done, float seconds = 20.f) {
-        for (float t = 0; t < seconds; t += rt::Test::Dt) {
-            if (done()) return true;
-            runtime->Step(rt::Test::Dt);
-            if (runtime->FrameCount() % 4 == 0) ::usleep(1000);
-        }
-        return done();
-    }
     std::string GraphHost() const {
         return "http://127.0.0.1:" + std::to_string(server->httpPort) + "/graph";
     }
-    SCENE_TYPE Scene() { return SceneControlManager::Get().CurrentSceneType(); }
-    bool Shown(std::string_view path) { return rt::Test::IsShown(*runtime, path); }
-    bool PopupOpen(POPUP_TYPE type) {
-        UIPopupHandler* popups = UIPopupHandler::Get();
-        return popups && popups->GetOpenPopup(type);
-    }
     // The new account's profile, up to the lobby.
-    void Register(const std::string& nickname) {
-        ASSERT_TRUE(StepUntil([&] { return PopupOpen(POPUP_TYPE::SET_PROFILE); })) << server->Log();
-        StepUntil([] { return false; }, 0.5f);
-        ASSERT_TRUE(rt::Test::Type(*runtime, "UIPopup_SetProfile/Card/InputNickname/Field", nickname));
-        ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_SetProfile/Card/BtnCountry"));
-        ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_SetProfile/Card/CountryPanel/CountrySlot_2"));
-        ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_SetProfile/Card/BtnContinue"));
+    void RegisterToLobby(const std::string& nickname) {
+        ASSERT_NO_FATAL_FAILURE(Register(nickname));
         ASSERT_TRUE(StepUntil([&] { return Scene() == SCENE_TYPE::Scene_Lobby; })) << server->Log();
     }
     void SignInWithId(const std::string& id, const std::string& nickname) {
-        ASSERT_TRUE(StepUntil([&] { return Shown("UIScene_Login/LoginPC"); })) << "no desktop panel";
-        ASSERT_TRUE(rt::Test::Type(*runtime, "UIScene_Login/LoginPC/InputID/Field", id));
-        ASSERT_TRUE(rt::Test::Click(*runtime, "UIScene_Login/LoginPC/BtnLoginPC"));
-        Register(nickname);
+        ASSERT_NO_FATAL_FAILURE(SignIn(id));
+        RegisterToLobby(nickname);
     }
     // The day's bonus opens over the lobby at the first entry: taken and closed (each close may
     // bring the next step of the bonus), until the lobby stays clear.
     void TakeDailyBonus() {
         for (int k = 0; k < 5; ++k) {
             if (!StepUntil([&] { return PopupOpen(POPUP_TYPE::DAILYBONUS); }, 1.f)) return;
-            StepUntil([] { return false; }, 0.3f);
+            StepSeconds(0.3f);
             ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_DailyBonus/Card/BtnClose"));
         }
     }
@@ -118,17 +91,13 @@ protected:
         ASSERT_TRUE(rt::Test::Click(*runtime, "UIScene_Lobby/BottomBar/BtnBuddies"));
         ASSERT_TRUE(PopupOpen(POPUP_TYPE::FRIENDS_INFO));
         ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_FriendsInfo/Card/TabFaceBook"));
-        StepUntil([] { return false; }, 0.3f);
+        StepSeconds(0.3f);
     }
     MainUserDataInfo& User() { return *MainUserDataInfo::Get(); }
     platform::HouseAdvertisingKit& House() {
         return static_cast<platform::HouseAdvertisingKit&>(PlatformKits::Get().Ads());
     }
 
-    servertest::TempDir serverDir;
-    servertest::TempDir clientDir;
-    std::unique_ptr<servertest::ServerProcess> server;
-    std::unique_ptr<rt::Runtime> runtime;
     RewardAnswers answers;
     rt::MemoryClipboard* clipboard = nullptr;
 };
@@ -145,16 +114,16 @@ TEST_F(PlatformFlow, CoinVideosArePaidOnlyWhenWatchedToTheEnd) {
     // Closed early: nothing is asked, nothing paid.
     ASSERT_TRUE(rt::Test::Click(*runtime, "UIScene_Lobby/TopBar/FreeCoins"));
     ASSERT_TRUE(StepUntil([&] { return Shown("HouseAds/RewardVideo"); }));
-    StepUntil([] { return false; }, 1.f);
+    StepSeconds(1.f);
     ASSERT_TRUE(rt::Test::Click(*runtime, "HouseAds/RewardVideo/BtnClose"));
-    StepUntil([] { return false; }, 1.f);
+    StepSeconds(1.f);
     EXPECT_TRUE(answers.ads.empty());
     EXPECT_EQ(User().m_adsEnableCount, videos);
 
     // Watched to the end: the server pays, and one video fewer is left.
     ASSERT_TRUE(rt::Test::Click(*runtime, "UIScene_Lobby/TopBar/FreeCoins"));
     ASSERT_TRUE(StepUntil([&] { return Shown("HouseAds/RewardVideo"); }));
-    StepUntil([] { return false; }, PlatformConfig::Loaded().houseVideoSeconds + 0.2f);
+    StepSeconds(PlatformConfig::Loaded().houseVideoSeconds + 0.2f);
     ASSERT_TRUE(rt::Test::Click(*runtime, "HouseAds/RewardVideo/BtnClose"));
     ASSERT_TRUE(StepUntil([&] { return !answers.ads.empty(); })) << server->Log();
     EXPECT_EQ(answers.ads[0].byIsCrystal, 0);
@@ -182,10 +151,10 @@ TEST_F(PlatformFlow, TheEndOfAComputerMatchReachesTheLeaderboardAndTheAchievemen
     auto& kit = static_cast<platform::LocalPlayServicesKit&>(PlatformKits::Get().PlayServices());
     ASSERT_TRUE(StepUntil([&] { return kit.IsAuthenticated(); })) << "the lobby signs the account in";
     Channel_Sender::Get()->PLAY_COM_START();
-    StepUntil([] { return false; }, 0.5f);
+    StepSeconds(0.5f);
     Channel_Sender::Get()->PLAY_COM_END(2, 1);
     ASSERT_TRUE(StepUntil([&] { return User().iWinCountAI == 1; })) << server->Log();
-    StepUntil([] { return false; }, 0.2f);
+    StepSeconds(0.2f);
     const auto board = kit.Leaderboard(PlatformConfig::Loaded().leaderboardId);
     ASSERT_EQ(board.size(), 1u);
     EXPECT_EQ(board[0].nickname, "Scorer");
@@ -235,10 +204,10 @@ TEST_F(PlatformFlow, TheFileSocialNetworkSignsInAndRegistersTheSocialId) {
     ASSERT_TRUE(StepUntil([&] { return Shown("UIScene_Login/LoginButtons/BtnFacebook"); }));
     ASSERT_TRUE(rt::Test::Click(*runtime, "UIScene_Login/LoginButtons/BtnFacebook"));
     EXPECT_EQ(FacebookManager::friends().size(), 1u);
-    Register("Ann");
+    RegisterToLobby("Ann");
     EXPECT_EQ(PlatformManager::Get()->GetFriendPlatformType(), PLATFORM_LOGINTYPE::FACEBOOK);
     EXPECT_EQ(PlatformManager::Get()->GetLastLoginPlatformType(), PLATFORM_LOGINTYPE::FACEBOOK);
-    StepUntil([] { return false; }, 0.5f);  // the registration, sent once signed in
+    StepSeconds(0.5f);  // the registration, sent once signed in
     // The next start signs in with the social network by itself; the server kept the picture
     // address the registration gave it.
     Channel_Receiver::Get()->RemoveHandler(static_cast<IChannelRewardHandler*>(&answers));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RenderTestScene.h"
 #include "render/SdlRenderer.h"
 #include "runtime/Label.h"
 #include "runtime/Runtime.h"
@@ -36,11 +37,10 @@ protected:
     }
     rt::GameObject* Box(const char* name, rt::GameObject* parent, float x, float y, float w, float h,
                         rt::Color tint) {
-        rt::GameObject* o = runtime.CreateObject(name, parent);
-        o->SetLocalPosition(x, y);
-        o->SetSize(w, h);
-        o->AddComponent<rt::Sprite>("Rect")->SetColor(tint);
-        return o;
+        return rendertest::AddBox(runtime, name, parent, x, y, w, h, tint);
+    }
+    int GoldPoints(float x0, float x1, float y0, float y1) const {
+        return rendertest::GoldPoints([this](float x, float y) { return At(x, y); }, x0, x1, y0, y1);
     }
     static bool Near(rt::Color a, rt::Color b) {
         return std::abs(a.r - b.r) < 0.05f && std::abs(a.g - b.g) < 0.05f && std::abs(a.b - b.b) < 0.05f;
@@ -78,13 +78,7 @@ TEST_F(WidgetTree, ALabelPrintsItsTextInItsColour) {
     auto* label = o->AddComponent<rt::Label>("Dorvani", 48);
     label->SetColor({1, 0.8f, 0, 1});
     runtime.Step(1.f / 60.f);
-    int lit = 0;
-    for (float y = 600; y < 680; y += 2)
-        for (float x = 60; x < 660; x += 2) {
-            const rt::Color c = At(x, y);
-            lit += c.r > 0.85f && c.g > 0.65f && c.b < 0.3f;
-        }
-    EXPECT_GT(lit, 100);
+    EXPECT_GT(GoldPoints(60, 660, 600, 680), 100);
 }
 
 TEST_F(WidgetTree, ATurnedLabelIsDrawnAndTheRestOfTheFrameWithIt) {
@@ -99,13 +93,7 @@ TEST_F(WidgetTree, ATurnedLabelIsDrawnAndTheRestOfTheFrameWithIt) {
         runtime.Step(1.f / 60.f);
     }
     EXPECT_TRUE(Near(At(360, 340), green));
-    int lit = 0;
-    for (float y = 520; y < 760; y += 2)
-        for (float x = 200; x < 520; x += 2) {
-            const rt::Color c = At(x, y);
-            lit += c.r > 0.85f && c.g > 0.65f && c.b < 0.3f;
-        }
-    EXPECT_GT(lit, 50);
+    EXPECT_GT(GoldPoints(200, 520, 520, 760), 50);
 }
 
 // The same in a window of SDL's offscreen driver, presented every frame: the window's own pixels.
@@ -140,6 +128,9 @@ protected:
         const std::uint32_t v = pixels[std::size_t(int(y / 2)) * 360 + std::size_t(int(x / 2))];
         return {float((v >> 16) & 255) / 255.f, float((v >> 8) & 255) / 255.f, float(v & 255) / 255.f, 1};
     }
+    int GoldPoints(float x0, float x1, float y0, float y1) const {
+        return rendertest::GoldPoints([this](float x, float y) { return At(x, y); }, x0, x1, y0, y1);
+    }
 
     rt::Runtime runtime{rt::MakeTestServices()};
     SDL_Window* window = nullptr;
@@ -148,10 +139,7 @@ protected:
 };
 
 TEST_P(WindowedWidgetTree, ALabelTurningEveryFrameIsDrawnAndTheRestOfTheWindowWithIt) {
-    rt::GameObject* box = runtime.CreateObject("Box");
-    box->SetLocalPosition(0, -300);
-    box->SetSize(200, 100);
-    box->AddComponent<rt::Sprite>("Rect")->SetColor({0, 1, 0, 1});
+    rt::GameObject* box = rendertest::AddBox(runtime, "Box", nullptr, 0, -300, 200, 100, {0, 1, 0, 1});
     rt::GameObject* o = runtime.CreateObject("Turned");
     o->SetSize(300, 80);
     o->AddComponent<rt::Label>("Dorvani", 48)->SetColor({1, 0.8f, 0, 1});
@@ -160,13 +148,8 @@ TEST_P(WindowedWidgetTree, ALabelTurningEveryFrameIsDrawnAndTheRestOfTheWindowWi
         Frame();
         const rt::Color c = At(360, 340);
         ASSERT_TRUE(c.g > 0.9f && c.r < 0.1f) << "frame " << frame << ": the box is not in the window";
-        int lit = 0;
-        for (float y = 480; y < 800; y += 2)
-            for (float x = 160; x < 560; x += 2) {
-                const rt::Color t = At(x, y);
-                lit += t.r > 0.85f && t.g > 0.65f && t.b < 0.3f;
-            }
-        ASSERT_GT(lit, 50) << "frame " << frame << ": the turned label is not in the window";
+        ASSERT_GT(GoldPoints(160, 560, 480, 800), 50)
+            << "frame " << frame << ": the turned label is not in the window";
     }
     // The box moved while the label keeps turning: the window follows.
     box->SetLocalPosition(0, 300);
@@ -177,33 +160,18 @@ TEST_P(WindowedWidgetTree, ALabelTurningEveryFrameIsDrawnAndTheRestOfTheWindowWi
 }
 
 TEST_P(WindowedWidgetTree, AWheelOfTurnedLabelsTurningEveryFrameIsDrawn) {
-    rt::GameObject* box = runtime.CreateObject("Box");
-    box->SetLocalPosition(0, -500);
-    box->SetSize(200, 100);
-    box->AddComponent<rt::Sprite>("Rect")->SetColor({0, 1, 0, 1});
+    rendertest::AddBox(runtime, "Box", nullptr, 0, -500, 200, 100, {0, 1, 0, 1});
     rt::GameObject* wheel = runtime.CreateObject("Wheel");
     wheel->SetSize(500, 500);
     wheel->AddComponent<rt::Sprite>("Circle")->SetColor({0, 0, 0.6f, 1});
-    for (int k = 0; k < 16; ++k) {
-        const float angle = float(k) * 22.5f, rad = angle * 3.14159265f / 180.f;
-        rt::GameObject* o = runtime.CreateObject("Slot", wheel);
-        o->SetLocalPosition(std::sin(rad) * 160, -std::cos(rad) * 160);
-        o->SetSize(110, 34);
-        o->SetLocalRotation(angle - 90);
-        o->AddComponent<rt::Label>(std::to_string(100 * (k + 1)), 28)->SetColor({1, 0.8f, 0, 1});
-    }
+    rendertest::AddLabelWheel(runtime, wheel);
     for (int frame = 0; frame < 60; ++frame) {
         wheel->SetLocalRotation(-11.f * float(frame + 1));
         Frame();
         const rt::Color c = At(360, 140);
         ASSERT_TRUE(c.g > 0.9f && c.r < 0.1f) << "frame " << frame << ": the box is not in the window";
-        int lit = 0;
-        for (float y = 340; y < 940; y += 2)
-            for (float x = 60; x < 660; x += 2) {
-                const rt::Color t = At(x, y);
-                lit += t.r > 0.85f && t.g > 0.65f && t.b < 0.3f;
-            }
-        ASSERT_GT(lit, 100) << "frame " << frame << ": the wheel's labels are not in the window";
+        ASSERT_GT(GoldPoints(60, 660, 340, 940), 100)
+            << "frame " << frame << ": the wheel's labels are not in the window";
     }
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "RenderTestScene.h"
 #include "runtime/Component.h"
 #include "runtime/GameObject.h"
 #include "runtime/Label.h"
@@ -17,6 +18,12 @@
 #include "runtime/services/ServiceFactory.h"
 
 namespace {
+
+rt::Picture ReadPng(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    return rt::PictureCodec::DecodePng(bytes);
+}
 
 TEST(WindowApp, DrawsTheGivenFramesOffscreenAndWritesTheLastAsPng) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -37,9 +44,7 @@ TEST(WindowApp, DrawsTheGivenFramesOffscreenAndWritesTheLastAsPng) {
     ASSERT_NE(runtime.Screen(), nullptr);    // the window put its screen in
     EXPECT_EQ(runtime.Screen()->Width(), 270);
 
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-    const rt::Picture shot = rt::PictureCodec::DecodePng(bytes);
+    const rt::Picture shot = ReadPng(path);
     ASSERT_EQ(shot.width, 270);
     ASSERT_EQ(shot.height, 480);
     // The middle of the screen is the navy background.
@@ -67,9 +72,7 @@ TEST(WindowApp, TheScreenAskedForBeforeTheWindowOpensIsTheWindowsSize) {
     ASSERT_EQ(window.Run(runtime), 0);
     EXPECT_EQ(runtime.Screen()->Width(), 300);
     EXPECT_EQ(runtime.Screen()->Height(), 500);
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-    const rt::Picture shot = rt::PictureCodec::DecodePng(bytes);
+    const rt::Picture shot = ReadPng(path);
     EXPECT_EQ(shot.width, 300);
     EXPECT_EQ(shot.height, 500);
     std::filesystem::remove(path);
@@ -97,30 +100,18 @@ TEST(WindowApp, ALabelTurningEveryFrameIsInTheLastFrameWithTheRest) {
         std::filesystem::temp_directory_path() / ("dorvani_turned_" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(path);
     rt::Runtime runtime(rt::MakeTestServices());
-    rt::GameObject* box = runtime.CreateObject("Box");
-    box->SetLocalPosition(0, -400);
-    box->SetSize(200, 100);
-    box->AddComponent<rt::Sprite>("Rect")->SetColor({0, 1, 0, 1});
+    rendertest::AddBox(runtime, "Box", nullptr, 0, -400, 200, 100, {0, 1, 0, 1});
     rt::GameObject* wheel = runtime.CreateObject("Wheel");
     wheel->SetSize(10, 10);
     wheel->AddComponent<Turner>();
-    for (int k = 0; k < 16; ++k) {
-        const float angle = float(k) * 22.5f, rad = angle * 3.14159265f / 180.f;
-        rt::GameObject* o = runtime.CreateObject("Slot", wheel);
-        o->SetLocalPosition(std::sin(rad) * 160, -std::cos(rad) * 160);
-        o->SetSize(110, 34);
-        o->SetLocalRotation(angle - 90);
-        o->AddComponent<rt::Label>(std::to_string(100 * (k + 1)), 28)->SetColor({1, 0.8f, 0, 1});
-    }
+    rendertest::AddLabelWheel(runtime, wheel);
     rt::render::WindowOptions options;
     options.frames = 40;
     options.screenshot = path.string();
     rt::render::WindowApp window(options);
     ASSERT_EQ(window.Run(runtime), 0);
 
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-    const rt::Picture shot = rt::PictureCodec::DecodePng(bytes);
+    const rt::Picture shot = ReadPng(path);
     ASSERT_EQ(shot.width, 540);
     ASSERT_EQ(shot.height, 960);
     const auto at = [&](int x, int y) { return &shot.rgb[(std::size_t(y) * 540 + std::size_t(x)) * 3]; };

@@ -20,6 +20,7 @@
 
 #include "runtime/services/CurlHttpClient.h"
 #include "runtime/services/PictureCodec.h"
+#include "support/LoopbackHttp.h"
 
 namespace rt {
 namespace {
@@ -114,12 +115,8 @@ protected:
             m_release.wait_for(lock, std::chrono::seconds(10), [this] { return m_released; });
             response.set_content("late", "text/plain");
         });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_port = testsupport::ServeOnLoopback(m_server, m_thread);
         ASSERT_GT(m_port, 0);
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        for (int i = 0; i < 500 && !m_server.is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        ASSERT_TRUE(m_server.is_running());
     }
 
     void TearDown() override {

@@ -304,5 +304,16 @@ TEST(ServerProgram, AnUnknownSettingStopsTheStartWithAMessage) {
     EXPECT_NE(srv.Log().find("unknown setting Economy.StartCoin"), std::string::npos) << srv.Log();
 }
 
+// A stop asked for as soon as the listen line shows is heard, and ends the run cleanly: the
+// signals are caught before the line is printed, and the HTTP loop stops even if just started.
+TEST(ServerProgram, AStopRightAfterTheListenLineEndsItCleanly) {
+    for (int round = 0; round < 10; ++round) {
+        TempDir dir;
+        ServerProcess srv(dir.path / "data");
+        ASSERT_TRUE(srv.Running()) << srv.Log();
+        EXPECT_EQ(srv.Stop(), 0) << srv.Log();
+    }
+}
+
 }  // namespace
 }  // namespace servertest

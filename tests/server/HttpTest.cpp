@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "ServerProcess.h"
+#include "server/HttpService.h"
+#include "server/ServerSettings.h"
 
 namespace servertest {
 namespace {
@@ -56,6 +58,17 @@ TEST_F(Http, TheLookupNamesThisServer) {
     EXPECT_EQ(j["port"], server->channelPort);
     EXPECT_EQ(j["serverId"], 7);
     EXPECT_EQ(j["url"], "game.example.invalid");
+}
+
+// A stop that comes before the listening thread ran used to leave the loop running for ever.
+TEST(HttpServiceInProcess, StopsAtOnceRightAfterItsStart) {
+    server::ServerSettings settings;
+    for (int round = 0; round < 50; ++round) {
+        server::HttpService http(settings, 1);
+        std::string error;
+        ASSERT_TRUE(http.Start("127.0.0.1", 0, error)) << error;
+        http.Stop();
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "runtime/services/ServiceFactory.h"
 #include "shell/ConfigManager.h"
 #include "shell/SW_TAG.h"
+#include "support/LoopbackHttp.h"
 
 namespace {
 
@@ -32,12 +33,8 @@ protected:
             }
             response.set_content(*published, "application/xml");
         });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_port = testsupport::ServeOnLoopback(m_server, m_thread);
         ASSERT_GT(m_port, 0);
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        for (int i = 0; i < 500 && !m_server.is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        ASSERT_TRUE(m_server.is_running());
     }
 
     void TearDown() override {
