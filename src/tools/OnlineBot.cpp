@@ -250,6 +250,9 @@ void OnlineBot::HandlePacket(const SC_ROOM_REJOIN_INFO& pkt) {
     m_rejoining = true;
     m_expectRejoin = false;
     m_roomNumber = pkt.iRoomNumber;
+    // Places decided while away were not heard; the match state says which stand. A match that
+    // ends before that state comes is recorded with only the places heard after the rejoin.
+    m_rankKnown.assign(m_rankKnown.size(), false);
     SetStage(Stage::Playing);
     MatchNews();
     Channel_Sender::Get()->Send(CS_ROOM_PLAY_INFO_ALL{});
@@ -543,7 +546,8 @@ void OnlineBot::HandlePacket(const SC_ROOM_CHAT& pkt) {
 }
 
 void OnlineBot::WriteRecord() {
-    if (!m_records) return;
+    // A match whose seats this bot never learnt (its state never came) has nothing to compare.
+    if (!m_records || m_rank.empty() || m_players.size() != m_rank.size()) return;
     std::ostream& out = *m_records;
     out << m_roomNumber << ' ' << WallMs() << ' ';
     for (std::size_t k = 0; k < m_players.size(); ++k) out << (k ? "," : "") << m_players[k];
