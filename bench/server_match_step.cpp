@@ -26,7 +26,7 @@ private:
 class NoBank : public IMatchBank {
 public:
     std::optional<Balance> BalanceOf(std::int32_t) override { return Balance{1000, 1000}; }
-    bool TakeStakes(const std::vector<std::int32_t>&, std::int32_t) override { return true; }
+    bool TakeStakes(const std::vector<std::int32_t>&, std::int32_t, std::int32_t) override { return true; }
     bool SpendCrystals(std::int32_t, std::int32_t) override { return true; }
     std::optional<ResultTotals> PayResult(const SeatResult&) override { return ResultTotals{}; }
 };

@@ -78,13 +78,20 @@ void SaveManager::DeleteSaveData(const SaveDataFormat& data) {
     });
     if (it == saveList->end()) return;
     const std::string date = it->saveDate;
+    const auto at = it - saveList->begin();
+    SaveDataFormat removed = *it;
     saveList->erase(it);
+    // The list goes first: a delete cut off leaves a record without an entry, never an entry
+    // without its record.
+    if (!SaveRoomData()) {
+        saveList->insert(saveList->begin() + at, std::move(removed));
+        return;
+    }
     // Entries written before save dates were made unique may share a record: keep it while one
     // of them still names it.
     const bool shared = std::any_of(saveList->begin(), saveList->end(),
                                     [&](const SaveDataFormat& s) { return s.saveDate == date; });
     if (rt::IPreferences* prefs = Preferences(); prefs && !shared) prefs->DeleteKey(GameDataKey(date));
-    SaveRoomData();
 }
 
 bool SaveManager::SaveRoomData() {
@@ -184,6 +191,12 @@ bool SaveManager::SaveGame(std::string_view saveName) {
         DebugUtil::Error("There is no running match to save");
         return false;
     }
+    return SaveGame(saveName, *game);
+}
+
+bool SaveManager::SaveGame(std::string_view saveName, const GameDataFormat& game) {
+    rt::IPreferences* prefs = Preferences();
+    if (!prefs) return false;
     LoadSaveDataList();
     // Two saves within one second would share a record key; the later one gets its own. The
     // date comes from the device's culture and may not be UTF-8: made valid before it is a key.
@@ -191,10 +204,10 @@ bool SaveManager::SaveGame(std::string_view saveName) {
     SaveDataFormat entry;
     entry.saveName = SaveJson::ValidUtf8(saveName);
     entry.saveDate = date;
-    for (const auto& p : game->playerList) entry.playerList.push_back({p.userId, "", p.colorIndex});
+    for (const auto& p : game.playerList) entry.playerList.push_back({p.userId, "", p.colorIndex});
     // The record goes first: an interrupted save then leaves no entry without its record.
     const std::string recordKey = GameDataKey(date);
-    if (!prefs->SetString(recordKey, SaveJson::Dump(game->ToJson()))) {
+    if (!prefs->SetString(recordKey, SaveJson::Dump(game.ToJson()))) {
         DebugUtil::Error("Saved game record {0} could not be written", recordKey);
         return false;
     }

@@ -28,6 +28,9 @@ public:
 
     // Saves the running match; false when there is none or no store.
     bool SaveGame(std::string_view saveName);
+    // Saves this record under a new entry: the record first, then the list, so a save cut off
+    // leaves the list as it was.
+    bool SaveGame(std::string_view saveName, const GameDataFormat& game);
     const std::vector<SaveDataFormat>& LoadSaveDataList();
     // The record of the save with that date text; none when it is missing or unreadable.
     std::optional<GameDataFormat> LoadGameData(std::string_view key);

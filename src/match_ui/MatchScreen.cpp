@@ -131,17 +131,16 @@ void BuildMatchScreen(rt::Runtime& runtime, rt::GameObject& sceneRoot, int areaC
     }
     handler->onlineUIParent->SetActive(false);
 
-    // Five and six seats have no die slot in their panels: the die stands in the bottom strip,
-    // a little smaller and lower, so its glow keeps clear of the panels above it.
+    // Five and six seats have no die slot in their panels: the die stands, a little smaller, in a
+    // free corner of the board, and the hint keeps the whole bottom strip.
     const bool fixedDie = BoardTopology(areaCount).AreaCount() > 4;
     handler->fixedDicePosition =
         rt::Vec3{fixedDie ? L::FixedDieX : 0.f, fixedDie ? L::FixedDieY : L::BottomStripY, 0};
-    const float hintX = fixedDie ? 100.f : 0.f, hintWidth = fixedDie ? 440.f : 680.f;
-    handler->hintPlate = ui::Box(screen, "HintPlate", "Panel", hintX, L::BottomStripY, hintWidth, 64,
+    handler->hintPlate = ui::Box(screen, "HintPlate", "Panel", 0, L::BottomStripY, 680, 64,
                                  rt::Color{0x1B / 255.f, 0x2A / 255.f, 0x49 / 255.f, 0.88f});
     handler->hintPlate->GetGameObject().SetActive(false);
-    handler->hintLabel = ui::Text(screen, "Hint", "", hintX, L::BottomStripY, hintWidth, 70,
-                                  fixedDie ? ui::text::Small : ui::text::Body, ui::color::White);
+    handler->hintLabel =
+        ui::Text(screen, "Hint", "", 0, L::BottomStripY, 680, 70, ui::text::Body, ui::color::White);
 
     if (rt::GameObject* dice = sceneRoot.Find("Dice")) {
         dice->AddComponent<rt::Panel>(L::DicePanelDepth);

@@ -15,8 +15,10 @@ struct MatchScreenLayout {
     static constexpr float TopRowY = -431;
     static constexpr float BottomRowY = 453;
     static constexpr float BottomStripY = 586;
-    static constexpr float FixedDieX = -190;
-    static constexpr float FixedDieY = 600;
+    // Five and six seats: the die in the board's bottom-left corner, where neither board has a
+    // cell or a yard and its glow keeps clear of the panels below the board.
+    static constexpr float FixedDieX = -289;
+    static constexpr float FixedDieY = 303;
     static constexpr float FixedDieScale = 0.8f;
     static constexpr int BoardLayer = 1;
     static constexpr int BoardPanelDepth = 0;

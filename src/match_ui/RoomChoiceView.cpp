@@ -6,6 +6,7 @@
 #include "match_ui/RoomManager.h"
 #include "shell/MainUserDataInfo.h"
 #include "shell/StringUtil.h"
+#include "shell/Table_BetMoney.h"
 #include "shell/Util.h"
 #include "ui/UIHandler_MsgBox.h"
 
@@ -51,12 +52,12 @@ void RoomChoiceView::RefreshBetMoney() {
     if (m_rewardMoney)
         m_rewardMoney->SetText(
             StringUtil::Format(ui::Txt("Multi_FirstPrize", "1st place wins {0}"), ui::Money(reward)));
-    Util::SetActiveObject(m_btnMinus, true);
-    Util::SetActiveObject(m_btnPlus, true);
-    if (bet.Index <= 0)
-        Util::SetActiveObject(m_btnMinus, false);
-    else if (bet.Index > 10)
-        Util::SetActiveObject(m_btnPlus, false);
+    // Each button shows while it would move to another row, so both follow the table's length.
+    const Table_BetMoney* table = Table_BetMoney::Get();
+    const auto* prev = table ? table->GetPrevBetMoney(bet.Index) : nullptr;
+    const auto* next = table ? table->GetNextBetMoney(bet.Index) : nullptr;
+    Util::SetActiveObject(m_btnMinus, prev && prev->Index != bet.Index);
+    Util::SetActiveObject(m_btnPlus, next && next->Index != bet.Index);
 }
 
 bool RoomChoiceView::CheckMoney() {

@@ -17,8 +17,8 @@ public:
 
     void Build(rt::GameObject* card, float colorY, float betY);
     void ShowColor();
-    // The stake and the first place's prize for the kept seat count; minus hidden at the first
-    // row, else plus hidden above row 10.
+    // The stake and the first place's prize for the kept seat count; minus hidden at the table's
+    // first row, plus at its last.
     void RefreshBetMoney();
     // Whether the user's coins cover the chosen stake; if not, the box that says so.
     static bool CheckMoney();

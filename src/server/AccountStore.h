@@ -1,12 +1,15 @@
 #pragma once
 // What the server keeps between runs: accounts with their currencies, counts and reward
-// counters, the platform identities that sign in to them, and buddies. The server talks to this
+// counters, the platform identities that sign in to them, buddies, and the money log: every
+// change of an account's coins or crystals is a row written in the same transaction as the
+// change, so the log always adds up to the balances. The server talks to this
 // interface only, so another database (PostgreSQL) can stand behind it later.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace server {
@@ -64,6 +67,35 @@ struct CreateResult {
     std::int32_t uid = 0;
 };
 
+// Why a save moves coins or crystals, for its money-log row.
+struct MoneyNote {
+    std::string_view reason = "change";
+    std::int32_t room = 0;  // the match's room, 0 for none
+    // A match result: releases the newest stake the account holds (logged even when it pays
+    // nothing, so every stake ends in exactly one row).
+    bool settlesStake = false;
+};
+
+// Stakes a stop cut off, given back at start.
+struct ReturnedStakes {
+    int count = 0;
+    std::int64_t coins = 0;
+};
+
+// The money audit: the balances against the log, and every stake held or settled exactly once.
+struct MoneyAudit {
+    std::int64_t accounts = 0;
+    std::int64_t rows = 0;
+    std::int64_t coins = 0;  // held by all accounts
+    std::int64_t crystals = 0;
+    std::int64_t stakesHeld = 0;
+    std::int64_t stakesSettled = 0;  // by a match result
+    std::int64_t stakesReturned = 0;
+    std::int64_t problemCount = 0;
+    std::vector<std::string> problems;  // the first few, for the report
+    bool Ok() const { return problemCount == 0; }
+};
+
 class AccountStore {
 public:
     virtual ~AccountStore() = default;
@@ -75,14 +107,23 @@ public:
     virtual CreateResult CreateAccount(const Account& fields, const std::string& nicknameKey,
                                        const IdentityHash& id) = 0;
     virtual std::optional<Account> LoadAccount(std::int32_t uid) = 0;
-    // Writes every field but the uid and nickname.
-    virtual bool SaveAccount(const Account& account) = 0;
+    // Writes every field but the uid and nickname; a change of coins or crystals against the
+    // stored ones is logged with the note's reason.
+    virtual bool SaveAccount(const Account& account, const MoneyNote& note) = 0;
+    bool SaveAccount(const Account& account) { return SaveAccount(account, MoneyNote{}); }
 
     virtual std::vector<BuddyRow> Buddies(std::int32_t owner) = 0;
     virtual std::optional<std::uint8_t> BuddyStatus(std::int32_t owner, std::int32_t other) = 0;
     virtual int BuddyCount(std::int32_t owner) = 0;  // accepted buddies only
     virtual bool SetBuddy(std::int32_t owner, std::int32_t other, std::uint8_t status) = 0;
     virtual bool RemoveBuddy(std::int32_t owner, std::int32_t other) = 0;
+
+    // Takes the stake from the account and holds it for the room's match; false when the account
+    // lacks the coins or already holds a stake (nothing changes then).
+    virtual bool HoldStake(std::int32_t uid, std::int32_t coins, std::int32_t room) = 0;
+    // Gives every held stake back to its account, logged; none on failure (nothing changes).
+    virtual std::optional<ReturnedStakes> ReturnHeldStakes() = 0;
+    virtual MoneyAudit AuditMoney() = 0;
 
     // Runs `work` in one transaction: committed when it returns true, rolled back otherwise.
     virtual bool Transaction(const std::function<bool()>& work) = 0;

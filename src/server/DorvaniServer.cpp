@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ostream>
+
 #include "server/SqliteAccountStore.h"
 
 namespace server {
@@ -70,6 +72,15 @@ bool DorvaniServer::Start(std::string& error) {
         error = "cannot open the store in " + m_settings.DataDir.string();
         return false;
     }
+    // Rooms and matches live in memory: a stake still held belongs to a match a stop cut off, and
+    // goes back to its account before anyone can connect.
+    const auto returned = store->ReturnHeldStakes();
+    if (!returned) {
+        error = "cannot return the stakes held in " + m_settings.DataDir.string();
+        return false;
+    }
+    m_returnedStakes = *returned;
+    base::Logger(CORE)->info("start: returned {} held stakes ({} coins)", returned->count, returned->coins);
     if (const auto bad = CheckMatchSettings(m_settings)) {
         error = *bad;
         return false;
@@ -95,6 +106,35 @@ bool DorvaniServer::Start(std::string& error) {
         if (!m_http->Start(m_settings.BindAddress, m_settings.HttpPort, error)) return false;
     }
     return true;
+}
+
+int DorvaniServer::Audit(const std::filesystem::path& dataDir, std::ostream& out) {
+    const auto file = dataDir / "dorvani.sqlite";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        out << "audit: no store at " << file.string() << "\n";
+        return 2;
+    }
+    auto store = SqliteAccountStore::Open(file.string());
+    if (!store) {
+        out << "audit: cannot open " << file.string() << "\n";
+        return 2;
+    }
+    const MoneyAudit a = store->AuditMoney();
+    out << "audit of " << file.string() << ": " << a.accounts << " accounts, " << a.rows << " log rows\n";
+    out << "audit: accounts hold " << a.coins << " coins and " << a.crystals << " crystals\n";
+    out << "audit: stakes held " << a.stakesHeld << ", settled by results " << a.stakesSettled
+        << ", returned at start " << a.stakesReturned << "\n";
+    for (const auto& p : a.problems) out << "audit: " << p << "\n";
+    if (a.problemCount > static_cast<std::int64_t>(a.problems.size()))
+        out << "audit: ... and " << a.problemCount - static_cast<std::int64_t>(a.problems.size())
+            << " more\n";
+    if (a.Ok()) {
+        out << "audit: PASS\n";
+        return 0;
+    }
+    out << "audit: FAIL (" << a.problemCount << " problems)\n";
+    return 1;
 }
 
 void DorvaniServer::ScheduleRooms(std::optional<std::int64_t> deadlineMs) {

@@ -4,10 +4,12 @@
 #include <asio.hpp>
 
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "server/AccountStore.h"
 #include "server/ChannelListener.h"
 #include "server/ChannelServer.h"
 #include "server/HttpService.h"
@@ -34,8 +36,14 @@ public:
     // The line printed at start: where the server listens and where its data lives.
     std::string ListenLine() const;
     const ServerSettings& Settings() const { return m_settings; }
+    // The stakes of cut-off matches that Start gave back.
+    const ReturnedStakes& StakesReturnedAtStart() const { return m_returnedStakes; }
     ChannelServer& Channel() { return *m_channel; }
     asio::io_context& Io() { return m_io; }
+
+    // The money audit of the data folder's store, printed to `out`: 0 when every balance equals
+    // its log and every stake is held or settled once, 1 on a mismatch, 2 when there is no store.
+    static int Audit(const std::filesystem::path& dataDir, std::ostream& out);
 
     // The key of the identity hashes: made once per data folder, never shown.
     static bool LoadOrCreateKey(const std::filesystem::path& file, std::array<std::uint8_t, 32>& key,
@@ -53,6 +61,7 @@ private:
     std::unique_ptr<ChannelServer> m_channel;
     std::unique_ptr<ChannelListener> m_listener;
     std::unique_ptr<HttpService> m_http;
+    ReturnedStakes m_returnedStakes;
 };
 
 }  // namespace server

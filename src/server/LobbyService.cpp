@@ -54,8 +54,8 @@ std::optional<Account> LobbyService::Load(Session& s) {
     return a;
 }
 
-bool LobbyService::Save(const Account& a) {
-    return m_core.Store().Transaction([&] { return m_core.Store().SaveAccount(a); });
+bool LobbyService::Save(const Account& a, std::string_view reason) {
+    return m_core.Store().Transaction([&] { return m_core.Store().SaveAccount(a, {.reason = reason}); });
 }
 
 void LobbyService::OnEnter(Session& s, const CS_LOBBY_ENTER_REQ&) {
@@ -116,7 +116,8 @@ void LobbyService::OnDailyBonus(Session& s, const CS_DAILY_BONUS_REQ& req) {
     res.byViewCount = Byte(a->bonusVideos);
     if (pay > 0) {
         a->coins = AddCapped(a->coins, pay);
-        if (!Save(*a)) return ServerCore::SendError(s, ServerError::StoreFailure);
+        if (!Save(*a, offer.taken ? "daily_bonus_video" : "daily_bonus"))
+            return ServerCore::SendError(s, ServerError::StoreFailure);
         // The total the popup shows: the bonus with every doubling taken so far.
         res.iBonusCoin =
             static_cast<std::int32_t>(static_cast<std::int64_t>(offer.base) * (1 + a->bonusVideos));
@@ -152,7 +153,8 @@ void LobbyService::OnAdsReward(Session& s, const CS_ADS_REWARD_REQ& req) {
             a->crystals = AddCapped(a->crystals, reward);
         else
             a->coins = AddCapped(a->coins, reward);
-        if (!Save(*a)) return ServerCore::SendError(s, ServerError::StoreFailure);
+        if (!Save(*a, crystal ? "video_crystals" : "video_coins"))
+            return ServerCore::SendError(s, ServerError::StoreFailure);
         res.iReward = reward;
     }
     const auto after = AllowanceOf(perDay, used, last, waitSec, now, toNextDay);
@@ -189,7 +191,7 @@ void LobbyService::OnSpin(Session& s, const CS_SPIN_REQ& req) {
     ++used;
     last = now;
     a->coins = AddCapped(a->coins, coins);
-    if (!Save(*a)) return refuse(ServerError::StoreFailure);
+    if (!Save(*a, free ? "spin" : "spin_video")) return refuse(ServerError::StoreFailure);
     const auto freeLeft =
         AllowanceOf(st.SpinFree, a->spinFreeUsed, a->spinFreeLast, st.SpinFreeWaitSec, now, toNextDay);
     const auto videoLeft =
@@ -211,7 +213,7 @@ void LobbyService::OnComStart(Session& s, const CS_PLAY_COM_START&) {
     SC_PLAY_COM_START_RES res;
     // A game started and never ended is simply replaced: it was never paid.
     a->comOpen = 1;
-    if (!Save(*a)) res.sErrorCode = Code(ServerError::StoreFailure);
+    if (!Save(*a, "com_start")) res.sErrorCode = Code(ServerError::StoreFailure);
     s.Send(res);
 }
 
@@ -244,7 +246,7 @@ void LobbyService::OnComEnd(Session& s, const CS_PLAY_COM_END& req) {
         a->exp = AddCapped(a->exp, win ? st.ComWinExp : st.ComLoseExp);
         a->score = AddCapped(a->score, win ? st.ComWinScore : st.ComLoseScore);
         a->coins = AddCapped(a->coins, reward);
-        if (!Save(*a)) return refuse(ServerError::StoreFailure);
+        if (!Save(*a, "com_reward")) return refuse(ServerError::StoreFailure);
         res.iRewardGameMoney = reward;
         m_log->info("account {}: game against the computer, rank {} of {}, paid {}", a->uid, req.byRank,
                     req.byPlayerCount, reward);

@@ -1,6 +1,7 @@
 #pragma once
 // The lobby's economy: entry counters, the daily bonus, videos for coins and crystals, the spin
 // wheel and games against the computer. Each paying request is one store transaction.
+#include <string_view>
 #include <vector>
 
 #include "server/ServerCore.h"
@@ -21,7 +22,7 @@ private:
     void OnComEnd(Session& s, const CS_PLAY_COM_END& req);
     // The account with today's counters, or nothing (answered with a store failure).
     std::optional<Account> Load(Session& s);
-    bool Save(const Account& a);
+    bool Save(const Account& a, std::string_view reason);
 
     ServerCore& m_core;
     std::vector<SpinSlot> m_spinSlots;

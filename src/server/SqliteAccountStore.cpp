@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+
 #include "base/Log.h"
 
 namespace server {
@@ -54,6 +58,21 @@ public:
             sqlite3_bind_text(m_stmt, ++m_index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
         return *this;
     }
+    Use& Bind(std::string_view v) {
+        if (m_stmt)
+            sqlite3_bind_text(m_stmt, ++m_index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    // 0 stands for none.
+    Use& BindOrNull(std::int64_t v) {
+        if (m_stmt) {
+            if (v == 0)
+                sqlite3_bind_null(m_stmt, ++m_index);
+            else
+                sqlite3_bind_int64(m_stmt, ++m_index, v);
+        }
+        return *this;
+    }
     Use& Bind(const IdentityHash& v) {
         if (m_stmt)
             sqlite3_bind_blob(m_stmt, ++m_index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
@@ -84,7 +103,8 @@ constexpr const char* AccountColumns =
 
 struct SqliteAccountStore::Statements {
     Stmt findIdentity, linkIdentity, insertAccount, loadAccount, saveAccount, buddies, buddyStatus,
-        buddyCount, setBuddy, removeBuddy, begin, commit, rollback;
+        buddyCount, setBuddy, removeBuddy, begin, commit, rollback, balance, setCoins, logMoney, holdStake,
+        heldOfUid, releaseStake, allHeld;
 };
 
 std::unique_ptr<SqliteAccountStore> SqliteAccountStore::Open(const std::string& path) {
@@ -125,12 +145,23 @@ std::unique_ptr<SqliteAccountStore> SqliteAccountStore::Open(const std::string& 
                        "INSERT INTO buddies (owner, other, status) VALUES (?, ?, ?) "
                        "ON CONFLICT(owner, other) DO UPDATE SET status = excluded.status");
     st.removeBuddy = Stmt(db, "DELETE FROM buddies WHERE owner = ? AND other = ?");
+    st.balance = Stmt(db, "SELECT coins, crystals FROM accounts WHERE uid = ?");
+    st.setCoins = Stmt(db, "UPDATE accounts SET coins = ? WHERE uid = ?");
+    st.logMoney = Stmt(db,
+                       "INSERT INTO money_log (uid, coins, crystals, reason, at, room, stake) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)");
+    st.holdStake = Stmt(db, "INSERT INTO stakes_held (stake, uid, room, coins) VALUES (?, ?, ?, ?)");
+    st.heldOfUid = Stmt(db, "SELECT stake, room FROM stakes_held WHERE uid = ? ORDER BY stake DESC LIMIT 1");
+    st.releaseStake = Stmt(db, "DELETE FROM stakes_held WHERE stake = ?");
+    st.allHeld = Stmt(db, "SELECT stake, uid, room, coins FROM stakes_held ORDER BY stake");
     st.begin = Stmt(db, "BEGIN IMMEDIATE");
     st.commit = Stmt(db, "COMMIT");
     st.rollback = Stmt(db, "ROLLBACK");
-    for (const Stmt* s : {&st.findIdentity, &st.linkIdentity, &st.insertAccount, &st.loadAccount,
-                          &st.saveAccount, &st.buddies, &st.buddyStatus, &st.buddyCount, &st.setBuddy,
-                          &st.removeBuddy, &st.begin, &st.commit, &st.rollback})
+    for (const Stmt* s :
+         {&st.findIdentity, &st.linkIdentity, &st.insertAccount, &st.loadAccount,  &st.saveAccount,
+          &st.buddies,      &st.buddyStatus,  &st.buddyCount,    &st.setBuddy,     &st.removeBuddy,
+          &st.begin,        &st.commit,       &st.rollback,      &st.balance,      &st.setCoins,
+          &st.logMoney,     &st.holdStake,    &st.heldOfUid,     &st.releaseStake, &st.allHeld})
         if (!s->Valid()) return nullptr;
     return store;
 }
@@ -187,7 +218,22 @@ bool SqliteAccountStore::Migrate() {
         "CREATE TABLE buddies (owner INTEGER NOT NULL REFERENCES accounts(uid),"
         " other INTEGER NOT NULL REFERENCES accounts(uid), status INTEGER NOT NULL,"
         " PRIMARY KEY (owner, other)) WITHOUT ROWID;",
+        // The money log. A stake's own row is the stake; the one row that settles it (a match
+        // result or a return at start) names it in `stake`. An older file's accounts open the
+        // log with their balances as they stand.
+        "CREATE TABLE money_log (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " uid INTEGER NOT NULL REFERENCES accounts(uid), coins INTEGER NOT NULL,"
+        " crystals INTEGER NOT NULL, reason TEXT NOT NULL, at INTEGER NOT NULL, room INTEGER,"
+        " stake INTEGER);"
+        "CREATE INDEX money_log_uid ON money_log(uid);"
+        "CREATE INDEX money_log_stake ON money_log(stake) WHERE stake IS NOT NULL;"
+        "CREATE TABLE stakes_held (stake INTEGER PRIMARY KEY,"
+        " uid INTEGER NOT NULL REFERENCES accounts(uid), room INTEGER NOT NULL, coins INTEGER NOT NULL);"
+        "CREATE INDEX stakes_held_uid ON stakes_held(uid);"
+        "INSERT INTO money_log (uid, coins, crystals, reason, at)"
+        " SELECT uid, coins, crystals, 'opening', CAST(strftime('%s', 'now') AS INTEGER) FROM accounts;",
     };
+    static_assert(std::size(Steps) == SchemaVersion);
     for (; version < SchemaVersion; ++version) {
         if (!Exec("BEGIN IMMEDIATE")) return false;
         const std::string bump = "PRAGMA user_version = " + std::to_string(version + 1);
@@ -239,6 +285,7 @@ CreateResult SqliteAccountStore::CreateAccount(const Account& f, const std::stri
         }
         const auto uid = static_cast<std::int32_t>(sqlite3_last_insert_rowid(m_db));
         if (!LinkIdentity(id, uid)) return false;
+        if (LogMoney(uid, f.coins, f.crystals, "signup", 0, 0) == 0) return false;
         result.status = CreateStatus::Ok;
         result.uid = uid;
         return true;
@@ -285,19 +332,130 @@ std::optional<Account> SqliteAccountStore::LoadAccount(std::int32_t uid) {
     return a;
 }
 
-bool SqliteAccountStore::SaveAccount(const Account& a) {
-    Use u(m_st->saveAccount);
-    u.Bind(a.nationCode).Bind(a.picUrl).Bind(a.avatarIcon).Bind(a.exp).Bind(a.coins).Bind(a.crystals);
-    u.Bind(a.winCount).Bind(a.loseCount).Bind(a.winCountAI).Bind(a.loseCountAI).Bind(a.score);
-    u.Bind(a.counterDay)
-        .Bind(a.adsCoinUsed)
-        .Bind(a.adsCoinLast)
-        .Bind(a.adsCrystalUsed)
-        .Bind(a.adsCrystalLast);
-    u.Bind(a.spinFreeUsed).Bind(a.spinFreeLast).Bind(a.spinVideoUsed).Bind(a.spinVideoLast);
-    u.Bind(a.bonusDay).Bind(a.bonusDayCount).Bind(a.bonusVideos).Bind(a.comOpen).Bind(a.comLastReward);
-    u.Bind(a.comGames).Bind(a.uid);
-    return u.Step() == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+bool SqliteAccountStore::SaveAccount(const Account& a, const MoneyNote& note) {
+    return Transaction([&] {
+        const auto before = BalanceOf(a.uid);
+        if (!before) return false;
+        std::int64_t stake = 0;
+        std::int32_t room = note.room;
+        if (note.settlesStake) {
+            Use u(m_st->heldOfUid);
+            u.Bind(a.uid);
+            if (u.Step() == SQLITE_ROW) {
+                stake = u.Int(0);
+                room = static_cast<std::int32_t>(u.Int(1));
+            }
+        }
+        {
+            Use u(m_st->saveAccount);
+            u.Bind(a.nationCode).Bind(a.picUrl).Bind(a.avatarIcon).Bind(a.exp).Bind(a.coins).Bind(a.crystals);
+            u.Bind(a.winCount).Bind(a.loseCount).Bind(a.winCountAI).Bind(a.loseCountAI).Bind(a.score);
+            u.Bind(a.counterDay)
+                .Bind(a.adsCoinUsed)
+                .Bind(a.adsCoinLast)
+                .Bind(a.adsCrystalUsed)
+                .Bind(a.adsCrystalLast);
+            u.Bind(a.spinFreeUsed).Bind(a.spinFreeLast).Bind(a.spinVideoUsed).Bind(a.spinVideoLast);
+            u.Bind(a.bonusDay)
+                .Bind(a.bonusDayCount)
+                .Bind(a.bonusVideos)
+                .Bind(a.comOpen)
+                .Bind(a.comLastReward);
+            u.Bind(a.comGames).Bind(a.uid);
+            if (u.Step() != SQLITE_DONE || sqlite3_changes(m_db) != 1) return false;
+        }
+        const std::int64_t coins = a.coins - before->coins;
+        const std::int64_t crystals = a.crystals - before->crystals;
+        if (coins == 0 && crystals == 0 && stake == 0) return true;
+        if (LogMoney(a.uid, coins, crystals, note.reason, room, stake) == 0) return false;
+        if (stake == 0) return true;
+        Use u(m_st->releaseStake);
+        u.Bind(stake);
+        return u.Step() == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+    });
+}
+
+std::optional<SqliteAccountStore::Coins> SqliteAccountStore::BalanceOf(std::int32_t uid) {
+    Use u(m_st->balance);
+    u.Bind(uid);
+    if (u.Step() != SQLITE_ROW) return std::nullopt;
+    return Coins{u.Int(0), u.Int(1)};
+}
+
+std::int64_t SqliteAccountStore::LogMoney(std::int32_t uid, std::int64_t coins, std::int64_t crystals,
+                                          std::string_view reason, std::int32_t room, std::int64_t stake) {
+    Use u(m_st->logMoney);
+    u.Bind(uid).Bind(coins).Bind(crystals).Bind(reason).Bind(static_cast<std::int64_t>(std::time(nullptr)));
+    u.BindOrNull(room).BindOrNull(stake);
+    if (u.Step() != SQLITE_DONE) return 0;
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+bool SqliteAccountStore::HoldStake(std::int32_t uid, std::int32_t coins, std::int32_t room) {
+    if (coins < 0) return false;
+    return Transaction([&] {
+        const auto before = BalanceOf(uid);
+        if (!before || before->coins < coins) return false;
+        {
+            // A second stake while one is held would be taken twice for one seat.
+            Use u(m_st->heldOfUid);
+            u.Bind(uid);
+            if (u.Step() != SQLITE_DONE) {
+                base::Logger(STORE)->warn("account {} already holds a stake; none taken for room {}", uid,
+                                          room);
+                return false;
+            }
+        }
+        {
+            Use u(m_st->setCoins);
+            u.Bind(before->coins - coins).Bind(uid);
+            if (u.Step() != SQLITE_DONE) return false;
+        }
+        const std::int64_t stake = LogMoney(uid, -coins, 0, "stake", room, 0);
+        if (stake == 0) return false;
+        Use u(m_st->holdStake);
+        u.Bind(stake).Bind(uid).Bind(room).Bind(coins);
+        return u.Step() == SQLITE_DONE;
+    });
+}
+
+std::optional<ReturnedStakes> SqliteAccountStore::ReturnHeldStakes() {
+    ReturnedStakes returned;
+    const bool ok = Transaction([&] {
+        struct Held {
+            std::int64_t stake;
+            std::int32_t uid, room;
+            std::int64_t coins;
+        };
+        std::vector<Held> held;
+        {
+            Use u(m_st->allHeld);
+            int rc = 0;
+            while ((rc = u.Step()) == SQLITE_ROW)
+                held.push_back({u.Int(0), static_cast<std::int32_t>(u.Int(1)),
+                                static_cast<std::int32_t>(u.Int(2)), u.Int(3)});
+            if (rc != SQLITE_DONE) return false;
+        }
+        for (const Held& h : held) {
+            const auto before = BalanceOf(h.uid);
+            if (!before) return false;
+            const std::int64_t after = std::min<std::int64_t>(before->coins + h.coins, INT32_MAX);
+            {
+                Use u(m_st->setCoins);
+                u.Bind(after).Bind(h.uid);
+                if (u.Step() != SQLITE_DONE) return false;
+            }
+            if (LogMoney(h.uid, after - before->coins, 0, "stake_return", h.room, h.stake) == 0) return false;
+            Use u(m_st->releaseStake);
+            u.Bind(h.stake);
+            if (u.Step() != SQLITE_DONE) return false;
+            ++returned.count;
+            returned.coins += h.coins;
+        }
+        return true;
+    });
+    if (!ok) return std::nullopt;
+    return returned;
 }
 
 std::vector<BuddyRow> SqliteAccountStore::Buddies(std::int32_t owner) {
@@ -332,6 +490,97 @@ bool SqliteAccountStore::RemoveBuddy(std::int32_t owner, std::int32_t other) {
     Use u(m_st->removeBuddy);
     u.Bind(owner).Bind(other);
     return u.Step() == SQLITE_DONE;
+}
+
+MoneyAudit SqliteAccountStore::AuditMoney() {
+    MoneyAudit audit;
+    auto problem = [&](std::string text) {
+        ++audit.problemCount;
+        if (audit.problems.size() < 20) audit.problems.push_back(std::move(text));
+    };
+    auto n = [](std::int64_t v) { return std::to_string(v); };
+    // Every query runs on one snapshot, so a running server's writes cannot tear the sums.
+    if (!Exec("BEGIN")) {
+        problem("the store cannot be read");
+        return audit;
+    }
+    auto query = [&](const char* sql, const std::function<void(const Use&)>& row) {
+        Stmt s(m_db, sql);
+        if (!s.Valid()) {
+            problem(std::string("query failed: ") + sql);
+            return;
+        }
+        Use u(s);
+        int rc = 0;
+        while ((rc = u.Step()) == SQLITE_ROW) row(u);
+        if (rc != SQLITE_DONE) problem(std::string("query failed: ") + sqlite3_errmsg(m_db));
+    };
+    query("SELECT COUNT(*), COALESCE(SUM(coins), 0), COALESCE(SUM(crystals), 0) FROM accounts",
+          [&](const Use& u) {
+              audit.accounts = u.Int(0);
+              audit.coins = u.Int(1);
+              audit.crystals = u.Int(2);
+          });
+    query("SELECT COUNT(*) FROM money_log", [&](const Use& u) { audit.rows = u.Int(0); });
+    query(
+        "SELECT a.uid, a.coins, a.crystals, COALESCE(m.c, 0), COALESCE(m.k, 0) FROM accounts a"
+        " LEFT JOIN (SELECT uid, SUM(coins) AS c, SUM(crystals) AS k FROM money_log GROUP BY uid) m"
+        " ON m.uid = a.uid WHERE a.coins != COALESCE(m.c, 0) OR a.crystals != COALESCE(m.k, 0) ORDER BY "
+        "a.uid",
+        [&](const Use& u) {
+            problem("account " + n(u.Int(0)) + " holds " + n(u.Int(1)) + " coins and " + n(u.Int(2)) +
+                    " crystals; its log adds up to " + n(u.Int(3)) + " and " + n(u.Int(4)));
+        });
+    query("SELECT uid, coins, crystals FROM accounts WHERE coins < 0 OR crystals < 0", [&](const Use& u) {
+        problem("account " + n(u.Int(0)) + " is below zero: " + n(u.Int(1)) + " coins, " + n(u.Int(2)) +
+                " crystals");
+    });
+    query("SELECT id, uid FROM money_log WHERE uid NOT IN (SELECT uid FROM accounts)", [&](const Use& u) {
+        problem("log row " + n(u.Int(0)) + " names account " + n(u.Int(1)) + ", which does not exist");
+    });
+    // A stake ends in exactly one way: still held, settled by its match's result, or returned.
+    query(
+        "SELECT s.id, s.uid, -s.coins,"
+        " (SELECT COUNT(*) FROM money_log r WHERE r.stake = s.id AND r.reason != 'stake_return'),"
+        " (SELECT COUNT(*) FROM money_log r WHERE r.stake = s.id AND r.reason = 'stake_return'),"
+        " (SELECT COUNT(*) FROM stakes_held h WHERE h.stake = s.id)"
+        " FROM money_log s WHERE s.reason = 'stake'",
+        [&](const Use& u) {
+            const auto settled = u.Int(3), returned = u.Int(4), held = u.Int(5);
+            audit.stakesSettled += settled;
+            audit.stakesReturned += returned;
+            audit.stakesHeld += held;
+            if (settled + returned + held != 1)
+                problem("stake " + n(u.Int(0)) + " of account " + n(u.Int(1)) + " (" + n(u.Int(2)) +
+                        " coins) is held " + n(held) + ", settled " + n(settled) + " and returned " +
+                        n(returned) + " times");
+        });
+    query(
+        "SELECT r.id, r.stake FROM money_log r LEFT JOIN money_log s ON s.id = r.stake"
+        " WHERE r.stake IS NOT NULL AND (s.id IS NULL OR s.reason != 'stake' OR s.uid != r.uid)",
+        [&](const Use& u) {
+            problem("log row " + n(u.Int(0)) + " settles " + n(u.Int(1)) +
+                    ", which is no stake of its account");
+        });
+    query(
+        "SELECT r.id, r.coins, -s.coins FROM money_log r JOIN money_log s ON s.id = r.stake"
+        " WHERE r.reason = 'stake_return' AND (r.coins < 0 OR r.coins > -s.coins)",
+        [&](const Use& u) {
+            problem("log row " + n(u.Int(0)) + " returns " + n(u.Int(1)) + " coins of a stake of " +
+                    n(u.Int(2)));
+        });
+    query(
+        "SELECT h.stake, h.uid FROM stakes_held h LEFT JOIN money_log s ON s.id = h.stake"
+        " WHERE s.id IS NULL OR s.reason != 'stake' OR s.uid != h.uid OR -s.coins != h.coins",
+        [&](const Use& u) {
+            problem("held stake " + n(u.Int(0)) + " of account " + n(u.Int(1)) +
+                    " does not match its log row");
+        });
+    query("SELECT uid, COUNT(*) FROM stakes_held GROUP BY uid HAVING COUNT(*) > 1", [&](const Use& u) {
+        problem("account " + n(u.Int(0)) + " holds " + n(u.Int(1)) + " stakes at once");
+    });
+    Exec("COMMIT");
+    return audit;
 }
 
 bool SqliteAccountStore::Transaction(const std::function<bool()>& work) {

@@ -14,7 +14,7 @@ namespace server {
 
 class SqliteAccountStore final : public AccountStore {
 public:
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
 
     // ":memory:" gives a store that lives as long as the object. Nothing on failure (logged).
     static std::unique_ptr<SqliteAccountStore> Open(const std::string& path);
@@ -27,12 +27,16 @@ public:
     CreateResult CreateAccount(const Account& fields, const std::string& nicknameKey,
                                const IdentityHash& id) override;
     std::optional<Account> LoadAccount(std::int32_t uid) override;
-    bool SaveAccount(const Account& account) override;
+    using AccountStore::SaveAccount;
+    bool SaveAccount(const Account& account, const MoneyNote& note) override;
     std::vector<BuddyRow> Buddies(std::int32_t owner) override;
     std::optional<std::uint8_t> BuddyStatus(std::int32_t owner, std::int32_t other) override;
     int BuddyCount(std::int32_t owner) override;
     bool SetBuddy(std::int32_t owner, std::int32_t other, std::uint8_t status) override;
     bool RemoveBuddy(std::int32_t owner, std::int32_t other) override;
+    bool HoldStake(std::int32_t uid, std::int32_t coins, std::int32_t room) override;
+    std::optional<ReturnedStakes> ReturnHeldStakes() override;
+    MoneyAudit AuditMoney() override;
     bool Transaction(const std::function<bool()>& work) override;
 
     struct Statements;
@@ -41,6 +45,14 @@ private:
     explicit SqliteAccountStore(sqlite3* db);
     bool Migrate();
     bool Exec(const char* sql);
+    struct Coins {
+        std::int64_t coins = 0;
+        std::int64_t crystals = 0;
+    };
+    std::optional<Coins> BalanceOf(std::int32_t uid);
+    // One money-log row; its id, or 0 on failure. `stake` 0 and `room` 0 are stored as none.
+    std::int64_t LogMoney(std::int32_t uid, std::int64_t coins, std::int64_t crystals,
+                          std::string_view reason, std::int32_t room, std::int64_t stake);
 
     sqlite3* m_db = nullptr;
     std::unique_ptr<Statements> m_st;

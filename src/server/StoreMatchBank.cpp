@@ -19,19 +19,12 @@ std::optional<match::Balance> StoreMatchBank::BalanceOf(std::int32_t uid) {
     return match::Balance{a->coins, a->crystals};
 }
 
-bool StoreMatchBank::TakeStakes(const std::vector<std::int32_t>& uids, std::int32_t stake) {
+bool StoreMatchBank::TakeStakes(const std::vector<std::int32_t>& uids, std::int32_t stake,
+                                std::int32_t roomNumber) {
     if (stake < 0) return false;
     return m_store.Transaction([&] {
-        std::vector<Account> accounts;
-        for (const auto uid : uids) {
-            auto a = m_store.LoadAccount(uid);
-            if (!a || a->coins < stake) return false;
-            accounts.push_back(*a);
-        }
-        for (auto& a : accounts) {
-            a.coins -= stake;
-            if (!m_store.SaveAccount(a)) return false;
-        }
+        for (const auto uid : uids)
+            if (!m_store.HoldStake(uid, stake, roomNumber)) return false;
         return true;
     });
 }
@@ -42,7 +35,7 @@ bool StoreMatchBank::SpendCrystals(std::int32_t uid, std::int32_t amount) {
         auto a = m_store.LoadAccount(uid);
         if (!a || a->crystals < amount) return false;
         a->crystals -= amount;
-        return m_store.SaveAccount(*a);
+        return m_store.SaveAccount(*a, {.reason = "chance"});
     });
 }
 
@@ -55,7 +48,7 @@ std::optional<match::ResultTotals> StoreMatchBank::PayResult(const match::SeatRe
         a->exp = AddCapped(a->exp, std::max(0, r.exp));
         (r.win ? a->winCount : a->loseCount) += 1;
         a->score = AddCapped(a->score, r.win ? m_settings.MatchWinScore : m_settings.MatchLoseScore);
-        if (!m_store.SaveAccount(*a)) return false;
+        if (!m_store.SaveAccount(*a, {.reason = "result", .settlesStake = true})) return false;
         const auto level = LevelOf(m_settings, a->exp);
         totals = match::ResultTotals{level.level, a->exp,       level.expMin, level.expMax,
                                      a->winCount, a->loseCount, a->score,     {a->coins, a->crystals}};

@@ -22,6 +22,7 @@ int Run(int argc, char** argv) {
     std::string logLevel;
     std::vector<std::string> overrides;
     bool printSettings = false;
+    bool audit = false;
     app.add_option("--config", config,
                    "settings file in INI form (default: <data-dir>/server.ini when present)");
     app.add_option("--data-dir", dataDir, "folder of the database and the identity key")
@@ -32,6 +33,9 @@ int Run(int argc, char** argv) {
     app.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off (Log.LogLevel)");
     app.add_option("--set", overrides, "any setting as Section.Key=value; may repeat");
     app.add_flag("--print-settings", printSettings, "print every setting with its value and exit");
+    app.add_flag("--audit", audit,
+                 "check every balance against the money log and every stake, print a summary and exit "
+                 "(1 on a mismatch)");
     CLI11_PARSE(app, argc, argv);
 
     server::ServerSettings settings;
@@ -74,6 +78,8 @@ int Run(int argc, char** argv) {
         std::cerr << "dorvani-server: cannot open the log file " << settings.LogFile << "\n";
         return 2;
     }
+
+    if (audit) return server::DorvaniServer::Audit(settings.DataDir, std::cout);
 
     server::DorvaniServer srv(std::move(settings));
     std::string error;

@@ -20,6 +20,7 @@
 #include "runtime/Test.h"
 #include "shell/MainUserDataInfo.h"
 #include "shell/SceneControlManager.h"
+#include "shell/Table_BetMoney.h"
 #include "ui/UIPopupHandler.h"
 
 namespace {
@@ -296,24 +297,48 @@ TEST_F(OnlineScene, InATwoSeatMatchTheHostsEventsReachTheHostsSeatNotAnEmptyOne)
 
 // --- the room popups ----------------------------------------------------------------------------
 
-TEST_F(OnlineScene, TheStakeStopsAtTheTablesEnds) {
+// A stake table of `rows` rows staking 100, 200, ...; 0 keeps the packaged table.
+struct StakeCase {
+    int rows;
+    int lastStake;
+};
+
+class StakeBounds : public OnlineScene, public testing::WithParamInterface<StakeCase> {};
+
+TEST_P(StakeBounds, MinusAndPlusStopAtTheTablesFirstAndLastRows) {
+    const StakeCase& c = GetParam();
+    int rows = c.rows;
+    if (rows > 0) {
+        std::string csv = "Index,BetMoney,Reward_4_1,Reward_4_2,Reward_2_1\nint\nnote\n";
+        for (int k = 0; k < rows; ++k)
+            csv += std::to_string(k) + "," + std::to_string((k + 1) * 100) + ",1,1,1\n";
+        Table_BetMoney::Get()->LoadTableData(
+            std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()));
+        RoomManager::Get().m_betMoneyInfo.reset();
+    } else {
+        rows = int(Table_BetMoney::Get()->GetBetMoneyList().size());
+    }
     UIPopupHandler::Get()->OpenPopup(POPUP_TYPE::FRIENDGAME_STEP_01);
     rt::Test::StepFrames(*runtime, 2);
     const std::string minus = "UIPopup_FriendGameStep01/Card/PanelCreate/BtnMinus";
     const std::string plus = "UIPopup_FriendGameStep01/Card/PanelCreate/BtnPlus";
     while (Shown(minus)) ASSERT_TRUE(rt::Test::Click(*runtime, minus));
     EXPECT_EQ(RoomManager::Get().GetBetMoneyInfo().Index, 0);
-    EXPECT_TRUE(Shown(plus));
+    EXPECT_EQ(Shown(plus), rows > 1);
     int steps = 0;
     while (Shown(plus) && steps < 50) {
         ASSERT_TRUE(rt::Test::Click(*runtime, plus));
         ++steps;
         EXPECT_TRUE(Shown(minus));
     }
-    EXPECT_EQ(steps, 11);
-    EXPECT_EQ(RoomManager::Get().GetBetMoneyInfo().Index, 11);
-    EXPECT_EQ(RoomManager::Get().GetBetMoneyInfo().BetMoney, 1'000'000);
+    EXPECT_EQ(steps, rows - 1);
+    EXPECT_EQ(RoomManager::Get().GetBetMoneyInfo().Index, rows - 1);
+    EXPECT_EQ(RoomManager::Get().GetBetMoneyInfo().BetMoney, c.lastStake);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tables, StakeBounds,
+                         testing::Values(StakeCase{0, 1'000'000},  // the packaged twelve rows
+                                         StakeCase{1, 100}, StakeCase{3, 300}, StakeCase{15, 1500}));
 
 TEST_F(OnlineScene, TheWaitingRoomsBackButtonLastsItsFirstThreeSeconds) {
     UIPopupHandler::Get()->OpenPopup(POPUP_TYPE::MATCHING_MULTIPLAYER);

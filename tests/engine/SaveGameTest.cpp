@@ -410,9 +410,10 @@ TEST(SaveJsonText, EveryByteSequenceThatIsNotUtf8BecomesAReplacementCharacter) {
 class ListWriteFails : public rt::MemoryPreferences {
 public:
     bool SetString(std::string_view key, std::string_view value) override {
-        if (key == SaveManager::SavedRoomInfoDataKey) return false;
+        if (failing && key == SaveManager::SavedRoomInfoDataKey) return false;
         return MemoryPreferences::SetString(key, value);
     }
+    bool failing = true;
 };
 
 TEST_F(SavedGames, ASaveWhoseListCannotBeWrittenLeavesNoRecordBehind) {
@@ -422,6 +423,23 @@ TEST_F(SavedGames, ASaveWhoseListCannotBeWrittenLeavesNoRecordBehind) {
     EXPECT_FALSE(SaveManager::Get().SaveGame("lost"));
     EXPECT_TRUE(store.Values().empty());
     EXPECT_TRUE(List().empty());
+    SaveManager::Get().SetPreferences(nullptr);
+}
+
+// The list is written before the record goes: a delete that fails (or is cut off) never leaves
+// an entry whose record is gone.
+TEST_F(SavedGames, ADeleteWhoseListCannotBeWrittenKeepsTheEntryAndItsRecord) {
+    StartLocal(4);
+    ListWriteFails store;
+    store.failing = false;
+    SaveManager::Get().SetPreferences(&store);
+    ASSERT_TRUE(SaveManager::Get().SaveGame("kept"));
+    const auto entry = List()[0];
+    store.failing = true;
+    SaveManager::Get().DeleteSaveData(entry);
+    EXPECT_TRUE(store.HasKey(SaveManager::GameDataKey(entry.saveDate)));
+    ASSERT_EQ(List().size(), 1u);
+    EXPECT_TRUE(SaveManager::Get().LoadGameData(entry.saveDate));
     SaveManager::Get().SetPreferences(nullptr);
 }
 

@@ -2,9 +2,13 @@
 #include "MatchUIFixture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "board/BoardTopology.h"
 #include "engine/BoardManager.h"
+#include "engine/CellCom.h"
 #include "engine/DiceCom.h"
 #include "match_ui/CameraController.h"
 #include "match_ui/DiceView.h"
@@ -289,37 +293,100 @@ TEST_P(PanelPlaces, EachPanelIsBesideItsOwnYard) {
     }
 }
 
-// On five and six seats the die stands in the bottom strip: its glow, at the top of its pulse,
-// touches no panel or panel highlight, and the hint beside it sits on its plate.
-class DieStrip : public PanelPlaces {};
+// On five and six seats the die stands at one place for every turn, in a corner of the board.
+class FixedDie : public PanelPlaces {
+public:
+    struct Disc {
+        float x, y, r;
+        std::string what;
+    };
+    // Every cell of the track and the home columns, and every yard, in screen units.
+    std::vector<Disc> BoardDiscs() {
+        std::vector<Disc> out;
+        const BoardManager& board = *runtime->Find("BoardLayer/Board")->GetComponent<BoardManager>();
+        const BoardTopology& topology = board.Topology();
+        const rt::Rect picture = runtime->Find("BoardLayer/Board/BoardPicture")->ScreenRect();
+        const float scale = picture.w / BoardTopology::BoardSize;
+        const float cx = picture.x + picture.w / 2, cy = picture.y + picture.h / 2;
+        for (const BoardCell& cell : topology.Cells()) {
+            if (cell.index == 0) continue;  // yard cells lie inside their yard
+            const rt::Rect r = board.CellById(cell.id)->GetGameObject().ScreenRect();
+            out.push_back({r.x + r.w / 2, r.y + r.h / 2, r.w / 2,
+                           "cell " + std::to_string(cell.area) + "/" + std::to_string(cell.index)});
+        }
+        for (int area = 1; area <= topology.AreaCount(); ++area)
+            out.push_back({cx + topology.YardCentreX(area) * scale, cy + topology.YardCentreY(area) * scale,
+                           topology.YardRadius(area) * scale, "yard " + std::to_string(area)});
+        return out;
+    }
+    // How far a rectangle is from a disc (negative where they meet).
+    static float Gap(const rt::Rect& r, const Disc& d) {
+        const float dx = std::max({r.x - d.x, 0.f, d.x - (r.x + r.w)});
+        const float dy = std::max({r.y - d.y, 0.f, d.y - (r.y + r.h)});
+        return std::hypot(dx, dy) - d.r;
+    }
+    static bool Inside(const rt::Rect& inner, const rt::Rect& outer, float margin) {
+        return inner.x >= outer.x + margin && inner.y >= outer.y + margin &&
+               inner.x + inner.w <= outer.x + outer.w - margin &&
+               inner.y + inner.h <= outer.y + outer.h - margin;
+    }
+    static constexpr rt::Rect Window{0, 0, rt::Runtime::DesignWidth, rt::Runtime::DesignHeight};
+};
 
-TEST_P(DieStrip, TheDieGlowAndTheHintKeepClearOfThePanels) {
+// The window shows the whole design area at every size, scaled alike, so a margin here is one
+// in every window.
+TEST_P(FixedDie, StandsOnTheBoardInsideTheWindowOnNoCellPanelOrHint) {
+    const int areas = GetParam();
+    StartLocal(areas);
+    const auto check = [&](const char* when) {
+        const rt::Rect die = runtime->Find("Dice")->ScreenRect();
+        ASSERT_GT(die.w, 0);
+        EXPECT_TRUE(Inside(die, Window, 24)) << when << ": " << die.x << "," << die.y;
+        EXPECT_TRUE(Inside(die, runtime->Find("BoardLayer/Board/BoardPicture")->ScreenRect(), 8)) << when;
+        for (int area = 1; area <= areas; ++area)
+            EXPECT_FALSE(Overlap(die, Grown(Panel(area)->ScreenRect(), 9))) << when << ": panel " << area;
+        EXPECT_FALSE(Overlap(die, runtime->Find("IngameUI/Hint")->ScreenRect())) << when;
+        for (const Disc& d : BoardDiscs()) EXPECT_GT(Gap(die, d), 4) << when << ": " << d.what;
+    };
+    Step(5);
+    check("first turn");
+    ASSERT_TRUE(Click("Dice"));
+    Step(240);  // the roll, any move and the next seat's turn
+    check("after a roll");
+}
+
+// Its glow, at the top of its pulse, touches no panel or panel highlight, cell or yard, and stays
+// in the window; the hint sits on its plate clear of the panels.
+TEST_P(FixedDie, ItsGlowKeepsClearOfThePanelsTheTrackAndTheWindowsEdge) {
     const int areas = GetParam();
     StartLocal(areas);
     rt::GameObject* glow = runtime->Find("Dice/Glow");
     rt::GameObject* plate = runtime->Find("IngameUI/HintPlate");
     ASSERT_TRUE(glow && plate);
+    const std::vector<Disc> discs = BoardDiscs();
     bool glowed = false;
     for (int frame = 0; frame < 80; ++frame) {
         Step();
-        if (glow->ActiveInHierarchy()) {
-            glowed = true;
-            for (int area = 1; area <= areas; ++area) {
-                if (!Panel(area)->ActiveInHierarchy()) continue;
-                EXPECT_FALSE(Overlap(glow->ScreenRect(), Grown(Panel(area)->ScreenRect(), 9)))
-                    << "die glow on panel " << area;
-            }
+        if (!glow->ActiveInHierarchy()) continue;
+        glowed = true;
+        const rt::Rect r = glow->ScreenRect();
+        const Disc halo{r.x + r.w / 2, r.y + r.h / 2, r.w / 2, "glow"};
+        EXPECT_TRUE(Inside(r, Window, 8));
+        for (int area = 1; area <= areas; ++area) {
+            if (!Panel(area)->ActiveInHierarchy()) continue;
+            EXPECT_FALSE(Overlap(r, Grown(Panel(area)->ScreenRect(), 9))) << "die glow on panel " << area;
         }
+        for (const Disc& d : discs)
+            EXPECT_GT(std::hypot(d.x - halo.x, d.y - halo.y), d.r + halo.r) << "die glow on " << d.what;
     }
     EXPECT_TRUE(glowed);
     EXPECT_TRUE(plate->ActiveInHierarchy());
-    EXPECT_FALSE(Overlap(plate->ScreenRect(), runtime->Find("Dice")->ScreenRect()));
     for (int area = 1; area <= areas; ++area)
         EXPECT_FALSE(Overlap(plate->ScreenRect(), Panel(area)->ScreenRect())) << "panel " << area;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seats, PanelPlaces, testing::Values(4, 5, 6));
-INSTANTIATE_TEST_SUITE_P(Seats, DieStrip, testing::Values(5, 6));
+INSTANTIATE_TEST_SUITE_P(Seats, FixedDie, testing::Values(5, 6));
 
 // The longest name a player can have, in the widest letter, on every panel of every board.
 class LongestNames : public MatchUIFixture, public testing::WithParamInterface<int> {};

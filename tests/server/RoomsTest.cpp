@@ -57,6 +57,11 @@ protected:
         }
         return std::nullopt;
     }
+    // Every balance equals its money log, and every stake is held or settled once.
+    void ExpectAuditPasses() {
+        std::string output;
+        EXPECT_EQ(AuditCommand(DataDir(), output), 0) << output;
+    }
     SC_USER_MONEY_INFO MoneyAfterSignIn(const std::string& id) {
         TestClient::SignIn account;
         auto c = SignIn(id, &account);
@@ -103,6 +108,7 @@ TEST_F(Rooms, FourSeatsPlayAWholeMatchByTheRulesAndThePrizesOutliveARestart) {
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(MoneyAfterSignIn("four" + std::to_string(k)).iGameMoney,
                   expected[static_cast<std::size_t>(k)]);
+    ExpectAuditPasses();
 }
 
 TEST_F(Rooms, TwoSeatsWithABoughtFaceATimeOutChatAndAGiveUp) {
@@ -146,6 +152,35 @@ TEST_F(Rooms, TwoSeatsWithABoughtFaceATimeOutChatAndAGiveUp) {
     EXPECT_EQ(am.iGameMoney, 5000 - 100 + 190);
     EXPECT_EQ(am.iCash, 15);
     EXPECT_EQ(MoneyAfterSignIn("b2").iGameMoney, 5000 - 100);
+    ExpectAuditPasses();
+}
+
+// Rooms live in memory: a match a kill cut off is settled at the next start with the stakes
+// returned, and its seats find no room to rejoin.
+TEST_F(Rooms, AKillInMidMatchReturnsTheStakesAndLeavesNoRoomToRejoin) {
+    BootRooms();
+    Player a = User("ka"), b = User("kb");
+    ASSERT_EQ(Match(a, 0, 2), 0);
+    ASSERT_EQ(Match(b, 0, 2), 0);
+    {
+        MatchTable table({&a, &b});
+        ASSERT_TRUE(table.PlayUntil([&] { return table.counts.moves >= 4; }));
+    }
+    a.client.reset();
+    b.client.reset();
+    server->Kill();
+    Boot();
+    EXPECT_NE(server->Log().find("returned 2 held stakes (200 coins)"), std::string::npos) << server->Log();
+    TestClient::SignIn account;
+    auto c = SignIn("ka", &account);
+    EXPECT_EQ(account.money.iGameMoney, 5000);
+    c->Send(CS_ROOM_PLAY_INFO_ALL{});
+    const auto answer = c->Expect<SC_PACK_ERROR_CODE>();
+    ASSERT_TRUE(answer) << c->lastUnexpected;
+    EXPECT_EQ(answer->sErrorCode, 60);
+    c.reset();
+    EXPECT_EQ(MoneyAfterSignIn("kb").iGameMoney, 5000);
+    ExpectAuditPasses();
 }
 
 TEST_F(Rooms, ADroppedSeatIsPlayedByTheServerAndRejoinsToTheEnd) {
@@ -181,6 +216,7 @@ TEST_F(Rooms, ADroppedSeatIsPlayedByTheServerAndRejoinsToTheEnd) {
     EXPECT_EQ(table.counts.finishes, 2);
     EXPECT_FALSE(b.All<SC_GAME_OVER>().empty());
     EXPECT_EQ(table.counts.giveUps, 0);
+    ExpectAuditPasses();
 }
 
 TEST_F(Rooms, APublicRoomWithoutPeopleTakesBotsAndPlaysToTheEnd) {
@@ -193,6 +229,7 @@ TEST_F(Rooms, APublicRoomWithoutPeopleTakesBotsAndPlaysToTheEnd) {
     const auto info = a.All<SC_ROOM_INFO_SND>();
     ASSERT_FALSE(info.empty());
     EXPECT_EQ(info.back().lstPlayers.size(), 4u);
+    ExpectAuditPasses();
 }
 
 TEST_F(Rooms, FriendRoomsAreMadeJoinedByNumberAndStartedByTheHostOnly) {

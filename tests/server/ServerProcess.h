@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -165,5 +166,17 @@ private:
     pid_t m_pid = -1;
     int m_exit = -1;
 };
+
+// `dorvani-server --audit` on a data folder: its exit code and what it printed.
+inline int AuditCommand(const std::filesystem::path& dataDir, std::string& output) {
+    const std::string command =
+        std::string(DORVANI_SERVER_BIN) + " --audit --data-dir '" + dataDir.string() + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 }  // namespace servertest

@@ -32,13 +32,13 @@ protected:
 TEST_F(Bank, TakesStakesFromEveryoneOrFromNobody) {
     const auto rich = Account("rich", 1000, 0);
     const auto poor = Account("poor", 50, 0);
-    EXPECT_FALSE(bank->TakeStakes({rich, poor}, 100));
+    EXPECT_FALSE(bank->TakeStakes({rich, poor}, 100, 7));
     EXPECT_EQ(bank->BalanceOf(rich)->coins, 1000);  // untouched: the poor one could not pay
-    EXPECT_TRUE(bank->TakeStakes({rich, poor}, 50));
+    EXPECT_TRUE(bank->TakeStakes({rich, poor}, 50, 7));
     EXPECT_EQ(bank->BalanceOf(rich)->coins, 950);
     EXPECT_EQ(bank->BalanceOf(poor)->coins, 0);
-    EXPECT_FALSE(bank->TakeStakes({rich, 12345}, 1));
-    EXPECT_FALSE(bank->TakeStakes({rich}, -5));
+    EXPECT_FALSE(bank->TakeStakes({rich, 12345}, 1, 7));
+    EXPECT_FALSE(bank->TakeStakes({rich}, -5, 7));
     EXPECT_EQ(bank->BalanceOf(rich)->coins, 950);
 }
 

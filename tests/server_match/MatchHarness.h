@@ -68,7 +68,7 @@ public:
         if (it == balances.end()) return std::nullopt;
         return it->second;
     }
-    bool TakeStakes(const std::vector<std::int32_t>& uids, std::int32_t stake) override {
+    bool TakeStakes(const std::vector<std::int32_t>& uids, std::int32_t stake, std::int32_t) override {
         ++transactions;
         for (std::int32_t u : uids)
             if (!balances.contains(u) || balances[u].coins < stake) return false;

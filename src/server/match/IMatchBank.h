@@ -37,11 +37,14 @@ class IMatchBank {
 public:
     virtual ~IMatchBank() = default;
     virtual std::optional<Balance> BalanceOf(std::int32_t uid) = 0;
-    // Takes `stake` coins from every account, all or none; false when one of them lacks it.
-    virtual bool TakeStakes(const std::vector<std::int32_t>& uids, std::int32_t stake) = 0;
+    // Takes `stake` coins from every account for the room's match, all or none; false when one of
+    // them lacks it. Each stake is held until that seat's result is paid.
+    virtual bool TakeStakes(const std::vector<std::int32_t>& uids, std::int32_t stake,
+                            std::int32_t roomNumber) = 0;
     // False when the account has fewer crystals; nothing is taken then.
     virtual bool SpendCrystals(std::int32_t uid, std::int32_t amount) = 0;
-    // Pays the prize and experience and counts the win or loss; none when the store failed.
+    // Pays the prize and experience, counts the win or loss and settles the seat's stake; none
+    // when the store failed.
     virtual std::optional<ResultTotals> PayResult(const SeatResult& result) = 0;
 };
 

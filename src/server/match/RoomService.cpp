@@ -276,7 +276,7 @@ std::int16_t RoomService::StartRoom(Room& room, std::int64_t nowMs) {
     std::vector<std::int32_t> people;
     for (const Room::Member& m : room.members)
         if (!m.bot) people.push_back(m.user.iUid);
-    if (!m_bank.TakeStakes(people, room.bet.betMoney)) {
+    if (!m_bank.TakeStakes(people, room.bet.betMoney, room.number)) {
         // Nobody paid; the room goes back to waiting for the host, or breaks up if public.
         const std::int16_t e = Code(MatchError::StakeFailed);
         if (!room.friendRoom) {
