@@ -220,6 +220,7 @@ void OnlineBot::SignedIn() {
 void OnlineBot::EnterRoom() {
     m_expectRejoin = false;
     m_order = -1;
+    m_roomNumber = 0;
     m_sawOver = false;
     if (TimeUp()) return Finish();
     if (m_options.room != 0) {
@@ -635,7 +636,7 @@ void OnlineBot::Update() {
         case Stage::Matching:
         case Stage::Waiting:
             if (now - m_stageSinceMs > m_options.stallSec * 1000) {
-                m_stalls.push_back("stall room=" + std::to_string(m_roomNumber) + " waiting " +
+                m_stalls.push_back("stall room=" + std::to_string(m_roomNumber) + " " + StageName() + " " +
                                    std::to_string(static_cast<int>((now - m_stageSinceMs) / 1000)) + "s");
                 SetStage(Stage::Leaving);
                 Channel_Sender::Get()->Send(CS_ROOM_EXIT_REQ{});
