@@ -5,10 +5,21 @@ target_compile_options(dorvani_options INTERFACE -Wall -Wextra -Wpedantic)
 if(DORVANI_WERROR)
   target_compile_options(dorvani_options INTERFACE -Werror)
 endif()
-if(DORVANI_SANITIZE)
+if(DORVANI_SANITIZE STREQUAL "thread")
+  # GCC warns that ThreadSanitizer does not see asio's fences; asio hands work between threads
+  # under its own mutex, which it does see.
+  target_compile_options(dorvani_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer
+                                                   $<$<CXX_COMPILER_ID:GNU>:-Wno-tsan>)
+  target_link_options(dorvani_options INTERFACE -fsanitize=thread)
+elseif(DORVANI_SANITIZE)
   target_compile_options(dorvani_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                    -fno-sanitize-recover=undefined)
   target_link_options(dorvani_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(DORVANI_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # Clang 14 cannot assemble the function sanitizer's checks beside the client's coroutines
+  # ("Cannot represent a difference across sections"); the rest of UBSan stays on.
+  target_compile_options(dorvani_options INTERFACE -fno-sanitize=function)
 endif()
 target_include_directories(dorvani_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(dorvani_options INTERFACE

@@ -1,6 +1,10 @@
 #include "server/ChannelListener.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <vector>
 
 namespace server {
@@ -16,17 +20,30 @@ public:
     }
 
     void Write(std::span<const std::uint8_t> bytes) override {
-        if (m_finished) return;
+        if (m_finished || m_dropping) return;
+        // A peer that does not read its answers would hold them here without end: past the cap
+        // its connection is dropped, queued bytes and all.
+        const auto limit = static_cast<std::size_t>(std::max(0, m_owner.m_core.Settings().MaxSendQueueBytes));
+        if (m_pending.size() + m_inFlight.size() + bytes.size() > limit) {
+            m_dropping = true;
+            if (m_session) m_owner.m_core.Close(*m_session, "answers not read (send queue full)");
+            PostFinish();
+            return;
+        }
         m_pending.insert(m_pending.end(), bytes.begin(), bytes.end());
         if (!m_writing) Flush();
     }
 
     void Close() override {
+        if (m_closeRequested) return;
         m_closeRequested = true;
-        if (!m_writing && m_pending.empty()) {
-            // Never release the session from inside the core's own call.
-            asio::post(m_socket.get_executor(), [self = shared_from_this()] { self->Finish(); });
-        }
+        m_closeAt = std::chrono::steady_clock::now();
+        if (!m_writing && m_pending.empty()) PostFinish();
+    }
+
+    // Closed, but its last answers have not gone out in the linger time: the peer is not reading.
+    bool Lingering(std::chrono::steady_clock::time_point now, std::chrono::seconds linger) const {
+        return m_closeRequested && !m_finished && now - m_closeAt >= linger;
     }
 
     void Finish() {
@@ -44,6 +61,11 @@ public:
     }
 
 private:
+    // Never release the session from inside the core's own call.
+    void PostFinish() {
+        asio::post(m_socket.get_executor(), [self = shared_from_this()] { self->Finish(); });
+    }
+
     void Read() {
         m_socket.async_read_some(
             asio::buffer(m_buffer), [self = shared_from_this()](const asio::error_code& ec, std::size_t n) {
@@ -76,13 +98,15 @@ private:
     std::array<std::uint8_t, 4096> m_buffer{};
     std::vector<std::uint8_t> m_pending;
     std::vector<std::uint8_t> m_inFlight;
+    std::chrono::steady_clock::time_point m_closeAt;
     bool m_writing = false;
     bool m_closeRequested = false;
+    bool m_dropping = false;
     bool m_finished = false;
 };
 
 ChannelListener::ChannelListener(asio::io_context& io, ServerCore& core)
-    : m_io(io), m_core(core), m_acceptor(io), m_sweep(io) {}
+    : m_core(core), m_acceptor(io), m_sweep(io), m_acceptPause(io) {}
 
 ChannelListener::~ChannelListener() {  // NOLINT(bugprone-exception-escape)
     Stop();
@@ -105,9 +129,25 @@ bool ChannelListener::Start(const std::string& address, std::uint16_t port, std:
         return false;
     }
     m_port = m_acceptor.local_endpoint().port();
+    CapByDescriptors();
     Accept();
     Tick();
     return true;
+}
+
+void ChannelListener::CapByDescriptors() {
+    // Past the descriptors an accept fails and later peers wait unserved in the backlog; below
+    // them a connection over the limit is accepted and closed at once. The reserve is for the
+    // store, the HTTP service, the log and the accept of a refused peer.
+    constexpr rlim_t Reserve = 64;
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return;
+    const rlim_t room = files.rlim_cur > Reserve ? files.rlim_cur - Reserve : 1;
+    if (room >= static_cast<rlim_t>(m_core.Settings().MaxConnections)) return;
+    m_core.CapConnections(static_cast<int>(room));
+    base::Logger(CORE)->warn(
+        "{} descriptors allow {} connections: Limits.MaxConnections ({}) is capped there", files.rlim_cur,
+        room, m_core.Settings().MaxConnections);
 }
 
 void ChannelListener::Accept() {
@@ -123,8 +163,18 @@ void ChannelListener::Accept() {
                 m_connections.insert(conn);
                 conn->Start(session);
             }
+            if (m_acceptFailures > 0)
+                base::Logger(CORE)->warn("accepting again after {} failed accepts", m_acceptFailures);
+            m_acceptFailures = 0;
         } else if (ec != asio::error::operation_aborted) {
-            base::Logger(CORE)->warn("accept failed: {}", ec.message());
+            // Out of descriptors the next accept fails at once as well: pause instead of spinning,
+            // and log the first failure of a run only.
+            if (m_acceptFailures++ == 0) base::Logger(CORE)->warn("accept failed: {}", ec.message());
+            m_acceptPause.expires_after(std::chrono::milliseconds(100));
+            m_acceptPause.async_wait([this](const asio::error_code& wait) {
+                if (!wait && !m_stopped) Accept();
+            });
+            return;
         }
         Accept();
     });
@@ -135,6 +185,12 @@ void ChannelListener::Tick() {
     m_sweep.async_wait([this](const asio::error_code& ec) {
         if (ec || m_stopped) return;
         m_core.Sweep();
+        const auto now = std::chrono::steady_clock::now();
+        const std::chrono::seconds linger(std::max(0, m_core.Settings().CloseLingerSec));
+        std::vector<std::shared_ptr<TcpConnection>> stuck;
+        for (const auto& c : m_connections)
+            if (c->Lingering(now, linger)) stuck.push_back(c);
+        for (const auto& c : stuck) c->Finish();
         Tick();
     });
 }
@@ -145,6 +201,7 @@ void ChannelListener::Stop() {
     asio::error_code ignored;
     m_acceptor.close(ignored);
     m_sweep.cancel();
+    m_acceptPause.cancel();
     auto all = std::move(m_connections);
     m_connections.clear();
     for (const auto& c : all) c->Finish();

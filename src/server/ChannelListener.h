@@ -1,6 +1,8 @@
 #pragma once
 // The channel server on TCP: accepts connections on the event loop, feeds their bytes to the
-// core and writes the core's answers back, and runs the core's once-a-second sweep.
+// core and writes the core's answers back, and runs the core's once-a-second sweep. A peer that
+// does not read its answers is dropped when its queue passes the cap, or when a close of it has
+// not drained in the linger time.
 #include <asio.hpp>
 
 #include <cstdint>
@@ -32,15 +34,17 @@ public:
 private:
     friend class TcpConnection;
     void Accept();
+    void CapByDescriptors();
     void Tick();
     void Forget(const std::shared_ptr<TcpConnection>& c) { m_connections.erase(c); }
 
-    asio::io_context& m_io;
     ServerCore& m_core;
     asio::ip::tcp::acceptor m_acceptor;
     asio::steady_timer m_sweep;
+    asio::steady_timer m_acceptPause;  // after a failed accept (out of descriptors)
     std::unordered_set<std::shared_ptr<TcpConnection>> m_connections;
     std::uint16_t m_port = 0;
+    int m_acceptFailures = 0;
     bool m_stopped = false;
 };
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "protocol/LoginMessages.h"
+#include "protocol/SimpleCrypt.h"
 
 namespace server {
 namespace {
@@ -29,7 +30,7 @@ ServerCore::ServerCore(const ServerSettings& settings, AccountStore& store,
 ServerCore::~ServerCore() = default;
 
 Session* ServerCore::Open(const std::string& address, SessionLink& link) {
-    if (static_cast<int>(m_sessions.size()) >= m_settings.MaxConnections) {
+    if (static_cast<int>(m_sessions.size()) >= ConnectionLimit()) {
         m_log->warn("connection from {} refused: the server holds {} connections", address,
                     m_sessions.size());
         return nullptr;
@@ -102,8 +103,14 @@ void ServerCore::Receive(Session& session, std::span<const std::uint8_t> bytes) 
             Close(session, "request rate above the limit");
             break;
         }
+        // The check byte is fixed; another value is not our client's, whatever the body says.
+        if (read.header.crcCheck != SimpleCrypt::CheckByte) {
+            Close(session, "wrong check byte in a header");
+            break;
+        }
         if (read.status == PacketStatus::Unregistered) {
-            m_log->warn("session {}: request id {} is not known; dropped", session.Id(), read.header.pktId);
+            m_log->warn("session {}: request id {} is not known; refused", session.Id(), read.header.pktId);
+            SendError(session, ServerError::Unsupported);
             continue;
         }
         Dispatch(session, read.header, *read.message);
@@ -174,9 +181,12 @@ void ServerCore::Sweep() {
     for (auto& [id, s] : m_sessions) {
         if (s->Closing()) continue;
         const auto idle = std::chrono::duration_cast<std::chrono::seconds>(now - s->m_lastActivity).count();
-        // A keyed session may wait as long as a signed-in one: a new user types a profile first.
+        // The key exchange is due by a time from connecting, so that a byte now and then cannot
+        // hold an unkeyed connection open. A keyed session may wait as long as a signed-in one: a
+        // new user types a profile first.
+        const auto age = std::chrono::duration_cast<std::chrono::seconds>(now - s->m_openedAt).count();
         if (idle >= m_settings.IdleTimeoutSec ||
-            (s->State() == SessionState::AwaitingKey && idle >= m_settings.KeyExchangeTimeoutSec))
+            (s->State() == SessionState::AwaitingKey && age >= m_settings.KeyExchangeTimeoutSec))
             expired.push_back(s.get());
     }
     for (Session* s : expired)

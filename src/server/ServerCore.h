@@ -3,9 +3,11 @@
 // every packet, a handler table by request id, the per-address limits, and sending to a session
 // by account id. Services (accounts, lobby, buddies, and later rooms) register their handlers
 // here. Everything runs on one thread: the event loop's.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -61,6 +63,9 @@ public:
 
     // A new connection; nothing when the address or the server is at its limit (logged).
     Session* Open(const std::string& address, SessionLink& link);
+    // Lowers the connection limit below the setting (the transport's descriptors allow no more).
+    void CapConnections(int cap) { m_connectionCap = cap; }
+    int ConnectionLimit() const { return std::min(m_settings.MaxConnections, m_connectionCap); }
     // Bytes from the connection: cut into packets, read and dispatched in order.
     void Receive(Session& session, std::span<const std::uint8_t> bytes);
     // Asks the transport to close the session (queued bytes go out first).
@@ -141,6 +146,7 @@ private:
     };
     std::unordered_map<std::string, FailWindow> m_failures;
     std::uint64_t m_nextId = 1;
+    int m_connectionCap = std::numeric_limits<int>::max();
     RoomDirectory* m_rooms = nullptr;
     std::vector<std::function<void(Session&)>> m_releaseListeners;
     std::vector<std::function<void(Session&)>> m_signInListeners;

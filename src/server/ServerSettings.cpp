@@ -31,6 +31,8 @@ void ServerSettings::ForEach(F&& f) {
     f("Limits", "FailedLoginsPerAddress", FailedLoginsPerAddress);
     f("Limits", "FailedLoginWindowSec", FailedLoginWindowSec);
     f("Limits", "HttpMaxBodyBytes", HttpMaxBodyBytes);
+    f("Limits", "MaxSendQueueBytes", MaxSendQueueBytes);
+    f("Limits", "CloseLingerSec", CloseLingerSec);
     f("Economy", "StartCoins", StartCoins);
     f("Economy", "StartCrystals", StartCrystals);
     f("Economy", "MaxLevel", MaxLevel);
@@ -151,6 +153,9 @@ std::vector<std::string> ServerSettings::Apply(const INIFile& ini,
             problems.push_back(std::string(section) + "." + std::string(key) + ": bad value \"" + *value +
                                "\"");
     });
+    // Any other word would silently mean "auto", which allows desktop-id logins on loopback.
+    if (AllowPcIdLogin != "auto" && AllowPcIdLogin != "on" && AllowPcIdLogin != "off")
+        problems.push_back("Server.AllowPcIdLogin: bad value \"" + AllowPcIdLogin + "\" (auto, on or off)");
     for (const auto& sectionEntry : merged.Sections()) {
         const std::string& section = sectionEntry.first;
         for (const auto& keyEntry : sectionEntry.second.keyValues()) {
@@ -178,7 +183,9 @@ std::string ServerSettings::ToIniText() const {
                 out << "[" << section << "]\n";
                 current = section;
             }
-            out << key << "=" << ToText(field) << "\n";
+            // "key=" alone is no entry in the INI format; "key= " is an empty value.
+            const std::string text = ToText(field);
+            out << key << "=" << (text.empty() ? " " : text) << "\n";
         });
     return out.str();
 }

@@ -40,6 +40,8 @@ struct ServerSettings {
     int FailedLoginsPerAddress = 20;
     int FailedLoginWindowSec = 600;
     int HttpMaxBodyBytes = 1024;
+    int MaxSendQueueBytes = 262144;  // answers a connection has not read yet; above it, it is dropped
+    int CloseLingerSec = 5;          // a closed connection's queued answers get this long to go out
 
     // [Economy]
     int StartCoins = 5000;

@@ -33,6 +33,7 @@ public:
         : m_id(id),
           m_address(std::move(address)),
           m_link(&link),
+          m_openedAt(now),
           m_lastActivity(now),
           m_tokenTime(now),
           m_tokens(burst) {}
@@ -73,6 +74,7 @@ private:
     std::int32_t m_numbering = 0;
     std::int32_t m_uid = 0;
     bool m_closing = false;
+    SteadyTime m_openedAt;
     SteadyTime m_lastActivity;
     SteadyTime m_tokenTime;
     double m_tokens;

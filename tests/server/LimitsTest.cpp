@@ -85,6 +85,7 @@ std::vector<std::uint8_t> Raw(int len, int id, std::size_t body) {
     p[1] = static_cast<std::uint8_t>(len >> 8);
     p[2] = static_cast<std::uint8_t>(id & 0xff);
     p[3] = static_cast<std::uint8_t>(id >> 8);
+    p[HEADER::SIZE - 1] = SimpleCrypt::CheckByte;
     return p;
 }
 TEST_P(BadPackets, CloseOnlyTheirConnection) {
@@ -94,6 +95,7 @@ TEST_P(BadPackets, CloseOnlyTheirConnection) {
     if (GetParam().closes) {
         EXPECT_TRUE(c->ClosedByServer()) << GetParam().what;
     } else {
+        EXPECT_EQ(c->ExpectPackError(), 21) << GetParam().what;  // refused, and the connection stays
         c->Send(CS_CLIENT_ALIVE_SND{});
         EXPECT_TRUE(c->Expect<SC_CLIENT_ALIVE_RET>()) << GetParam().what;
     }

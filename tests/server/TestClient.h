@@ -21,8 +21,11 @@ namespace servertest {
 
 class TestClient {
 public:
-    explicit TestClient(int port) {
+    // A receive buffer given is set before connecting, so the window stays that small.
+    explicit TestClient(int port, int receiveBuffer = 0) {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (receiveBuffer > 0)
+            ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_port = htons(static_cast<std::uint16_t>(port));
