@@ -14,6 +14,8 @@
 // screen is never left waiting. The key answer and the messages without effect are handled here.
 // Lives on the persistent object tagged "manager_network". No state besides the registrations.
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -49,6 +51,9 @@ public:
 
     // The key exchange of the connection that received it.
     void HandlePacket(const SC_ENCRYPT_KEY_RES& pkt, ChannelSocket& channel);
+
+    // Hears every refusal sent as SC_PACK_ERROR_CODE, which no screen takes (tools tally them).
+    std::function<void(std::int16_t code)> m_errorListener;
 
 private:
     using Groups = std::tuple<std::vector<IChannelLoginHandler*>, std::vector<IChannelProfileHandler*>,

@@ -87,6 +87,8 @@ public:
     void Poll();
 
     bool IsClosed() const { return m_isClosed; }
+    // The socket's descriptor (-1 before connecting), for a program that waits on it between frames.
+    int Descriptor() const { return m_sock; }
     std::size_t PendingSendBytes() const { return m_sendBuf.size(); }
     const ReceiveBuffer& GetReceiveBuffer() const { return m_recvBuf; }
 

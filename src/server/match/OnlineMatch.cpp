@@ -534,7 +534,14 @@ void OnlineMatch::GiveUp(int seat, GiveUpType type, std::int64_t nowMs) {
                 {.uid = s.player.uid, .rank = 0, .prize = 0, .exp = m_config.settings.giveUpExp});
         }
     }
-    if (!m_started) return;
+    if (!m_started) {
+        // The seat no longer holds the others' start back.
+        const bool all = std::all_of(m_seats.begin(), m_seats.end(), [](const Seat& x) {
+            return x.player.bot || !x.connected || x.loaded || x.givenUp;
+        });
+        if (all) Start(nowMs);
+        return;
+    }
     if (TurnRules::MatchOver(static_cast<int>(m_state.finishOrder.size()), m_state.SeatCount()) ||
         m_state.SeatCount() == 0) {
         EndMatch();
