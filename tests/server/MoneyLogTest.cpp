@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "ServerProcess.h"
+#include "StoreAccount.h"
 #include "server/DorvaniServer.h"
 #include "server/SqliteAccountStore.h"
 #include "server/StoreMatchBank.h"
@@ -45,14 +46,7 @@ protected:
     std::filesystem::path Data() const { return dir.path / "data"; }
     std::filesystem::path File() const { return Data() / "dorvani.sqlite"; }
     std::int32_t Account(const std::string& nick, std::int32_t coins, std::int32_t crystals) {
-        server::Account a;
-        a.nickname = nick;
-        a.nationCode = "KR";
-        a.coins = coins;
-        a.crystals = crystals;
-        server::IdentityHash id{};
-        std::copy(nick.begin(), nick.begin() + std::min<std::size_t>(nick.size(), id.size()), id.begin());
-        return store->CreateAccount(a, nick, id).uid;
+        return servertest::MakeStoreAccount(*store, nick, coins, crystals);
     }
     std::int32_t Coins(std::int32_t uid) { return store->LoadAccount(uid)->coins; }
     // Three accounts that went through every kind of change, one of them still in a match.

@@ -2,6 +2,7 @@
 // counted and paid once per call.
 #include <gtest/gtest.h>
 
+#include "StoreAccount.h"
 #include "server/SqliteAccountStore.h"
 #include "server/StoreMatchBank.h"
 
@@ -15,14 +16,7 @@ protected:
         bank = std::make_unique<server::StoreMatchBank>(*store, settings);
     }
     std::int32_t Account(const std::string& nick, std::int32_t coins, std::int32_t crystals) {
-        server::Account a;
-        a.nickname = nick;
-        a.nationCode = "KR";
-        a.coins = coins;
-        a.crystals = crystals;
-        server::IdentityHash id{};
-        std::copy(nick.begin(), nick.begin() + std::min<std::size_t>(nick.size(), id.size()), id.begin());
-        return store->CreateAccount(a, nick, id).uid;
+        return servertest::MakeStoreAccount(*store, nick, coins, crystals);
     }
     server::ServerSettings settings;
     std::unique_ptr<server::SqliteAccountStore> store;
