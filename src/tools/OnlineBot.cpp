@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <utility>
 
 #include "board/ComputerChoice.h"
 #include "network/Channel_Receiver.h"
@@ -60,39 +61,19 @@ void OnlineBot::Begin() {
     sender->m_sentListener = [this](C2S id, const IXBinaryWritable&) {
         ++m_requests;
         m_lastRequest = id;
-        std::optional<Answer> a;
-        switch (id) {
-            case C2S::CS_LOGIN_REQ:
-                a = Answer::Login;
-                break;
-            case C2S::CS_MEMBER_REGIST_REQ:
-                a = Answer::Register;
-                break;
-            case C2S::CS_ROOM_MATCH_REQ:
-                a = Answer::Match;
-                break;
-            case C2S::CS_ROOM_JOIN_REQ:
-                a = Answer::Join;
-                break;
-            case C2S::CS_ROOM_EXIT_REQ:
-                a = Answer::Exit;
-                break;
-            case C2S::CS_GAME_DICE_ROLL:
-                a = Answer::Roll;
-                break;
-            case C2S::CS_GAME_SELECT_MARKER:
-                a = Answer::Select;
-                break;
-            case C2S::CS_ROOM_CHAT_REQ:
-                a = Answer::Chat;
-                break;
-            case C2S::CS_ROOM_PLAY_INFO_ALL_REQ:
-                a = Answer::PlayInfo;
-                break;
-            default:
-                break;
-        }
-        if (a) m_waiting[static_cast<std::size_t>(*a)].push_back(NowMs());
+        // The requests whose answers are timed, each with the answer it waits for.
+        static constexpr std::pair<C2S, Answer> timed[] = {
+            {C2S::CS_LOGIN_REQ, Answer::Login},
+            {C2S::CS_MEMBER_REGIST_REQ, Answer::Register},
+            {C2S::CS_ROOM_MATCH_REQ, Answer::Match},
+            {C2S::CS_ROOM_JOIN_REQ, Answer::Join},
+            {C2S::CS_ROOM_EXIT_REQ, Answer::Exit},
+            {C2S::CS_GAME_DICE_ROLL, Answer::Roll},
+            {C2S::CS_GAME_SELECT_MARKER, Answer::Select},
+            {C2S::CS_ROOM_CHAT_REQ, Answer::Chat},
+            {C2S::CS_ROOM_PLAY_INFO_ALL_REQ, Answer::PlayInfo}};
+        for (const auto& [request, answer] : timed)
+            if (request == id) m_waiting[static_cast<std::size_t>(answer)].push_back(NowMs());
     };
     receiver->m_errorListener = [this](std::int16_t code) { Refused("error", code); };
     receiver->AddHandler(static_cast<IChannelLoginHandler*>(this));
