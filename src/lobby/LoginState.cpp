@@ -88,9 +88,16 @@ void LoginState::SetLoginStep(LoginStep step) {
             SelectedLanguage();
             break;
         case LoginStep::ConnectAccount_PCID: {
+            // The id just tried (not stored until the server accepts it), else the stored one.
             const OptionManager* options = OptionManager::Get();
-            if (UIScene_Login* view = GetLoginUI())
-                view->InitPC(options ? options->GetLastLoginPCID() : std::string());
+            const PlatformManager* platform = PlatformManager::Get();
+            std::string id = options ? options->GetLastLoginPCID() : std::string();
+            if (platform && platform->m_signInType == PLATFORM_LOGINTYPE::PC_ID &&
+                !platform->m_platformUserID.empty())
+                id = platform->m_platformUserID;
+            UIScene_Login* view = GetLoginUI();
+            if (view && view->m_inputID && !view->m_inputID->Text().empty()) id = view->m_inputID->Text();
+            if (view) view->InitPC(id);
             break;
         }
         case LoginStep::ConnectAccount:
@@ -222,9 +229,10 @@ void LoginState::LoginPC(rt::InputField* field) {
         ErrorBox("LoginPC _userId == empty !!!!!!!!!!!! ");
         return;
     }
+    // Stored once the server accepts it (or the account is made): a mistyped id that never
+    // was an account is not the next start's.
     if (PlatformManager* platform = PlatformManager::Get())
-        platform->SetLastLoginPlatformType(PLATFORM_LOGINTYPE::PC_ID);
-    if (OptionManager* options = OptionManager::Get()) options->SetLastLoginPCID(id);
+        platform->m_signInType = PLATFORM_LOGINTYPE::PC_ID;
     if (UIScene_Login* view = GetLoginUI()) view->DisableAllLoginBtn();
     RequestLogin(id);
 }
@@ -242,6 +250,17 @@ void LoginState::ShowSignInControls() {
         view->InitIOS();
     else
         view->InitAndroid();
+}
+
+void LoginState::BackFromNewProfile() {
+    if (NetworkHandler* network = NetworkHandler::Get()) network->Close_Socket();
+    PlatformManager* platform = PlatformManager::Get();
+    UIScene_Login* view = GetLoginUI();
+    if (!Util::IsMobileMode() && view) {
+        view->InitPC(platform ? platform->m_platformUserID : std::string());
+        return;
+    }
+    ShowSignInControls();
 }
 
 rt::Routine LoginState::ProcessLoginRequest(std::string platformID) {

@@ -268,22 +268,44 @@ TEST_F(LoginScene, DevSkipsTheLookupAndConnectsToTheEntrysOwnPort) {
 
 // --- A new account's profile ------------------------------------------------------------------
 
-TEST_F(LoginScene, UnknownAccountGetsTheProfileWithoutBackAndTheBackKeyLeavesItOpen) {
+class NewProfileBack : public LoginScene, public testing::WithParamInterface<bool> {};
+
+// A mistyped first id is not a trap: the new account's profile goes back to the id panel, by its
+// button or the back key, with the id in the field and nothing stored.
+TEST_P(NewProfileBack, LeadsToTheIdPanelWithTheTypedIdAndNothingStored) {
     StartClient([] { Store(PLATFORM_LOGINTYPE::NONE); });
     ASSERT_TRUE(ReachAutoStep());
+    ASSERT_TRUE(StepUntil([&] { return Shown("UIScene_Login/LoginPC"); }, 2.f));
+    // Signing in with a typed id, as the panel's button does, without a server to connect to.
+    PlatformManager::Get()->m_signInType = PLATFORM_LOGINTYPE::PC_ID;
+    PlatformManager::Get()->m_platformUserID = "typo-id";
+    auto* scene = dynamic_cast<Scene_Login*>(SceneControlManager::Get().m_curScene());
+    ASSERT_TRUE(scene && scene->m_loginUI && scene->m_loginUI->m_inputID);
+    scene->m_loginUI->DisableAllLoginBtn();
     SC_LOGIN_RES unknown;
     unknown.sErrorCode = 1;
     runtime->FindObjectOfType<UserMessageHandler>()->HandlePacket(unknown);
     StepSeconds(0.5f);
     ASSERT_TRUE(PopupOpen(POPUP_TYPE::SET_PROFILE));
-    EXPECT_FALSE(Shown("UIPopup_SetProfile/Card/BtnBack"));
-    rt::Test::PressBack(*runtime);
+    EXPECT_FALSE(Shown("UIScene_Login/LoginPC"));
+    ASSERT_TRUE(Shown("UIPopup_SetProfile/Card/BtnBack"));
+    if (GetParam())
+        rt::Test::PressBack(*runtime);
+    else
+        ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_SetProfile/Card/BtnBack"));
     StepSeconds(0.5f);
-    EXPECT_TRUE(PopupOpen(POPUP_TYPE::SET_PROFILE));
-    // No exit box over it either, and the scene stays.
+    EXPECT_FALSE(PopupOpen(POPUP_TYPE::SET_PROFILE));
     EXPECT_FALSE(PopupOpen(POPUP_TYPE::EXITGAME_AD));
     EXPECT_EQ(Scene(), SCENE_TYPE::Scene_Login);
+    ASSERT_TRUE(Shown("UIScene_Login/LoginPC"));
+    EXPECT_EQ(scene->m_loginUI->m_inputID->Text(), "typo-id");
+    EXPECT_EQ(OptionManager::Get()->GetLastLoginPCID(), "");
+    EXPECT_EQ(PlatformManager::Get()->GetLastLoginPlatformType(), PLATFORM_LOGINTYPE::NONE);
 }
+INSTANTIATE_TEST_SUITE_P(ByButtonAndBackKey, NewProfileBack, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "BackKey" : "BackButton");
+                         });
 
 // --- The user model's notifications ------------------------------------------------------------
 
