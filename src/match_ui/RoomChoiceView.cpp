@@ -24,8 +24,8 @@ void RoomChoiceView::Build(rt::GameObject* card, float colorY, float betY) {
         colorOff[std::size_t(k)] = ui::ToggleOff(toggle);
     }
     m_betMoney = ui::Text(card, "BetMoney", "", 0, betY - 22, 300, 44, ui::text::Title, ui::color::Navy);
-    m_rewardMoney =
-        ui::Text(card, "RewardMoney", "", 0, betY + 26, 400, 36, ui::text::Small, ui::color::Navy);
+    m_rewardMoney = ui::Text(card, "RewardMoney", "", 0, betY + 26, m_friendRoom ? 560.f : 400.f, 36,
+                             ui::text::Small, ui::color::Navy);
     m_btnMinus = &ui::MakeButton(card, "BtnMinus", "-", -230, betY, 80, 80, [this] {
                       RoomManager::Get().PrevBetMoney();
                       RefreshBetMoney();
@@ -49,7 +49,11 @@ void RoomChoiceView::RefreshBetMoney() {
     const auto bet = room.GetBetMoneyInfo();
     if (m_betMoney) m_betMoney->SetText(ui::Money(bet.BetMoney));
     const int reward = room.m_maxPlayer == 2 ? bet.Reward_2_1 : bet.Reward_4_1;
-    if (m_rewardMoney)
+    if (m_rewardMoney && m_friendRoom && room.m_maxPlayer != 2)
+        m_rewardMoney->SetText(StringUtil::Format(
+            ui::Txt("Multi_FriendPrize", "1st place wins {0} with 2 players, {1} with 3 or 4"),
+            ui::Money(bet.Reward_2_1), ui::Money(bet.Reward_4_1)));
+    else if (m_rewardMoney)
         m_rewardMoney->SetText(
             StringUtil::Format(ui::Txt("Multi_FirstPrize", "1st place wins {0}"), ui::Money(reward)));
     // Each button shows while it would move to another row, so both follow the table's length.

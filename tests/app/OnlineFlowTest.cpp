@@ -301,13 +301,20 @@ TEST_F(OnlineFlow, BuddiesPlayAFriendGameFromAnInvitationToTheEnd) {
     })) << server->Log();
     EXPECT_FALSE(rt::Test::IsShown(ra, "UIPopup_FriendGameStep02/Card/BtnPlay"));
     ASSERT_TRUE(rt::Test::Click(ra, "UIPopup_FriendGameStep02/Card/Other_1/BtnInvite"));
-    ASSERT_TRUE(rt::Test::Click(ra, "UIPopup_FriendsInfo/Card/TabBuddies"));
-    const std::string buddy = "UIPopup_FriendsInfo/Card/Buddies/OnList/Grid/Slot_1/";
+    // The room's own invite popup, not the lobby's buddies popup.
+    EXPECT_FALSE(rt::Test::IsShown(ra, "UIPopup_FriendsInfo"));
+    ASSERT_TRUE(StepAll([&] { return !rt::Test::IsShown(ra, "Loading/LoadingLarge"); }));
+    ASSERT_TRUE(rt::Test::Click(ra, "UIPopup_FriendGameInvite/Card/TabFaceBook"));
+    ASSERT_TRUE(StepAll([&] { return !rt::Test::IsShown(ra, "Loading/LoadingLarge"); }));
+    ASSERT_TRUE(rt::Test::Click(ra, "UIPopup_FriendGameInvite/Card/TabBuddies"));
+    const std::string buddy = "UIPopup_FriendGameInvite/Card/Buddies/OnList/Grid/Slot_1/";
     ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(ra, buddy + "Player/Nickname"); }));
     EXPECT_EQ(rt::Test::LabelText(ra, buddy + "Player/Nickname"), "Bob");
     StepAll([] { return false; }, 0.1f);
     ASSERT_TRUE(rt::Test::Click(ra, buddy + "BtnInvite"));
     EXPECT_FALSE(rt::Test::IsShown(ra, "UIPopup_FriendGameStep01"));
+    EXPECT_FALSE(rt::Test::IsShown(ra, "UIPopup_FriendGameInvite"));
+    EXPECT_TRUE(rt::Test::IsShown(ra, "UIPopup_FriendGameStep02"));
 
     // Bob takes the invitation from the banner and is in Alice's room.
     ASSERT_TRUE(StepAll([&] {
