@@ -63,7 +63,7 @@ void RoomManager::LeftRoom() {
     m_roomBetMoneyInfo.reset();
     m_roomGameMode.reset();
     m_exitRequested = false;
-    m_startedAfterExit = false;
+    m_gameStarted = false;
 }
 
 void RoomManager::NextBetMoney() {

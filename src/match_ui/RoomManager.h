@@ -38,8 +38,8 @@ public:
     std::optional<MULTI_GAMEMODE> m_roomGameMode;
     // The user asked to leave the waiting or friend room and has no answer yet.
     bool m_exitRequested = false;
-    // The room started while that request was on its way.
-    bool m_startedAfterExit = false;
+    // The server started the room's match (its scene may not have loaded yet).
+    bool m_gameStarted = false;
     // The signed-in user as a seat record; the user model keeps it up to date once it exists.
     USER_INFO_RECORD m_myInfo;
     // A room report came: the waiting and friend room popups redraw their players next frame.

@@ -68,7 +68,7 @@ void ErrorBox(const char* what, int code) {
 }
 
 // The room and match refusals this handler tells apart (the server's numbers).
-constexpr int Code48_NotInRoom = 48;
+constexpr int Code47_RoomStarted = 47;
 constexpr int Code60_NotInMatch = 60;
 constexpr int Code68_MatchOver = 68;
 
@@ -133,7 +133,7 @@ void RoomMessageHandler::HandlePacket(const SC_ROOM_MATCH_EXIT_RES& pkt) {
     Close(POPUP_TYPE::MATCHING_MULTIPLAYER);
     Close(POPUP_TYPE::FRIENDGAME_STEP_02);
     RoomManager& room = RoomManager::Get();
-    const bool crossed = room.m_exitRequested && room.m_startedAfterExit;
+    const bool crossed = room.m_exitRequested && room.m_gameStarted;
     room.LeftRoom();
     if (!crossed) return;
     // The Back tap crossed the room's start, and the match scene is already loading.
@@ -153,19 +153,13 @@ void RoomMessageHandler::HandlePacket(const SC_ROOM_MATCH_EXIT_RES& pkt) {
 
 void RoomMessageHandler::HandlePacket(const SC_ROOM_GAME_START_ERR& pkt) {
     CloseSmallLoading();
-    RoomManager& room = RoomManager::Get();
-    // A friend room outlives a refused start (a guest left at that moment, a stake that could not
-    // be taken): the host stays in it, as the server keeps them, and so does its popup. A public
-    // room that failed to start is gone.
-    UIPopupHandler* popups = UIPopupHandler::Get();
-    const bool friendRoom = popups && popups->GetOpenPopup(POPUP_TYPE::FRIENDGAME_STEP_02);
-    if (friendRoom && pkt.sErrorCode != Code48_NotInRoom) {
-        ErrorBox("ERROR SC_ROOM_GAME_START_ERR", pkt.sErrorCode);
-        return;
-    }
+    // The room's match is already running (a late Play): its start is on its way.
+    if (pkt.sErrorCode == Code47_RoomStarted) return;
+    // Any other refusal takes everyone out of the room on the server (a guest left at that
+    // moment, a stake could not be taken): the popups go, so that client and server agree.
     Close(POPUP_TYPE::MATCHING_MULTIPLAYER);
     Close(POPUP_TYPE::FRIENDGAME_STEP_02);
-    room.LeftRoom();
+    RoomManager::Get().LeftRoom();
     if (pkt.sErrorCode != 0) ErrorBox("ERROR SC_ROOM_GAME_START_ERR", pkt.sErrorCode);
 }
 
@@ -191,9 +185,9 @@ void RoomMessageHandler::HandlePacket(const SC_ROOM_INFO_SND& pkt) {
 }
 
 void RoomMessageHandler::HandlePacket(const SC_ROOM_GAME_START& pkt) {
-    // A Back tap may be on its way: its answer decides whether the user stays in this match.
-    RoomManager& room = RoomManager::Get();
-    room.m_startedAfterExit = room.m_exitRequested;
+    // A Back tap may be on its way, or come before the scene loads: the exit's answer decides
+    // whether the user stays in this match.
+    RoomManager::Get().m_gameStarted = true;
     IngamePacketManager& queue = IngamePacketManager::Get();
     queue.ClearQueue();
     queue.UpdateLock();  // events wait for the match scene

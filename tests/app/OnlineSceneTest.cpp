@@ -23,6 +23,7 @@
 #include "match_ui/MatchUIBuilder.h"
 #include "match_ui/OnlinePlayerUI.h"
 #include "match_ui/RoomManager.h"
+#include "match_ui/UIPopup_Matching_MultiPlayer.h"
 #include "network/Channel_Receiver.h"
 #include "network/Channel_Sender.h"
 #include "protocol/GameMessages.h"
@@ -563,16 +564,16 @@ TEST_F(OnlineScene, TheFriendRoomSetUpShowsThePrizeForTwoAndForMore) {
     rt::Test::StepFrames(*runtime, 2);
     EXPECT_EQ(rt::Test::LabelText(*runtime, "UIPopup_FriendGameStep01/Card/PanelCreate/RewardMoney"),
               "1st place wins " + ui::Money(bet.Reward_2_1) + " with 2 players, " +
-                  ui::Money(bet.Reward_4_1) + " with 3 or 4");
+                  ui::Money(bet.Reward_4_1 * 3 / 4) + " with 3, " + ui::Money(bet.Reward_4_1) + " with 4");
 }
 
-// A refused start keeps the host in the friend room, as the server does; a public room that
-// failed to start is gone.
+// A refused start takes everyone out of the room on the server: every screen closes its room popup
+// and says why. A late Play in a room whose match runs closes nothing.
 struct StartRefusal {
     POPUP_TYPE popup;
     std::string path;
     int code;
-    bool stays;
+    bool closes;
 };
 class RefusedStart : public OnlineScene, public testing::WithParamInterface<StartRefusal> {};
 
@@ -585,11 +586,11 @@ TEST_P(RefusedStart, TheRoomPopupFollowsWhatTheServerKept) {
     refused.sErrorCode = std::int16_t(c.code);
     Feed(refused);
     Step(0.1f);
-    EXPECT_EQ(Shown(c.path), c.stays);
-    EXPECT_TRUE(Shown("MessageBox/Box"));
-    if (c.stays) {
-        // Still the host of a room of two: Play is there to try again.
-        EXPECT_TRUE(Shown(c.path + "/Card/BtnPlay"));
+    EXPECT_EQ(Shown(c.path), !c.closes);
+    EXPECT_EQ(Shown("MessageBox/Box"), c.closes);
+    if (c.closes) {
+        // Free to make or join again: the next room's popup shows no stale room.
+        EXPECT_FALSE(RoomManager::Get().m_roomBetMoneyInfo);
     }
 }
 
@@ -597,23 +598,46 @@ INSTANTIATE_TEST_SUITE_P(
     Rooms, RefusedStart,
     testing::Values(StartRefusal{POPUP_TYPE::FRIENDGAME_STEP_02, "UIPopup_FriendGameStep02", 50, true},
                     StartRefusal{POPUP_TYPE::FRIENDGAME_STEP_02, "UIPopup_FriendGameStep02", 51, true},
+                    StartRefusal{POPUP_TYPE::FRIENDGAME_STEP_02, "UIPopup_FriendGameStep02", 47, false},
                     StartRefusal{POPUP_TYPE::MATCHING_MULTIPLAYER, "UIPopup_Matching_MultiPlayer", 51,
-                                 false}));
+                                 true}));
 
 // --- leaving as the room starts -------------------------------------------------------------------
 
 // Back tapped in the waiting room while the server started it: the exit's answer decides. Taken
 // (0), the user is back in the lobby with nothing of the match left; refused, the match goes on.
-class BackAcrossTheStart : public OnlineScene, public testing::WithParamInterface<int> {};
+struct BackCase {
+    int answer;
+    bool afterStart;  // tapped once the start was read, before the match scene loaded
+};
+class BackAcrossTheStart : public OnlineScene, public testing::WithParamInterface<BackCase> {};
 
 TEST_P(BackAcrossTheStart, TheExitsAnswerDecidesWhereTheUserIs) {
-    const bool taken = GetParam() == 0;
+    const bool taken = GetParam().answer == 0;
+    const std::string back = "UIPopup_Matching_MultiPlayer/Card/BtnBack";
     UIPopupHandler::Get()->OpenPopup(POPUP_TYPE::MATCHING_MULTIPLAYER);
     Step(0.1f);
-    ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_Matching_MultiPlayer/Card/BtnBack"));
-    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    if (GetParam().afterStart) {
+        Feed(Room({8, Me, 9, 10}));
+        SC_ROOM_GAME_START start;
+        for (int k = 0; k < 4; ++k) {
+            INGAME_USER_ZONE_INFO zone;
+            zone.byPlayerOrder = std::uint8_t(k);
+            zone.byZoneIndex = std::uint8_t(k + 1);
+            start.zoneInfoList.push_back(zone);
+        }
+        Feed(start);
+        RoomManager::Get().m_exitRequested = false;
+        UIPopupHandler::Get()
+            ->GetPopup<UIPopup_Matching_MultiPlayer>(POPUP_TYPE::MATCHING_MULTIPLAYER)
+            ->OnClick_Back();
+        ASSERT_TRUE(StepUntil([] { return IngameUIHandler::Get() && PlayerController::Exists(); }));
+    } else {
+        ASSERT_TRUE(rt::Test::Click(*runtime, back));
+        ASSERT_NO_FATAL_FAILURE(StartMatch());
+    }
     SC_ROOM_MATCH_EXIT_RES answer;
-    answer.sErrorCode = std::int16_t(GetParam());
+    answer.sErrorCode = std::int16_t(GetParam().answer);
     Feed(answer);
     if (taken) {
         ASSERT_TRUE(StepUntil(
@@ -630,7 +654,8 @@ TEST_P(BackAcrossTheStart, TheExitsAnswerDecidesWhereTheUserIs) {
     EXPECT_EQ(Im().TurnPlayer(), PlayerController::Get().Me());
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, BackAcrossTheStart, testing::Values(0, 47));
+INSTANTIATE_TEST_SUITE_P(Answers, BackAcrossTheStart,
+                         testing::Values(BackCase{0, false}, BackCase{0, true}, BackCase{47, false}));
 
 // --- rejoins ------------------------------------------------------------------------------------
 
