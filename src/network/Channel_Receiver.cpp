@@ -31,6 +31,8 @@ void Channel_Receiver::Own(const SC_PACK_ERROR_CODE& pkt) {
     if (pkt.sErrorCode == SignedInElsewhereCode)
         if (NetworkHandler* network = NetworkHandler::Get()) network->ForbidResume();
     if (m_errorListener) m_errorListener(pkt.sErrorCode);
+    // The room state waits on some of them (a refused rejoin).
+    Notify(Group<IChannelRoomHandler>(), pkt);
 }
 void Channel_Receiver::Own(const SC_CLIENT_ALIVE_RET&) {}
 void Channel_Receiver::Own(const SC_BUDDY_INVITE_RES& pkt) {
