@@ -16,6 +16,7 @@
 #include "runtime/InputField.h"
 #include "runtime/Runtime.h"
 #include "shell/DebugUtil.h"
+#include "shell/MainUserDataInfo.h"
 #include "shell/OptionManager.h"
 #include "shell/PlatformManager.h"
 #include "shell/TableLoaderManager.h"
@@ -76,7 +77,10 @@ void LoginState::UpdateEx() {
     if (GetRuntime().Time() - m_loginStartTime > m_waitLoginLogoTime) {
         state = STATE::WAIT_NEXT;
         CheckAutoLogin();
+        return;
     }
+    // A resting window sleeps until the first frame past the pause, not a poll later.
+    GetRuntime().WakeIn(m_loginStartTime + m_waitLoginLogoTime - GetRuntime().Time() + PastDeadline);
 }
 
 void LoginState::SetLoginStep(LoginStep step) {
@@ -137,9 +141,16 @@ void LoginState::CheckAutoLogin() {
         case PLATFORM_LOGINTYPE::GAMECENTER:
             LoginSocial();
             break;
-        default:
-            SetLoginStep(LoginStep::SelectLanguage);
+        default: {
+            // After a change of account the player chooses the way in (a phone would otherwise
+            // sign in to play services unasked).
+            const MainUserDataInfo* user = MainUserDataInfo::Get();
+            if (user && user->isReLoginReq)
+                ShowSignInControls();
+            else
+                SetLoginStep(LoginStep::SelectLanguage);
             break;
+        }
     }
 }
 

@@ -43,8 +43,12 @@ void MakeTile(rt::GameObject* parent, Scene_Lobby* scene, const Tile& t) {
     }
 }
 
-rt::Label* Pill(rt::GameObject* parent, const std::string& name, const char* icon, float x, float y) {
-    rt::GameObject* pill = ui::Node(parent, name, x, y);
+// A counter that opens its tab of the store.
+rt::Label* Pill(rt::GameObject* parent, const std::string& name, const char* icon, float x, float y,
+                std::function<void()> onClick) {
+    rt::GameObject* pill =
+        &ui::MakeButton(parent, name, "", x, y, 230, 56, std::move(onClick), ui::ButtonStyle::Plain)
+             ->GetGameObject();
     ui::Box(pill, "Back", ui::sprite::Button, 0, 0, 230, 56, ui::color::NavyLight);
     ui::Box(pill, "Icon", icon, -90, 0, 44, 44);
     return ui::Text(pill, "Count", "0", 20, 0, 170, 50, ui::text::Body, ui::color::White,
@@ -73,10 +77,14 @@ UIScene_Lobby* UIScene_Lobby::Create(rt::GameObject* parent, Scene_Lobby* scene)
     view->m_level =
         ui::Text(slot, "Level", "0", 60, 24, 200, 36, ui::text::Small, ui::color::Gold, rt::TextAlign::Left);
     me->SetEnabled(scene->HasPopup(POPUP_TYPE::STATISTICS));
-    view->m_goldCount = Pill(top, "Coins", "Coin", 225, -32);
-    view->m_diaCount = Pill(top, "Crystals", "Crystal", 225, 34);
+    view->m_goldCount = Pill(top, "Coins", "Coin", 225, -32, [scene] { scene->OnClick_CoinShop(); });
+    view->m_diaCount = Pill(top, "Crystals", "Crystal", 225, 34, [scene] { scene->OnClick_CrystalShop(); });
 
     ui::Text(root, "Title", "DORVANI", 0, -410, 640, 80, ui::text::Large, ui::color::White);
+    // Leaving the game asks first (the exit popup), as the back key does.
+    lobbyui::LButton(
+        root, "BtnExit", "Lobby_Exit", "Exit", -290, -410, 120, 64, [scene] { scene->OnClick_GameExit(); },
+        ui::ButtonStyle::Secondary);
 
     const Tile tiles[] = {
         {"BtnPlayAI", "Lobby_PlayComputer", "Play vs Computer", "Trophy", POPUP_TYPE::AI_STEP,
@@ -103,10 +111,11 @@ UIScene_Lobby* UIScene_Lobby::Create(rt::GameObject* parent, Scene_Lobby* scene)
         {"BtnLeaderboard", "Option_Leaderboard", "Leaderboard", &Scene_Lobby::ShowLeaderboard},
         {"BtnAchievements", "Option_Achievements", "Achievements", &Scene_Lobby::ShowAchievements},
         {"BtnShare", "Buddy_Share", "Share", &Scene_Lobby::ShareGameLink},
+        {"BtnSocialPage", "Lobby_SocialPage", "Our page", &Scene_Lobby::GotoFacebookPage},
     };
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 4; ++k) {
         rt::Button* link = lobbyui::LButton(
-            extras, links[k].name, links[k].key, links[k].fallback, -225 + float(k) * 225, 0, 210, 72,
+            extras, links[k].name, links[k].key, links[k].fallback, -264 + float(k) * 176, 0, 168, 72,
             [scene, click = links[k].click] { (scene->*click)(); }, ui::ButtonStyle::Plain);
         if (rt::Label* caption = ui::ButtonLabel(link)) caption->SetFontSize(ui::text::Small);
     }

@@ -3,6 +3,7 @@
 #include "engine/IngameManager.h"
 #include "lobby/LoginState.h"
 #include "lobby/Scene_Login.h"
+#include "lobby/UIPopup_Option.h"
 #include "match_ui/IngameUIHandler.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "match_ui/RoomManager.h"
@@ -68,6 +69,12 @@ void SignedIn(const USER_BASIC_INFO& record) {
         network->EndResume(true);
     }
     if (MainUserDataInfo* user = MainUserDataInfo::Get()) {
+        // Another account than the last in this run: its lobby asks for its own entry (the day's
+        // bonus, the free counts) and no match of the other one is rejoined.
+        if (user->m_basicInfo.iUid != record.iUid) {
+            user->receiveLobbyInfo = false;
+            user->ClearRejoinInfo();
+        }
         user->m_basicInfo = record;
         user->m_level = record.iLevel;
     }
@@ -161,6 +168,11 @@ void UserMessageHandler::HandlePacket(const SC_LOGIN_RES& pkt) {
         if (network) network->EndResume(true);
         // No account for this id yet: the profile registers one. Connected again under a profile
         // being filled in, the popup stays as the user left it.
+        if (MainUserDataInfo* user = MainUserDataInfo::Get(); user && !resumed) {
+            // Nobody is signed in: an account of before (a switch in this run) is not this one's.
+            user->m_basicInfo = USER_BASIC_INFO{};
+            user->m_basicInfo.szNationCode = "UN";
+        }
         UIPopupHandler* popups = UIPopupHandler::Get();
         if (popups && !(resumed && popups->GetOpenPopup(POPUP_TYPE::SET_PROFILE)))
             popups->OpenPopup(POPUP_TYPE::SET_PROFILE);
@@ -201,8 +213,8 @@ void UserMessageHandler::HandlePacket(const SC_CONNECTACCOUNT_RES& pkt) {
             StringUtil::Format(" Fail connect social account : {0}", pkt.sErrorCode));
         return;
     }
-    // Signed in again with the linked account from the login scene.
-    if (NetworkHandler* network = NetworkHandler::Get()) network->Close_Socket();
+    // Signed in again with the linked account from the login scene, out of the kits first.
+    UIPopup_Option::SignOutEverywhere();
     if (MainUserDataInfo* user = MainUserDataInfo::Get()) user->isReLoginReq = true;
     SceneControlManager::Get().ChangeScene(SCENE_TYPE::Scene_Login);
 }

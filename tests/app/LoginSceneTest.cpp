@@ -2,6 +2,7 @@
 // server publishes the status file and answers the live-server lookup; the channel port is closed
 // unless a test starts a real dorvani-server. Fixed frame time; sockets and transfers get real
 // time to move.
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -173,6 +174,59 @@ TEST_F(LoginScene, DesktopStartsInThePatchStateAndWaitsTheLoginPause) {
     StepSeconds(0.3f);
     EXPECT_EQ(Login()->state, LoginState::STATE::WAIT_NEXT);
 }
+
+// The window at rest sleeps as long as the runtime says (at most half a second): the pauses must
+// say when they end, or they run a sleep too long.
+struct PauseCase {
+    const char* name;
+    BuildPlatform platform;
+    float from, to;  // engine time from the scene's start to the end of the pause, within
+};
+class RestingPause : public LoginScene, public testing::WithParamInterface<PauseCase> {
+protected:
+    // Steps as the resting window does: each frame as long as the runtime asks it to sleep.
+    void StepResting(const std::function<bool()>& done, double seconds) {
+        for (double t = 0; t < seconds && !done();) {
+            const double wait = std::max(runtime->NextWake(0.5), 1.0 / 60.0);
+            runtime->Step(static_cast<float>(wait));
+            t += wait;
+        }
+    }
+};
+TEST_P(RestingPause, EndsOnTimeInAWindowAtRest) {
+    options.platform = GetParam().platform;
+    options.playServices = std::make_shared<FakePlayServices>(true);
+    StartClient([] { Store(PLATFORM_LOGINTYPE::PC_ID, ""); });
+    ASSERT_TRUE(StepUntil([&] {
+        auto* scene = dynamic_cast<Scene_Login*>(SceneControlManager::Get().m_curScene());
+        return scene && scene->CurrentStateType() != Scene_Login::LOGINSTATE::__MAX__;
+    }));
+    const auto state = [] {
+        auto* scene = dynamic_cast<Scene_Login*>(SceneControlManager::Get().m_curScene());
+        return scene ? scene->CurrentStateType() : Scene_Login::LOGINSTATE::__MAX__;
+    };
+    if (std::string(GetParam().name) == "Logo") {
+        ASSERT_EQ(state(), Scene_Login::LOGINSTATE::LOGO);
+        const double start = runtime->Time();
+        StepResting([&] { return state() != Scene_Login::LOGINSTATE::LOGO; }, 10);
+        const double took = runtime->Time() - start;
+        EXPECT_GT(took, GetParam().from);
+        EXPECT_LT(took, GetParam().to);
+        return;
+    }
+    ASSERT_TRUE(StepUntil([&] { return Login() != nullptr; }));
+    const double start = Login()->m_loginStartTime;
+    StepResting([&] { return Login()->state != LoginState::STATE::WAIT_LOGIN_LOGO; }, 10);
+    const double took = runtime->Time() - start;
+    EXPECT_GT(took, GetParam().from);
+    EXPECT_LT(took, GetParam().to);
+}
+INSTANTIATE_TEST_SUITE_P(Pauses, RestingPause,
+                         testing::Values(PauseCase{"Logo", BuildPlatform::Android, 4.0f, 4.05f},
+                                         PauseCase{"LoginPause", BuildPlatform::Desktop, 1.2f, 1.25f}),
+                         [](const testing::TestParamInfo<PauseCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(LoginScene, AnEmptyDesktopIdShowsTheBoxAndStoresNothing) {
     StartClient([] { Store(PLATFORM_LOGINTYPE::NONE); });
