@@ -11,6 +11,10 @@ UIPopup_Matching_MultiMode* UIPopup_Matching_MultiMode::Create(PopupLayer& layer
                                               ui::Txt("Multi_Mode", "Game Mode"), 560, [] {});
     auto* popup = frame.root->AddComponent<UIPopup_Matching_MultiMode>();
     frame.close->SetOnClick([popup] { popup->OnClick_Prev(); });
+    // The modes explained, at the title bar's other end.
+    ui::MakeButton(
+        frame.card, "BtnGuide", "?", -280, -240, 60, 60, [popup] { popup->OnClick_Guide(); },
+        ui::ButtonStyle::Secondary);
     rt::Button* classic = ui::MakeToggle(frame.card, "Btn_Classic", ui::Txt("Multi_Classic", "Classic"), -140,
                                          -80, 250, 150, [popup] { popup->OnClick_Classic(); });
     rt::Button* popular = ui::MakeToggle(frame.card, "Btn_Popular", ui::Txt("Multi_Popular", "Popular"), 140,
@@ -61,6 +65,10 @@ void UIPopup_Matching_MultiMode::OnClick_Next() {
         popups->ClosePopup(POPUP_TYPE::MATCHING_MULTIMODE);
         popups->OpenPopup(POPUP_TYPE::MATCHING_MULTISTEP02);
     }
+}
+
+void UIPopup_Matching_MultiMode::OnClick_Guide() {
+    if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->OpenPopup(POPUP_TYPE::MULTI_MODE_GUIDE);
 }
 
 void UIPopup_Matching_MultiMode::OnClick_Prev() {

@@ -18,6 +18,8 @@ public:
     void OnClick_Popular();
     void OnClick_Next();
     void OnClick_Prev();
+    // Opens the explanation of the modes above this popup.
+    void OnClick_Guide();
 
 private:
     void Show();
