@@ -20,8 +20,7 @@
 
 namespace {
 
-constexpr const char* NicknameRulesFallback =
-    "A nickname has 2 to 12 characters: letters, digits, _ and -, or Hangul.";
+constexpr const char* NicknameRulesFallback = "2 to 12 characters: letters, digits, _, - or Hangul.";
 
 std::string FlagSprite(const std::string& code) {
     return "Flag_" + code;
@@ -58,7 +57,7 @@ UIPopup_SetProfile* UIPopup_SetProfile::Create(PopupLayer& layer) {
     popup->m_inputNickName->SetPlaceholder(ui::Txt("Profile_NicknameHint", "Enter a nickname"));
     // The rules, shown while a nickname can still be chosen, before anything refuses one.
     popup->m_nicknameRules = &lobbyui::LText(card, "NicknameRules", "NickName_Rules", NicknameRulesFallback,
-                                             0, -281, 600, 34, ui::text::Small, ui::color::Secondary)
+                                             0, -281, 620, 34, ui::text::Small, ui::color::Secondary)
                                   ->GetGameObject();
 
     lobbyui::LText(card, "CountryTitle", "Profile_Country", "Country", 0, -236, 560, 44, ui::text::Body,

@@ -9,8 +9,7 @@ namespace ui {
 std::string ServerErrorText(int code) {
     switch (code) {
         case 2:
-            return Txt("NickName_Rules",
-                       "A nickname has 2 to 12 characters: letters, digits, _ and -, or Hangul.");
+            return Txt("NickName_Rules", "2 to 12 characters: letters, digits, _, - or Hangul.");
         case 8:
             return Txt("Reward_NoneLeft", "Nothing left today. Come back tomorrow!");
         case 9:
