@@ -11,10 +11,6 @@ UIPopup_Matching_MultiMode* UIPopup_Matching_MultiMode::Create(PopupLayer& layer
                                               ui::Txt("Multi_Mode", "Game Mode"), 560, [] {});
     auto* popup = frame.root->AddComponent<UIPopup_Matching_MultiMode>();
     frame.close->SetOnClick([popup] { popup->OnClick_Prev(); });
-    // The modes explained, at the title bar's other end.
-    ui::MakeButton(
-        frame.card, "BtnGuide", "?", -280, -240, 60, 60, [popup] { popup->OnClick_Guide(); },
-        ui::ButtonStyle::Secondary);
     rt::Button* classic = ui::MakeToggle(frame.card, "Btn_Classic", ui::Txt("Multi_Classic", "Classic"), -140,
                                          -80, 250, 150, [popup] { popup->OnClick_Classic(); });
     rt::Button* popular = ui::MakeToggle(frame.card, "Btn_Popular", ui::Txt("Multi_Popular", "Popular"), 140,
@@ -23,9 +19,9 @@ UIPopup_Matching_MultiMode* UIPopup_Matching_MultiMode::Create(PopupLayer& layer
     popup->m_classic_Off = ui::ToggleOff(classic);
     popup->m_popular_On = ui::ToggleOn(popular);
     popup->m_popular_Off = ui::ToggleOff(popular);
-    ui::Text(frame.card, "Guide",
-             ui::Txt("Multi_ModeGuide", "Popular: buy the face of your roll with crystals."), 0, 50, 560, 60,
-             ui::text::Small, ui::color::Navy);
+    ui::MakeButton(
+        frame.card, "BtnGuide", ui::Txt("Mode_Guide", "Mode Guide"), 0, 50, 300, 64,
+        [popup] { popup->OnClick_Guide(); }, ui::ButtonStyle::Secondary);
     ui::MakeButton(
         frame.card, "BtnPrev", ui::Txt("Common_Back", "Back"), -150, 180, 260, 88,
         [popup] { popup->OnClick_Prev(); }, ui::ButtonStyle::Secondary);
@@ -68,6 +64,7 @@ void UIPopup_Matching_MultiMode::OnClick_Next() {
 }
 
 void UIPopup_Matching_MultiMode::OnClick_Guide() {
+    // Over this popup, which stays open beneath it.
     if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->OpenPopup(POPUP_TYPE::MULTI_MODE_GUIDE);
 }
 

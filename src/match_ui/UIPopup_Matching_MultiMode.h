@@ -17,9 +17,9 @@ public:
     void OnClick_Classic();
     void OnClick_Popular();
     void OnClick_Next();
-    void OnClick_Prev();
-    // Opens the explanation of the modes above this popup.
+    // Opens the guide to the modes.
     void OnClick_Guide();
+    void OnClick_Prev();
 
 private:
     void Show();
