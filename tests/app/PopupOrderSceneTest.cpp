@@ -110,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                             "UIPopup_SetPlayer_Local/Card/BtnLoadGame", POPUP_TYPE::LOADGAME_LOCAL,
                             "UIPopup_LoadGame_Local/Card/BtnClose"},
                     Opening{"RoomInvite", POPUP_TYPE::FRIENDGAME_STEP_02, nullptr,
-                            "UIPopup_FriendGameStep02/Card/Other_1/BtnInvite", POPUP_TYPE::FRIENDS_INFO,
-                            "UIPopup_FriendsInfo/Card/BtnClose"},
+                            "UIPopup_FriendGameStep02/Card/Other_1/BtnInvite", POPUP_TYPE::FRIENDGAME_INVITE,
+                            "UIPopup_FriendGameInvite/Card/BtnClose"},
                     Opening{"BuddyInvite", POPUP_TYPE::FRIENDS_INFO,
                             [](rt::Runtime& r) {
                                 BuddyListed(r);
