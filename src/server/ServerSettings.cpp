@@ -86,6 +86,7 @@ void ServerSettings::ForEach(F&& f) {
     f("Buddies", "MaxBuddies", MaxBuddies);
     f("Buddies", "BuddyPageSize", BuddyPageSize);
     f("Log", "LogLevel", LogLevel);
+    f("Log", "LogFormat", LogFormat);
     f("Log", "LogFile", LogFile);
 }
 
@@ -196,6 +197,8 @@ std::vector<std::string> ServerSettings::Apply(const INIFile& ini,
         if (r.value < r.lo || r.value > r.hi)
             problems.push_back(std::string("Limits.") + r.key + ": " + std::to_string(r.value) +
                                " must lie in " + std::to_string(r.lo) + ".." + std::to_string(r.hi));
+    if (LogFormat != "text" && LogFormat != "json")
+        problems.push_back("Log.LogFormat: bad value \"" + LogFormat + "\" (text or json)");
     for (const auto& sectionEntry : merged.Sections()) {
         const std::string& section = sectionEntry.first;
         for (const auto& keyEntry : sectionEntry.second.keyValues()) {
