@@ -165,13 +165,13 @@ TEST_F(ClientFailure, LiveLookupAnsweringGarbageIsRetriedUntilItAnswers) {
     EXPECT_EQ(content.Lookups(), 2);
 }
 
-TEST_F(ClientFailure, RefusedLoginShowsItsCodeAndGivesTheSignInControlsBack) {
+TEST_F(ClientFailure, RefusedLoginSaysWhyAndGivesTheSignInControlsBack) {
     StartServer({"Server.AllowPcIdLogin=off"});
     StartClient(clientDir.path);
     SignIn("refused-id");
     ASSERT_TRUE(StepUntil([&] { return BoxShown(); })) << server->Log();
-    EXPECT_EQ(BoxTitle(), "ERROR SC_LOGIN_RES");
-    EXPECT_EQ(BoxMessage(), "ErrorCode : 3");
+    EXPECT_EQ(BoxTitle(), LocalizeManager::TXT("Error"));
+    EXPECT_EQ(BoxMessage(), LocalizeManager::TXT("Server_Error3"));
     EXPECT_TRUE(Shown("UIScene_Login/LoginPC"));
     // Never an account: not stored, but still in the field to be corrected or tried again.
     EXPECT_EQ(OptionManager::Get()->GetLastLoginPCID(), "");
@@ -181,7 +181,7 @@ TEST_F(ClientFailure, RefusedLoginShowsItsCodeAndGivesTheSignInControlsBack) {
     rt::Test::StepFrames(*runtime, 2);
     ASSERT_TRUE(rt::Test::Click(*runtime, "UIScene_Login/LoginPC/BtnLoginPC"));
     ASSERT_TRUE(StepUntil([&] { return BoxShown(); })) << server->Log();
-    EXPECT_EQ(BoxMessage(), "ErrorCode : 3");
+    EXPECT_EQ(BoxMessage(), LocalizeManager::TXT("Server_Error3"));
     EXPECT_TRUE(Shown("UIScene_Login/LoginPC"));
 }
 
