@@ -43,8 +43,11 @@ LoginState* CurrentLoginState() {
 // Back to the sign-in with everything stored as it was: the login scene signs in again by the
 // stored method.
 void BackToSignIn() {
-    if (NetworkHandler* network = NetworkHandler::Get()) network->Close_Socket();
+    NetworkHandler* network = NetworkHandler::Get();
+    if (network) network->Close_Socket();
     if (SceneControlManager::Get().CurrentSceneType() == SCENE_TYPE::Scene_Login) {
+        // A fresh connection object for the next try, as on entering the login state.
+        if (network) network->Initialize();
         if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->ClosePopup(POPUP_TYPE::SET_PROFILE);
         if (LoginState* state = CurrentLoginState()) state->ShowSignInControls();
         return;

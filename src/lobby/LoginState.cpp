@@ -264,7 +264,11 @@ void LoginState::ShowSignInControls() {
 }
 
 void LoginState::BackFromNewProfile() {
-    if (NetworkHandler* network = NetworkHandler::Get()) network->Close_Socket();
+    // A fresh connection object for the next try, as on entering this state.
+    if (NetworkHandler* network = NetworkHandler::Get()) {
+        network->Close_Socket();
+        network->Initialize();
+    }
     PlatformManager* platform = PlatformManager::Get();
     UIScene_Login* view = GetLoginUI();
     if (!Util::IsMobileMode() && view) {

@@ -354,6 +354,9 @@ TEST_P(NewProfileBack, LeadsToTheIdPanelWithTheTypedIdAndNothingStored) {
     EXPECT_EQ(Scene(), SCENE_TYPE::Scene_Login);
     ASSERT_TRUE(Shown("UIScene_Login/LoginPC"));
     EXPECT_EQ(scene->m_loginUI->m_inputID->Text(), "typo-id");
+    // A new connection object waits for the next try.
+    ASSERT_NE(NetworkHandler::Get()->Get_ChannelSocket(), nullptr);
+    EXPECT_FALSE(NetworkHandler::Get()->Get_ChannelSocket()->IsClosed());
     EXPECT_EQ(OptionManager::Get()->GetLastLoginPCID(), "");
     EXPECT_EQ(PlatformManager::Get()->GetLastLoginPlatformType(), PLATFORM_LOGINTYPE::NONE);
 }
