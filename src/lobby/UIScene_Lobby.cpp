@@ -70,6 +70,7 @@ UIScene_Lobby* UIScene_Lobby::Create(rt::GameObject* parent, Scene_Lobby* scene)
     view->m_myFlag = ui::Box(slot, "Flag", "Flag_UN", -70, 38, 42, 28);
     view->m_myNickname = ui::Text(slot, "Nickname", "", 60, -22, 200, 44, ui::text::Body, ui::color::White,
                                   rt::TextAlign::Left);
+    view->m_myNickname->SetUserText(true);
     view->m_level =
         ui::Text(slot, "Level", "0", 60, 24, 200, 36, ui::text::Small, ui::color::Gold, rt::TextAlign::Left);
     me->SetEnabled(scene->HasPopup(POPUP_TYPE::STATISTICS));
@@ -105,9 +106,9 @@ UIScene_Lobby* UIScene_Lobby::Create(rt::GameObject* parent, Scene_Lobby* scene)
         {"BtnShare", "Buddy_Share", "Share", &Scene_Lobby::ShareGameLink},
     };
     for (int k = 0; k < 3; ++k) {
-        rt::Button* link = ui::MakeButton(
-            extras, links[k].name, ui::Txt(links[k].key, links[k].fallback), -225 + float(k) * 225, 0, 210,
-            72, [scene, click = links[k].click] { (scene->*click)(); }, ui::ButtonStyle::Plain);
+        rt::Button* link = lobbyui::LButton(
+            extras, links[k].name, links[k].key, links[k].fallback, -225 + float(k) * 225, 0, 210, 72,
+            [scene, click = links[k].click] { (scene->*click)(); }, ui::ButtonStyle::Plain);
         if (rt::Label* caption = ui::ButtonLabel(link)) caption->SetFontSize(ui::text::Small);
     }
 

@@ -2,6 +2,7 @@
 // (channel 7100, HTTP 7180) and keeps its data in the default folder.
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -74,6 +75,9 @@ int Run(int argc, char** argv) {
         std::cerr << "dorvani-server: unknown log level \"" << settings.LogLevel << "\"\n";
         return 2;
     }
+    // Checked with the other settings above.
+    base::SetLogFormat(settings.LogFormat,
+                       {{"server", settings.ServerName}, {"serverId", std::to_string(settings.ServerId)}});
     if (!settings.LogFile.empty() && !base::AddLogFile(settings.LogFile)) {
         std::cerr << "dorvani-server: cannot open the log file " << settings.LogFile << "\n";
         return 2;
@@ -97,6 +101,9 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A reader of the log or of the listen line that goes away must not end the server: writes
+    // to it fail instead.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         return Run(argc, argv);
     } catch (const std::exception& e) {
