@@ -86,6 +86,10 @@ UIScene_Lobby* UIScene_Lobby::Create(rt::GameObject* parent, Scene_Lobby* scene)
     lobbyui::LButton(
         root, "BtnExit", "Lobby_Exit", "Exit", -290, -410, 120, 64, [scene] { scene->OnClick_GameExit(); },
         ui::ButtonStyle::Secondary);
+    // The game's page on the social network, opposite.
+    lobbyui::LButton(
+        root, "BtnSocialPage", "Lobby_SocialPage", "Our page", 290, -410, 120, 64,
+        [scene] { scene->GotoFacebookPage(); }, ui::ButtonStyle::Secondary);
 
     const Tile tiles[] = {
         {"BtnPlayAI", "Lobby_PlayComputer", "Play vs Computer", "Trophy", POPUP_TYPE::AI_STEP,
@@ -112,11 +116,10 @@ UIScene_Lobby* UIScene_Lobby::Create(rt::GameObject* parent, Scene_Lobby* scene)
         {"BtnLeaderboard", "Option_Leaderboard", "Leaderboard", &Scene_Lobby::ShowLeaderboard},
         {"BtnAchievements", "Option_Achievements", "Achievements", &Scene_Lobby::ShowAchievements},
         {"BtnShare", "Buddy_Share", "Share", &Scene_Lobby::ShareGameLink},
-        {"BtnSocialPage", "Lobby_SocialPage", "Our page", &Scene_Lobby::GotoFacebookPage},
     };
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 3; ++k) {
         rt::Button* link = lobbyui::LButton(
-            extras, links[k].name, links[k].key, links[k].fallback, -264 + float(k) * 176, 0, 168, 72,
+            extras, links[k].name, links[k].key, links[k].fallback, -225 + float(k) * 225, 0, 210, 72,
             [scene, click = links[k].click] { (scene->*click)(); }, ui::ButtonStyle::Plain);
         if (rt::Label* caption = ui::ButtonLabel(link)) caption->SetFontSize(ui::text::Small);
     }

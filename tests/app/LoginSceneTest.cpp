@@ -183,6 +183,9 @@ struct PauseCase {
     BuildPlatform platform;
     float from, to;  // engine time from the scene's start to the end of the pause, within
 };
+void PrintTo(const PauseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class RestingPause : public LoginScene, public testing::WithParamInterface<PauseCase> {
 protected:
     // Steps as the resting window does: each frame as long as the runtime asks it to sleep.
