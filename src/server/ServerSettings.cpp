@@ -204,7 +204,9 @@ bool ServerSettings::PcIdAllowed() const {
 std::filesystem::path ServerSettings::AssetPath() const {
     if (!AssetDir.empty()) return AssetDir;
     if (const char* env = std::getenv("DORVANI_ASSET_DIR"); env && *env) return env;
-#ifdef DORVANI_ASSET_DIR
+#if defined(DORVANI_SERVER_ASSET_DIR)
+    return DORVANI_SERVER_ASSET_DIR;
+#elif defined(DORVANI_ASSET_DIR)
     return DORVANI_ASSET_DIR;
 #else
     return "assets";
