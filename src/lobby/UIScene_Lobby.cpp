@@ -84,11 +84,11 @@ UIScene_Lobby* UIScene_Lobby::Create(rt::GameObject* parent, Scene_Lobby* scene)
     ui::Text(root, "Title", "DORVANI", 0, -410, 640, 80, ui::text::Large, ui::color::White);
     // Leaving the game asks first (the exit popup), as the back key does.
     lobbyui::LButton(
-        root, "BtnExit", "Lobby_Exit", "Exit", -290, -410, 120, 64, [scene] { scene->OnClick_GameExit(); },
+        root, "BtnExit", "Lobby_Exit", "Exit", -275, -410, 150, 64, [scene] { scene->OnClick_GameExit(); },
         ui::ButtonStyle::Secondary);
     // The game's page on the social network, opposite.
     lobbyui::LButton(
-        root, "BtnSocialPage", "Lobby_SocialPage", "Our page", 290, -410, 120, 64,
+        root, "BtnSocialPage", "Lobby_SocialPage", "Our page", 275, -410, 150, 64,
         [scene] { scene->GotoFacebookPage(); }, ui::ButtonStyle::Secondary);
 
     const Tile tiles[] = {
