@@ -4,6 +4,7 @@
 
 #include "lobby/InviteRequestCom.h"
 #include "lobby/Scene_Lobby.h"
+#include "lobby/UIPopup_FriendGameInvite.h"
 #include "lobby/UIPopup_FriendsInfo.h"
 #include "lobby/UIScene_Lobby.h"
 #include "match_ui/MatchUIBuilder.h"
@@ -13,6 +14,7 @@
 #include "shell/SW_TAG.h"
 #include "shell/SceneControlManager.h"
 #include "shell/StringUtil.h"
+#include "ui/ServerErrorText.h"
 #include "ui/UIHandler_LoadingPopup.h"
 #include "ui/UIHandler_MsgBox.h"
 #include "ui/UIPopupHandler.h"
@@ -47,7 +49,7 @@ void BuddyErrorBox(int code) {
             text = ui::Txt("buddy_Error13", "You are already buddies, or a request is pending.");
             break;
         default:
-            text = StringUtil::Format("ErrorCode : {0}", code);
+            text = ui::ServerErrorText(code);
             break;
     }
     if (UIHandler_MsgBox* box = UIHandler_MsgBox::Get())
@@ -80,7 +82,7 @@ void FriendManager::SetDirty(FRIENDSINFO_TYPE type, bool alsoInvitePopup) {
         info->SetDirtyPartInfo(type);
     // The invite popup of a game with buddies keeps its own buddies tab.
     if (alsoInvitePopup)
-        if (auto* invite = popups->GetPopup<UIPopup_FriendsInfo>(POPUP_TYPE::FRIENDGAME_INVITE))
+        if (auto* invite = popups->GetPopup<UIPopup_FriendGameInvite>(POPUP_TYPE::FRIENDGAME_INVITE))
             invite->SetDirtyPartInfo(FRIENDSINFO_TYPE::BUDDIES);
 }
 
