@@ -390,6 +390,76 @@ TEST_F(OnlineFlow, ARefusedRejoinIsForgottenAndTheNextMatchPlays) {
     EXPECT_GT(a.ranks[a.uid], 0) << "the user's seat gave up: its turns never arrived";
 }
 
+// Alice taps Back in the waiting room just as Bob's arrival starts the two-seat room: her exit
+// reaches the server before her scene has loaded, so she is back in the lobby with her stake, and
+// Bob's match ends without her.
+TEST_F(OnlineFlow, ABackTapAcrossTheRoomsStartReturnsToTheLobbyWithTheStake) {
+    AliceAndBob("crossing");
+    Probe* probeA = AddProbe(a);
+    int coins = -1;
+    bool lobby = false, matchScreen = false;
+    probeA->each = [&] {
+        if (const MainUserDataInfo* user = MainUserDataInfo::Get()) coins = user->m_basicInfo.iGameMoney;
+        lobby = SceneControlManager::Get().CurrentSceneType() == SCENE_TYPE::Scene_Lobby;
+        matchScreen = matchScreen || IngameUIHandler::Get() != nullptr;
+    };
+    StepAll([] { return false; }, 0.2f);
+    const int before = coins;
+    ASSERT_GT(before, 0);
+    AskForARoom(a, 2);
+    ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(*a.runtime, "UIPopup_Matching_MultiPlayer"); }))
+        << server->Log();
+    // Only Bob runs: the start waits unread on Alice's connection when she taps Back.
+    clients = {&b};
+    AskForARoom(b, 2);
+    ASSERT_TRUE(StepAllWall([&] { return b.inMatch; }, 60.0)) << server->Log();
+    clients = {&a, &b};
+    ASSERT_TRUE(rt::Test::Click(*a.runtime, "UIPopup_Matching_MultiPlayer/Card/BtnBack"));
+    ASSERT_TRUE(StepAllWall([&] { return b.over; }, 120.0)) << server->Log();
+    StepAll([] { return false; }, 1.f);
+    EXPECT_TRUE(lobby);
+    EXPECT_FALSE(a.inMatch && !lobby) << "a match scene that never receives events";
+    EXPECT_EQ(coins, before) << server->Log();
+    EXPECT_FALSE(a.over);
+}
+
+// Bob leaves Alice's friend room as she taps Play: the server refuses (50) and takes them out of
+// the room; her screen closes it too, and she can make a new room at once.
+TEST_F(OnlineFlow, ARefusedPlayInAFriendRoomLeavesTheHostFreeToPlayAgain) {
+    AliceAndBob("refused");
+    rt::Runtime& ra = *a.runtime;
+    rt::Runtime& rb = *b.runtime;
+    ASSERT_TRUE(rt::Test::Click(ra, "UIScene_Lobby/Play/BtnPlayFriend"));
+    ASSERT_TRUE(rt::Test::Click(ra, "UIPopup_FriendGameStep01/Card/PanelCreate/BtnCreateRoom"));
+    int number = 0;
+    Probe* probeA = AddProbe(a);
+    probeA->each = [&] { number = RoomManager::Get().m_roomNumber; };
+    ASSERT_TRUE(StepAll([&] { return number != 0 && rt::Test::IsShown(ra, "UIPopup_FriendGameStep02"); }));
+    ASSERT_TRUE(rt::Test::Click(rb, "UIScene_Lobby/Play/BtnPlayFriend"));
+    ASSERT_TRUE(rt::Test::Click(rb, "UIPopup_FriendGameStep01/Card/TabJoin"));
+    ASSERT_TRUE(rt::Test::Type(rb, "UIPopup_FriendGameStep01/Card/PanelJoin/InputRoomCode/Field",
+                               std::to_string(number)));
+    ASSERT_TRUE(rt::Test::Click(rb, "UIPopup_FriendGameStep01/Card/PanelJoin/BtnJoinRoom"));
+    ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(ra, "UIPopup_FriendGameStep02/Card/BtnPlay"); }))
+        << server->Log();
+    // Bob leaves; Alice, not yet told, taps Play.
+    clients = {&b};
+    ASSERT_TRUE(rt::Test::Click(rb, "UIPopup_FriendGameStep02/Card/BtnBack"));
+    ASSERT_TRUE(StepAll([&] { return !rt::Test::IsShown(rb, "UIPopup_FriendGameStep02"); })) << server->Log();
+    clients = {&a, &b};
+    ASSERT_TRUE(rt::Test::Click(ra, "UIPopup_FriendGameStep02/Card/BtnPlay"));
+    ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(ra, "MessageBox/Box"); })) << server->Log();
+    EXPECT_FALSE(rt::Test::IsShown(ra, "UIPopup_FriendGameStep02"));
+    ASSERT_TRUE(rt::Test::Click(ra, "MessageBox/Box/Card/BtnConfirm"));
+    // Nothing keeps her in the old room: a new one is made.
+    const int old = number;
+    ASSERT_TRUE(rt::Test::Click(ra, "UIScene_Lobby/Play/BtnPlayFriend"));
+    ASSERT_TRUE(rt::Test::Click(ra, "UIPopup_FriendGameStep01/Card/PanelCreate/BtnCreateRoom"));
+    ASSERT_TRUE(StepAll([&] { return number != old && rt::Test::IsShown(ra, "UIPopup_FriendGameStep02"); }))
+        << server->Log();
+    EXPECT_FALSE(rt::Test::IsShown(ra, "MessageBox/Box"));
+}
+
 // A server killed in the middle of a match: every client ends it with the notice that the stake
 // was returned, and once the server answers again each is back in the lobby with its coins of
 // before the match.
@@ -434,169 +504,96 @@ TEST_F(OnlineFlow, AServerDeadInTheMiddleOfAMatchEndsItEverywhereWithTheStakeRet
     ASSERT_TRUE(StepAllWall([&] { return seen[&a].lobby && seen[&b].lobby; }, 60.0)) << server->Log();
     EXPECT_TRUE(StepAllWall([&] { return seen[&a].coins == coinsA && seen[&b].coins == coinsB; }, 20.0))
         << seen[&a].coins << " of " << coinsA << ", " << seen[&b].coins << " of " << coinsB;
-
-    // Alice taps Back in the waiting room just as Bob's arrival starts the two-seat room: her exit
-    // reaches the server before her scene has loaded, so she is back in the lobby with her stake, and
-    // Bob's match ends without her.
-    TEST_F(OnlineFlow, ABackTapAcrossTheRoomsStartReturnsToTheLobbyWithTheStake) {
-        AliceAndBob("crossing");
-        Probe* probeA = AddProbe(a);
-        int coins = -1;
-        bool lobby = false, matchScreen = false;
-        probeA->each = [&] {
-            if (const MainUserDataInfo* user = MainUserDataInfo::Get()) coins = user->m_basicInfo.iGameMoney;
-            lobby = SceneControlManager::Get().CurrentSceneType() == SCENE_TYPE::Scene_Lobby;
-            matchScreen = matchScreen || IngameUIHandler::Get() != nullptr;
-        };
-        StepAll([] { return false; }, 0.2f);
-        const int before = coins;
-        ASSERT_GT(before, 0);
-        AskForARoom(a, 2);
-        ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(*a.runtime, "UIPopup_Matching_MultiPlayer"); }))
-            << server->Log();
-        // Only Bob runs: the start waits unread on Alice's connection when she taps Back.
-        clients = {&b};
-        AskForARoom(b, 2);
-        ASSERT_TRUE(StepAllWall([&] { return b.inMatch; }, 60.0)) << server->Log();
-        clients = {&a, &b};
-        ASSERT_TRUE(rt::Test::Click(*a.runtime, "UIPopup_Matching_MultiPlayer/Card/BtnBack"));
-        ASSERT_TRUE(StepAllWall([&] { return b.over; }, 120.0)) << server->Log();
-        StepAll([] { return false; }, 1.f);
-        EXPECT_TRUE(lobby);
-        EXPECT_FALSE(a.inMatch && !lobby) << "a match scene that never receives events";
-        EXPECT_EQ(coins, before) << server->Log();
-        EXPECT_FALSE(a.over);
-    }
-
-    // Bob leaves Alice's friend room as she taps Play: the server refuses (50) and takes them out of
-    // the room; her screen closes it too, and she can make a new room at once.
-    TEST_F(OnlineFlow, ARefusedPlayInAFriendRoomLeavesTheHostFreeToPlayAgain) {
-        AliceAndBob("refused");
-        rt::Runtime& ra = *a.runtime;
-        rt::Runtime& rb = *b.runtime;
-        ASSERT_TRUE(rt::Test::Click(ra, "UIScene_Lobby/Play/BtnPlayFriend"));
-        ASSERT_TRUE(rt::Test::Click(ra, "UIPopup_FriendGameStep01/Card/PanelCreate/BtnCreateRoom"));
-        int number = 0;
-        Probe* probeA = AddProbe(a);
-        probeA->each = [&] { number = RoomManager::Get().m_roomNumber; };
-        ASSERT_TRUE(
-            StepAll([&] { return number != 0 && rt::Test::IsShown(ra, "UIPopup_FriendGameStep02"); }));
-        ASSERT_TRUE(rt::Test::Click(rb, "UIScene_Lobby/Play/BtnPlayFriend"));
-        ASSERT_TRUE(rt::Test::Click(rb, "UIPopup_FriendGameStep01/Card/TabJoin"));
-        ASSERT_TRUE(rt::Test::Type(rb, "UIPopup_FriendGameStep01/Card/PanelJoin/InputRoomCode/Field",
-                                   std::to_string(number)));
-        ASSERT_TRUE(rt::Test::Click(rb, "UIPopup_FriendGameStep01/Card/PanelJoin/BtnJoinRoom"));
-        ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(ra, "UIPopup_FriendGameStep02/Card/BtnPlay"); }))
-            << server->Log();
-        // Bob leaves; Alice, not yet told, taps Play.
-        clients = {&b};
-        ASSERT_TRUE(rt::Test::Click(rb, "UIPopup_FriendGameStep02/Card/BtnBack"));
-        ASSERT_TRUE(StepAll([&] { return !rt::Test::IsShown(rb, "UIPopup_FriendGameStep02"); }))
-            << server->Log();
-        clients = {&a, &b};
-        ASSERT_TRUE(rt::Test::Click(ra, "UIPopup_FriendGameStep02/Card/BtnPlay"));
-        ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(ra, "MessageBox/Box"); })) << server->Log();
-        EXPECT_FALSE(rt::Test::IsShown(ra, "UIPopup_FriendGameStep02"));
-        ASSERT_TRUE(rt::Test::Click(ra, "MessageBox/Box/Card/BtnConfirm"));
-        // Nothing keeps her in the old room: a new one is made.
-        const int old = number;
-        ASSERT_TRUE(rt::Test::Click(ra, "UIScene_Lobby/Play/BtnPlayFriend"));
-        ASSERT_TRUE(rt::Test::Click(ra, "UIPopup_FriendGameStep01/Card/PanelCreate/BtnCreateRoom"));
-        ASSERT_TRUE(StepAll([&] {
-            return number != old && rt::Test::IsShown(ra, "UIPopup_FriendGameStep02");
-        })) << server->Log();
-        EXPECT_FALSE(rt::Test::IsShown(ra, "MessageBox/Box"));
-    }
+}
 
 #ifdef DORVANI_BOT_BIN
-    // The server fills a room only after a while, so the bot process takes the third seat first.
-    class OnlineFlowWithBot : public OnlineFlow {
-    protected:
-        std::vector<std::string> Settings() const override {
-            return {"Match.TurnWaitSec=3", "Match.BotFillSec=2", "Match.BotThinkMs=50",
-                    "Match.TurnNextWaitMs=2000"};
-        }
-        // Both clients and the bot process are in one room that a server bot completes.
-        void MatchWithBot(std::unique_ptr<BotProcess>& bot) {
-            AliceAndBob("bot");
-            for (Client* c : clients) AskForAFourSeatRoom(*c);
-            bot = std::make_unique<BotProcess>(server->channelPort, "bot-c", serverDir.path / "bot1.log");
-            ASSERT_TRUE(StepAllWall([&] { return a.inMatch && b.inMatch; }, 60.0))
-                << server->Log() << bot->Log();
-        }
-    };
-
-    TEST_F(OnlineFlowWithBot, TwoClientsABotProcessAndAServerBotEndWithTheServersRanking) {
-        std::unique_ptr<BotProcess> bot;
-        MatchWithBot(bot);
-        ASSERT_TRUE(StepAllWall([&] { return a.over && b.over && bot->Exited(); }, 300.0)) << server->Log();
-        EXPECT_EQ(bot->Code(), 0);
-        EXPECT_EQ(a.ranks, b.ranks);
-        EXPECT_EQ(a.ranks.size(), 4u);
-        // The bot prints what the server reported: the same ranking, seat by seat.
-        EXPECT_EQ(a.ranking, bot->Line("ranking"));
-        EXPECT_EQ(b.ranking, bot->Line("ranking"));
-        EXPECT_TRUE(a.seenBalloonFrom.contains(b.uid) && b.seenBalloonFrom.contains(a.uid));
+// The server fills a room only after a while, so the bot process takes the third seat first.
+class OnlineFlowWithBot : public OnlineFlow {
+protected:
+    std::vector<std::string> Settings() const override {
+        return {"Match.TurnWaitSec=3", "Match.BotFillSec=2", "Match.BotThinkMs=50",
+                "Match.TurnNextWaitMs=2000"};
     }
+    // Both clients and the bot process are in one room that a server bot completes.
+    void MatchWithBot(std::unique_ptr<BotProcess>& bot) {
+        AliceAndBob("bot");
+        for (Client* c : clients) AskForAFourSeatRoom(*c);
+        bot = std::make_unique<BotProcess>(server->channelPort, "bot-c", serverDir.path / "bot1.log");
+        ASSERT_TRUE(StepAllWall([&] { return a.inMatch && b.inMatch; }, 60.0)) << server->Log() << bot->Log();
+    }
+};
 
-    TEST_F(OnlineFlowWithBot, AKilledBotAndARestartedClientRejoinAndFinishWithoutStallingTheOthers) {
-        std::unique_ptr<BotProcess> bot;
-        MatchWithBot(bot);
-        int moves = 0;
-        const void* last = nullptr;
-        auto turnsPassed = [&](int n) {
-            return [&, n] {
-                const void* t = a.lastTurn.first;
-                if (t != last) ++moves, last = t;
-                return moves >= n;
-            };
+TEST_F(OnlineFlowWithBot, TwoClientsABotProcessAndAServerBotEndWithTheServersRanking) {
+    std::unique_ptr<BotProcess> bot;
+    MatchWithBot(bot);
+    ASSERT_TRUE(StepAllWall([&] { return a.over && b.over && bot->Exited(); }, 300.0)) << server->Log();
+    EXPECT_EQ(bot->Code(), 0);
+    EXPECT_EQ(a.ranks, b.ranks);
+    EXPECT_EQ(a.ranks.size(), 4u);
+    // The bot prints what the server reported: the same ranking, seat by seat.
+    EXPECT_EQ(a.ranking, bot->Line("ranking"));
+    EXPECT_EQ(b.ranking, bot->Line("ranking"));
+    EXPECT_TRUE(a.seenBalloonFrom.contains(b.uid) && b.seenBalloonFrom.contains(a.uid));
+}
+
+TEST_F(OnlineFlowWithBot, AKilledBotAndARestartedClientRejoinAndFinishWithoutStallingTheOthers) {
+    std::unique_ptr<BotProcess> bot;
+    MatchWithBot(bot);
+    int moves = 0;
+    const void* last = nullptr;
+    auto turnsPassed = [&](int n) {
+        return [&, n] {
+            const void* t = a.lastTurn.first;
+            if (t != last) ++moves, last = t;
+            return moves >= n;
         };
-        ASSERT_TRUE(StepAll(turnsPassed(6), 120.f));
-        // SIGKILL: the bot's socket closes with no goodbye; the same account comes back.
-        bot->Kill();
-        ASSERT_TRUE(StepAll(turnsPassed(9), 120.f));
-        bot = std::make_unique<BotProcess>(server->channelPort, "bot-c", serverDir.path / "bot2.log");
-        // The client goes the same way: its runtime is dropped whole, and a new one on its folder.
-        ASSERT_TRUE(StepAll(turnsPassed(12), 120.f));
-        clients = {&a};
-        b.runtime.reset();
-        ASSERT_TRUE(StepAll(turnsPassed(15), 120.f));
-        Start(b);
-        clients = {&a, &b};
-        Play(b);
-        SignInAgain(b, "bot-b");
-        ASSERT_TRUE(StepAllWall([&] { return b.inMatch; }, 60.0)) << server->Log();
-        ASSERT_TRUE(StepAllWall([&] { return a.over && b.over && bot->Exited(); }, 300.0)) << server->Log();
-        EXPECT_EQ(bot->Code(), 0);
-        EXPECT_FALSE(bot->Line("ranking").empty());
-        // Seats finished before the rejoin are ranked from the rejoin record's order; every rank
-        // the rejoined screen shows agrees with the other screen's.
-        for (const auto& [uid, rank] : b.ranks) {
-            if (rank > 0) {
-                EXPECT_EQ(a.ranks[uid], rank) << uid;
-            }
-        }
-        EXPECT_EQ(b.ranks.size(), 4u);
-        // A roll, a choice and the acknowledgement each wait at most the turn time (3 s, 2 s).
-        EXPECT_LT(a.longestStallSec, 3.0 + 1.5) << a.longestStallSec;
-    }
-
-    // The server's fill comes well after the bot process and both clients are in, and still comes: the
-    // wait for it is on the server's clock, not the engine's (60 engine seconds pass in about 4 real).
-    class OnlineFlowWithLateFill : public OnlineFlowWithBot {
-    protected:
-        std::vector<std::string> Settings() const override {
-            return {"Match.TurnWaitSec=3", "Match.BotFillSec=4", "Match.BotThinkMs=50",
-                    "Match.TurnNextWaitMs=2000"};
-        }
     };
-
-    TEST_F(OnlineFlowWithLateFill, ARoomOfTwoClientsAndABotProcessIsFilledAfterTheWait) {
-        std::unique_ptr<BotProcess> bot;
-        const auto asked = std::chrono::steady_clock::now();
-        MatchWithBot(bot);
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count(), 20.0);
+    ASSERT_TRUE(StepAll(turnsPassed(6), 120.f));
+    // SIGKILL: the bot's socket closes with no goodbye; the same account comes back.
+    bot->Kill();
+    ASSERT_TRUE(StepAll(turnsPassed(9), 120.f));
+    bot = std::make_unique<BotProcess>(server->channelPort, "bot-c", serverDir.path / "bot2.log");
+    // The client goes the same way: its runtime is dropped whole, and a new one on its folder.
+    ASSERT_TRUE(StepAll(turnsPassed(12), 120.f));
+    clients = {&a};
+    b.runtime.reset();
+    ASSERT_TRUE(StepAll(turnsPassed(15), 120.f));
+    Start(b);
+    clients = {&a, &b};
+    Play(b);
+    SignInAgain(b, "bot-b");
+    ASSERT_TRUE(StepAllWall([&] { return b.inMatch; }, 60.0)) << server->Log();
+    ASSERT_TRUE(StepAllWall([&] { return a.over && b.over && bot->Exited(); }, 300.0)) << server->Log();
+    EXPECT_EQ(bot->Code(), 0);
+    EXPECT_FALSE(bot->Line("ranking").empty());
+    // Seats finished before the rejoin are ranked from the rejoin record's order; every rank
+    // the rejoined screen shows agrees with the other screen's.
+    for (const auto& [uid, rank] : b.ranks) {
+        if (rank > 0) {
+            EXPECT_EQ(a.ranks[uid], rank) << uid;
+        }
     }
+    EXPECT_EQ(b.ranks.size(), 4u);
+    // A roll, a choice and the acknowledgement each wait at most the turn time (3 s, 2 s).
+    EXPECT_LT(a.longestStallSec, 3.0 + 1.5) << a.longestStallSec;
+}
+
+// The server's fill comes well after the bot process and both clients are in, and still comes: the
+// wait for it is on the server's clock, not the engine's (60 engine seconds pass in about 4 real).
+class OnlineFlowWithLateFill : public OnlineFlowWithBot {
+protected:
+    std::vector<std::string> Settings() const override {
+        return {"Match.TurnWaitSec=3", "Match.BotFillSec=4", "Match.BotThinkMs=50",
+                "Match.TurnNextWaitMs=2000"};
+    }
+};
+
+TEST_F(OnlineFlowWithLateFill, ARoomOfTwoClientsAndABotProcessIsFilledAfterTheWait) {
+    std::unique_ptr<BotProcess> bot;
+    const auto asked = std::chrono::steady_clock::now();
+    MatchWithBot(bot);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count(), 20.0);
+}
 #endif
 
 }  // namespace
