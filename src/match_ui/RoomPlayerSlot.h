@@ -25,6 +25,7 @@ struct RoomPlayerSlot {
         ui::Box(slot.obj, "BG", ui::sprite::Panel, 0, 0, 260, 96, ui::color::NavyLight);
         slot.picture = ui::Box(slot.obj, "Picture", "", -90, 0, 70, 70);
         slot.name = ui::Text(slot.obj, "Name", "", 40, 0, 170, 80, ui::text::Small, ui::color::White);
+        slot.name->SetUserText(true);  // the player's nickname
         slot.Clear();
         return slot;
     }

@@ -76,6 +76,7 @@ private:
     SdlRenderer* m_drawer = nullptr;  // owned by the runtime while running
     bool m_videoStarted = false;
     bool m_fullScreen = false;
+    SDL_Rect m_windowed{};  // the window's place and size before it went full screen
 };
 
 }  // namespace rt::render
