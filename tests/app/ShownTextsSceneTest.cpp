@@ -5,7 +5,8 @@
 // sign ("X", "<"), a count written "x3", and the game's name.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "ClientFixture.h"
@@ -25,35 +26,65 @@
 
 namespace {
 
-// The texts of one language, with each text that has placeholders as a pattern.
+bool HasLetter(std::string_view s) {
+    for (unsigned char c : s)
+        if (std::isalpha(c) || c >= 0x80) return true;
+    return false;
+}
+
+// The length of the placeholder ("{0}", "{1:n0}", "{0,0:00}") at `at`, or 0.
+std::size_t PlaceholderAt(std::string_view s, std::size_t at) {
+    if (s[at] != '{') return 0;
+    std::size_t k = at + 1;
+    while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) ++k;
+    if (k == at + 1 || k >= s.size()) return 0;
+    if (s[k] == ',' || s[k] == ':') k = s.find('}', k);
+    return k != std::string_view::npos && k < s.size() && s[k] == '}' ? k - at + 1 : 0;
+}
+
+// Whether `text` is `pieces` in order, with anything between them (a placeholder between each
+// two); `pieces` begins and ends with the literal text around the first and last placeholder.
+bool Fills(std::string_view text, const std::vector<std::string>& pieces) {
+    if (text.substr(0, pieces.front().size()) != pieces.front()) return false;
+    const std::string& last = pieces.back();
+    if (text.size() < pieces.front().size() + last.size()) return false;
+    if (text.substr(text.size() - last.size()) != last) return false;
+    std::size_t at = pieces.front().size();
+    const std::size_t end = text.size() - last.size();
+    for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
+        const std::size_t found = text.substr(0, end).find(pieces[i], at);
+        if (found == std::string_view::npos) return false;
+        at = found + pieces[i].size();
+    }
+    return at <= end;
+}
+
+// The texts of one language; each text with placeholders as its literal pieces.
 class TableTexts {
 public:
     explicit TableTexts(const LocalizeManager::TextMap& texts) {
-        static const std::regex placeholder(R"(\{\d+(?:[,:][^}]*)?\})");
-        static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
         for (const auto& [key, text] : texts) {
             m_plain.insert(text);
-            if (!std::regex_search(text, placeholder)) continue;
-            std::string pattern;
-            bool words = false;  // a text of placeholders alone would match anything
-            std::sregex_token_iterator part(text.begin(), text.end(), placeholder, {-1, 0}), end;
-            for (; part != end; ++part) {
-                const std::string piece = *part;
-                if (std::regex_match(piece, placeholder)) {
-                    pattern += "([^]*)";
-                    continue;
+            std::vector<std::string> pieces(1);
+            for (std::size_t at = 0; at < text.size();) {
+                if (const std::size_t n = PlaceholderAt(text, at)) {
+                    pieces.emplace_back();
+                    at += n;
+                } else {
+                    pieces.back().push_back(text[at++]);
                 }
-                for (unsigned char c : piece) words = words || std::isalpha(c) || c >= 0x80;
-                pattern += std::regex_replace(piece, special, R"(\$&)");
             }
-            if (words) m_patterns.emplace_back(pattern);
+            // A text of placeholders alone would match anything.
+            bool words = false;
+            for (const std::string& piece : pieces) words = words || HasLetter(piece);
+            if (pieces.size() > 1 && words) m_templates.push_back(std::move(pieces));
         }
     }
 
     bool Has(const std::string& shown) const {
         if (m_plain.count(shown)) return true;
-        for (const std::regex& p : m_patterns)
-            if (std::regex_match(shown, p)) return true;
+        for (const auto& pieces : m_templates)
+            if (Fills(shown, pieces)) return true;
         // Lines put together from several texts.
         if (const auto nl = shown.find('\n'); nl != std::string::npos)
             return Has(shown.substr(0, nl)) && Has(shown.substr(nl + 1));
@@ -62,18 +93,19 @@ public:
 
 private:
     std::set<std::string> m_plain;
-    std::vector<std::regex> m_patterns;
+    std::vector<std::vector<std::string>> m_templates;
 };
 
 // The exception rule.
 bool Excepted(const std::string& text) {
-    static const std::regex count(R"(x\d+)");
-    if (text == "DORVANI" || text == "Dorvani" || std::regex_match(text, count)) return true;
+    if (text == "DORVANI" || text == "Dorvani") return true;
+    // A count "x3".
+    if (text.size() > 1 && text[0] == 'x' &&
+        std::all_of(text.begin() + 1, text.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return true;
     // The close button's cross and the arrows of pagers are signs, not words.
     if (text.size() == 1) return true;
-    for (unsigned char c : text)
-        if (std::isalpha(c) || c >= 0x80) return false;
-    return true;
+    return !HasLetter(text);
 }
 
 struct Shown {
@@ -113,6 +145,24 @@ std::string Describe(const std::vector<Shown>& found) {
     std::string s;
     for (const Shown& f : found) s += "\n  " + f.path + ": \"" + f.text + "\"";
     return s;
+}
+
+// The rule itself: a filled template is a table's text, a made-up one is not.
+TEST(ShownTextsRule, FilledTemplatesMatchAndOtherWordsDoNot) {
+    LocalizeManager::TextMap texts;
+    texts.emplace("Level", "Lv. {0}");
+    texts.emplace("Prize", "1st place wins {0} with {1} players");
+    texts.emplace("Any", "{0} {1}");
+    texts.emplace("Back", "Back");
+    const TableTexts table(texts);
+    EXPECT_TRUE(table.Has("Lv. 12"));
+    EXPECT_TRUE(table.Has("1st place wins 190 with 2 players"));
+    EXPECT_TRUE(table.Has("Back\nLv. 3"));
+    EXPECT_FALSE(table.Has("1st place wins 190"));
+    EXPECT_FALSE(table.Has("Go back"));  // "{0} {1}" alone does not count
+    EXPECT_FALSE(table.Has("ERROR SC_LOGIN_RES"));
+    for (const char* ok : {"5,500", "X", "<", "x3", "00 : 02", "DORVANI"}) EXPECT_TRUE(Excepted(ok)) << ok;
+    for (const char* no : {"2P", "Waiting...", "ErrorCode : 2", "닉네임"}) EXPECT_FALSE(Excepted(no)) << no;
 }
 
 class ShownTexts : public testing::TestWithParam<SystemLanguage> {
