@@ -17,15 +17,19 @@ UIPopup_FriendGameStep01* UIPopup_FriendGameStep01::Create(PopupLayer& layer) {
     auto* popup = frame.root->AddComponent<UIPopup_FriendGameStep01>();
     frame.close->SetOnClick([popup] { popup->OnClick_Back(); });
     rt::GameObject* card = frame.card;
+    // The tabs below the title bar, not over it.
     rt::Button* create = ui::MakeToggle(card, "TabCreate", ui::Key("Friend_Create", "Make a room"), -140,
-                                        -330, 260, 70, [popup] { popup->OnClick_CreateTab(); });
-    rt::Button* join = ui::MakeToggle(card, "TabJoin", ui::Key("Friend_Join", "Join a room"), 140, -330, 260,
+                                        -300, 260, 70, [popup] { popup->OnClick_CreateTab(); });
+    rt::Button* join = ui::MakeToggle(card, "TabJoin", ui::Key("Friend_Join", "Join a room"), 140, -300, 260,
                                       70, [popup] { popup->OnClick_JoinTab(); });
     popup->m_tabCreate_On = ui::ToggleOn(create);
     popup->m_tabCreate_Off = ui::ToggleOff(create);
     popup->m_tabJoin_On = ui::ToggleOn(join);
     popup->m_tabJoin_Off = ui::ToggleOff(join);
-    popup->m_myGold = ui::Text(card, "MyGold", "", 0, -250, 400, 40, ui::text::Body, ui::color::Navy);
+    // The user's coins, with the coin.
+    ui::Box(card, "GoldIcon", "Coin", -70, -228, 36, 36);
+    popup->m_myGold =
+        ui::Text(card, "MyGold", "", 50, -228, 200, 40, ui::text::Body, ui::color::Navy, rt::TextAlign::Left);
 
     popup->m_panelCreate = ui::Node(card, "PanelCreate");
     popup->m_choice.m_friendRoom = true;
