@@ -85,6 +85,11 @@ bool DorvaniServer::Start(std::string& error) {
         error = *bad;
         return false;
     }
+    if (const auto bad = CheckMoneySettings(m_settings)) {
+        error = *bad;
+        return false;
+    }
+    if (const auto warning = BuddyListWarning(m_settings)) base::Logger(CORE)->warn("{}", *warning);
     std::string tableError;
     auto bets = match::BetTable::Load(m_settings.AssetPath() / "Table" / "Table_BetMoney.csv", tableError);
     if (bets.Empty())

@@ -14,7 +14,7 @@ namespace server {
 
 class SqliteAccountStore final : public AccountStore {
 public:
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     // ":memory:" gives a store that lives as long as the object. Nothing on failure (logged).
     static std::unique_ptr<SqliteAccountStore> Open(const std::string& path);
@@ -29,7 +29,9 @@ public:
     std::optional<Account> LoadAccount(std::int32_t uid) override;
     using AccountStore::SaveAccount;
     bool SaveAccount(const Account& account, const MoneyNote& note) override;
-    std::vector<BuddyRow> Buddies(std::int32_t owner) override;
+    std::vector<BuddyEntry> BuddyList(std::int32_t owner, int limit) override;
+    int RequestsWaitingAt(std::int32_t owner) override;
+    int RequestsSentBy(std::int32_t sender) override;
     std::optional<std::uint8_t> BuddyStatus(std::int32_t owner, std::int32_t other) override;
     int BuddyCount(std::int32_t owner) override;
     bool SetBuddy(std::int32_t owner, std::int32_t other, std::uint8_t status) override;
