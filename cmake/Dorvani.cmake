@@ -22,9 +22,12 @@ if(DORVANI_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   target_compile_options(dorvani_options INTERFACE -fno-sanitize=function)
 endif()
 target_include_directories(dorvani_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+# The packaged content's folder when DORVANI_ASSET_DIR is not set at run time: the source tree's
+# for a build run in place, /usr/share/dorvani for the packages.
+set(DORVANI_ASSET_DIR "${PROJECT_SOURCE_DIR}/assets" CACHE PATH "Folder of the packaged assets")
 target_compile_definitions(dorvani_options INTERFACE
   DORVANI_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-  DORVANI_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets")
+  DORVANI_ASSET_DIR="${DORVANI_ASSET_DIR}")
 
 # dorvani_folder_library(NAME [DEPS ...]): a static library of every .cpp below src/NAME,
 # except files called main.cpp (those belong to executables).
@@ -43,7 +46,8 @@ endfunction()
 
 # dorvani_folder_tests(NAME [SERIAL PATTERN] LIBS...): one GoogleTest program of every .cpp below
 # tests/NAME. Tests matching the gtest PATTERN run one at a time: they play against real servers
-# on the wall clock, and a crowded machine must not starve them.
+# on the wall clock, and a crowded machine must not starve them. They carry the label e2e, which
+# `scripts/test --quick` leaves out and `scripts/flake-hunt` repeats.
 function(dorvani_folder_tests name)
   cmake_parse_arguments(ARG "" "SERIAL" "" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
@@ -58,7 +62,7 @@ function(dorvani_folder_tests name)
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_FILTER "-${ARG_SERIAL}"
                          PROPERTIES ENVIRONMENT "${env}")
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_FILTER "${ARG_SERIAL}"
-                         PROPERTIES ENVIRONMENT "${env}" RUN_SERIAL TRUE)
+                         PROPERTIES ENVIRONMENT "${env}" RUN_SERIAL TRUE LABELS e2e)
   else()
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${env}")
   endif()
