@@ -80,7 +80,7 @@ struct MoneyNote {
     std::string_view reason = "change";
     std::int32_t room = 0;  // the match's room, 0 for none
     // A match result: releases the newest stake the account holds (logged even when it pays
-    // nothing, so every stake ends in exactly one row).
+    // nothing, so every stake ends in exactly one row). Without a held stake nothing is saved.
     bool settlesStake = false;
 };
 
@@ -136,6 +136,11 @@ public:
     virtual bool HoldStake(std::int32_t uid, std::int32_t coins, std::int32_t room) = 0;
     // Gives every held stake back to its account, logged; none on failure (nothing changes).
     virtual std::optional<ReturnedStakes> ReturnHeldStakes() = 0;
+    // The coins of the stake the account holds, if it holds one; none also when the store fails.
+    virtual std::optional<std::int32_t> HeldStake(std::int32_t uid) = 0;
+    // Gives the account's held stake back (a match settled as cut), logged; false on failure or
+    // when it holds none.
+    virtual bool ReturnStake(std::int32_t uid) = 0;
     virtual MoneyAudit AuditMoney() = 0;
 
     // Runs `work` in one transaction: committed when it returns true, rolled back otherwise.

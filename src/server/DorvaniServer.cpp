@@ -80,6 +80,7 @@ bool DorvaniServer::Start(std::string& error) {
         return false;
     }
     m_returnedStakes = *returned;
+    store->SetBusyTimeout(SqliteAccountStore::ServingBusyTimeoutMs);
     base::Logger(CORE)->info("start: returned {} held stakes ({} coins)", returned->count, returned->coins);
     if (const auto bad = CheckMatchSettings(m_settings)) {
         error = *bad;

@@ -174,6 +174,10 @@ std::unique_ptr<SqliteAccountStore> SqliteAccountStore::Open(const std::string& 
 
 SqliteAccountStore::SqliteAccountStore(sqlite3* db) : m_db(db), m_st(std::make_unique<Statements>()) {}
 
+void SqliteAccountStore::SetBusyTimeout(int ms) {
+    sqlite3_busy_timeout(m_db, ms);
+}
+
 SqliteAccountStore::~SqliteAccountStore() {
     m_st.reset();  // statements before the connection
     sqlite3_close(m_db);
@@ -352,12 +356,12 @@ bool SqliteAccountStore::SaveAccount(const Account& a, const MoneyNote& note) {
         std::int64_t stake = 0;
         std::int32_t room = note.room;
         if (note.settlesStake) {
+            // A result pays only a seat that staked: no stake, no money from nothing.
             Use u(m_st->heldOfUid);
             u.Bind(a.uid);
-            if (u.Step() == SQLITE_ROW) {
-                stake = u.Int(0);
-                room = static_cast<std::int32_t>(u.Int(1));
-            }
+            if (u.Step() != SQLITE_ROW) return false;
+            stake = u.Int(0);
+            room = static_cast<std::int32_t>(u.Int(1));
         }
         {
             Use u(m_st->saveAccount);
@@ -469,6 +473,43 @@ std::optional<ReturnedStakes> SqliteAccountStore::ReturnHeldStakes() {
     });
     if (!ok) return std::nullopt;
     return returned;
+}
+
+std::optional<std::int32_t> SqliteAccountStore::HeldStake(std::int32_t uid) {
+    Stmt s(m_db, "SELECT coins FROM stakes_held WHERE uid = ? ORDER BY stake DESC LIMIT 1");
+    Use u(s);
+    u.Bind(uid);
+    if (u.Step() != SQLITE_ROW) return std::nullopt;
+    return static_cast<std::int32_t>(u.Int(0));
+}
+
+bool SqliteAccountStore::ReturnStake(std::int32_t uid) {
+    return Transaction([&] {
+        std::int64_t stake = 0, coins = 0;
+        std::int32_t room = 0;
+        {
+            Stmt s(m_db,
+                   "SELECT stake, room, coins FROM stakes_held WHERE uid = ? ORDER BY stake DESC LIMIT 1");
+            Use u(s);
+            u.Bind(uid);
+            if (u.Step() != SQLITE_ROW) return false;
+            stake = u.Int(0);
+            room = static_cast<std::int32_t>(u.Int(1));
+            coins = u.Int(2);
+        }
+        const auto before = BalanceOf(uid);
+        if (!before) return false;
+        const std::int64_t after = std::min<std::int64_t>(before->coins + coins, INT32_MAX);
+        {
+            Use u(m_st->setCoins);
+            u.Bind(after).Bind(uid);
+            if (u.Step() != SQLITE_DONE) return false;
+        }
+        if (LogMoney(uid, after - before->coins, 0, "stake_return", room, stake) == 0) return false;
+        Use u(m_st->releaseStake);
+        u.Bind(stake);
+        return u.Step() == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+    });
 }
 
 std::vector<BuddyEntry> SqliteAccountStore::BuddyList(std::int32_t owner, int limit) {
@@ -610,6 +651,12 @@ MoneyAudit SqliteAccountStore::AuditMoney() {
             problem("held stake " + n(u.Int(0)) + " of account " + n(u.Int(1)) +
                     " does not match its log row");
         });
+    // Money only from a match that happened: every result settles a stake its account held.
+    query("SELECT id, uid, coins FROM money_log WHERE reason = 'result' AND stake IS NULL",
+          [&](const Use& u) {
+              problem("log row " + n(u.Int(0)) + " pays account " + n(u.Int(1)) + " a result of " +
+                      n(u.Int(2)) + " coins without a held stake");
+          });
     query("SELECT uid, COUNT(*) FROM stakes_held GROUP BY uid HAVING COUNT(*) > 1", [&](const Use& u) {
         problem("account " + n(u.Int(0)) + " holds " + n(u.Int(1)) + " stakes at once");
     });

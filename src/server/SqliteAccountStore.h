@@ -38,6 +38,13 @@ public:
     bool RemoveBuddy(std::int32_t owner, std::int32_t other) override;
     bool HoldStake(std::int32_t uid, std::int32_t coins, std::int32_t room) override;
     std::optional<ReturnedStakes> ReturnHeldStakes() override;
+    std::optional<std::int32_t> HeldStake(std::int32_t uid) override;
+    bool ReturnStake(std::int32_t uid) override;
+    // How long a statement waits for a lock another process holds: 2 s from Open (start-up may
+    // wait); a server sets ServingBusyTimeoutMs before it listens, as its event loop must not
+    // wait, and retries failed results on its timers instead.
+    static constexpr int ServingBusyTimeoutMs = 10;
+    void SetBusyTimeout(int ms);
     MoneyAudit AuditMoney() override;
     bool Transaction(const std::function<bool()>& work) override;
 
