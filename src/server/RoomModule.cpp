@@ -48,7 +48,7 @@ match::MatchSettings MatchSettingsOf(const ServerSettings& s) {
     return m;
 }
 
-RoomModule::RoomModule(ServerCore& core, match::BetTable bets, std::uint32_t seed)
+RoomModule::RoomModule(ServerCore& core, match::BetTable bets, std::uint64_t seed)
     : m_core(core),
       m_bank(core.Store(), core.Settings()),
       m_rooms(std::make_unique<match::RoomService>(MatchSettingsOf(core.Settings()), std::move(bets), m_bank,

@@ -252,7 +252,8 @@ TEST_F(BuddyFloods, LongEntriesComeWholeInPagesThatFitAPacket) {
 }
 
 TEST_F(BuddyFloods, AVictimOfManyLongRequestsKeepsItsConnectionAndGetsItsList) {
-    Boot({"Buddies.MaxPendingRequests=40", "Limits.FailedLoginsPerAddress=1000"});
+    Boot({"Buddies.MaxPendingRequests=40", "Limits.FailedLoginsPerAddress=1000",
+          "Limits.RegistrationsPerAddress=1000"});
     TestClient::SignIn v;
     auto cv = NewUser("v", "Victim", &v);
     int refused = 0;
