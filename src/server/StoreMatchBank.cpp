@@ -148,4 +148,25 @@ std::optional<std::int64_t> StoreMatchBank::NextRetryMs() const {
     return next;
 }
 
+std::optional<match::Balance> StoreMatchBank::ReturnStake(std::int32_t uid, std::int32_t stake,
+                                                          std::int32_t roomNumber) {
+    std::optional<match::Balance> balance;
+    m_store.Transaction([&] {
+        auto a = m_store.LoadAccount(uid);
+        if (!a) return false;
+        a->coins = AddCapped(a->coins, std::max(0, stake));
+        // Logged as a return, so the audit sees the stake end in no result.
+        if (!m_store.SaveAccount(*a, {.reason = "stake_return", .room = roomNumber, .settlesStake = true}))
+            return false;
+        balance = match::Balance{a->coins, a->crystals};
+        return true;
+    });
+    if (!balance && m_store.HeldStake(uid)) {
+        // The store is locked: the stake goes back on a later try, never stays held.
+        m_log->warn("stake of account {} in room {} could not be returned; trying again", uid, roomNumber);
+        m_waiting.push_back({{.uid = uid}, 1, m_clock() + ReturnRetryMs, true});
+    }
+    return balance;
+}
+
 }  // namespace server

@@ -30,6 +30,8 @@ public:
     bool SpendCrystals(std::int32_t uid, std::int32_t amount) override;
     // None when the seat holds no stake or the store failed; a failure is tried again by Retry.
     std::optional<match::ResultTotals> PayResult(const match::SeatResult& result) override;
+    std::optional<match::Balance> ReturnStake(std::int32_t uid, std::int32_t stake,
+                                              std::int32_t roomNumber) override;
 
     // The clock of the retries (steady milliseconds), and who hears of a result paid or a stake
     // returned late (the account's new balance).
