@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LostCase>& info) { return std::string(info.param.language); });
 
 TEST_F(ConnectionLoss, AComputerMatchFinishesWithoutTheServerAndItsResultIsReportedOnceItIsBack) {
-    StartServer();
+    StartServer({"Economy.ComMinGameSec=0"});
     StartClient();
     ASSERT_NO_FATAL_FAILURE(ToLobby("offline-player", "Offline"));
     ASSERT_TRUE(Click("UIScene_Lobby/Play/BtnPlayAI"));
@@ -164,7 +164,7 @@ TEST_F(ConnectionLoss, AComputerMatchFinishesWithoutTheServerAndItsResultIsRepor
     ExpectNoBox();
     EXPECT_TRUE(Channel_Sender::Get()->HoldsComEnd());
     const int before = MainUserDataInfo::Get()->iWinCountAI + MainUserDataInfo::Get()->iLoseCountAI;
-    RestartServer(true);
+    RestartServer(true, {"Economy.ComMinGameSec=0"});
     ASSERT_TRUE(Click("GameResultUI/Frame/Card/BtnOK"));
     ASSERT_TRUE(StepUntil([&] { return Scene() == SCENE_TYPE::Scene_Lobby; }));
     ASSERT_TRUE(StepUntil([&] { return SignedInAgain(); }, 20.f)) << ServerLog();
