@@ -3,6 +3,7 @@
 // time. A new account must finish it: there is no back button and the back key leaves it open.
 // The country chooser is a paged panel of flags over the card; the pictures are a grid.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "protocol/ChannelRecords.h"
@@ -18,6 +19,11 @@ struct PopupLayer;
 class UIPopup_SetProfile : public IUIPopup {
 public:
     static constexpr int CountriesPerPage = 24;
+    // The server's nickname rules: 2 to 12 characters, each an ASCII letter or digit, "_", "-"
+    // or a Hangul syllable. Checked here first, so the user reads the rules instead of a refusal.
+    static constexpr int NicknameMinChars = 2;
+    static constexpr int NicknameMaxChars = 12;
+    static bool IsValidNickname(std::string_view nickname);
 
     static UIPopup_SetProfile* Create(PopupLayer& layer);
 
@@ -41,6 +47,7 @@ public:
     rt::GameObject* m_countryPanel = nullptr;
     rt::GameObject* m_continueButton = nullptr;
     rt::GameObject* m_backButton = nullptr;
+    rt::GameObject* m_nicknameRules = nullptr;
     USER_BASIC_INFO m_editInfo;
 
 private:
