@@ -9,7 +9,6 @@ class DiceCom;
 class DiceView : public rt::Component {
 public:
     static constexpr float Size = 92;
-    static constexpr double GlowFrame = 1.0 / 15.0;
     // The die's scale at rest (it grows a little while it tumbles).
     float restScale = 1;
 
