@@ -215,6 +215,7 @@ Child StartServer(const std::filesystem::path& dataDir) {
                                          "Limits.RequestsPerSecond=100000",
                                          "Limits.RequestBurst=100000",
                                          "Limits.FailedLoginsPerAddress=100000",
+                                         "Limits.RegistrationsPerAddress=100000",
                                          "Limits.KeyExchangeTimeoutSec=120"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());

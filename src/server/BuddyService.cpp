@@ -197,7 +197,7 @@ void BuddyService::OnInvite(Session& s, const CS_BUDDY_INVITE_REQ& req) {
     snd.szPlatformId.clear();  // a platform id is a bearer secret: never handed to another user
     snd.szNickname = mine->nickname;
     snd.szNationCode = mine->nationCode;
-    snd.szPicUrl = mine->picUrl;
+    snd.szPicUrl = ShownPicUrl(m_core.Settings(), mine->picUrl);
     snd.byAvatarIcon = mine->avatarIcon;
     snd.sLevel = LevelOf(m_core.Settings(), mine->exp).level;
     snd.iRoomNumber = room->roomNumber;

@@ -3,6 +3,10 @@
 // core and writes the core's answers back, and runs the core's once-a-second sweep. A peer that
 // does not read its answers is dropped when its queue passes the cap, or when a close of it has
 // not drained in the linger time.
+// A standard header first: asio's configuration (how it allocates) reads the standard library's,
+// and every file must see the same one.
+#include <cstddef>
+
 #include <asio.hpp>
 
 #include <cstdint>

@@ -1,6 +1,10 @@
 #pragma once
 // The whole server program as one object: the event loop, the store under the data folder, the
 // channel server on TCP and the HTTP service. Several can run in one process (tests do).
+// A standard header first: asio's configuration (how it allocates) reads the standard library's,
+// and every file must see the same one.
+#include <cstddef>
+
 #include <asio.hpp>
 
 #include <filesystem>

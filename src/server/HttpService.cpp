@@ -298,41 +298,43 @@ void HttpService::NoteRefusal(const std::string& address, const char* why) {
 }
 
 void HttpService::Accept() {
-    m_acceptor.async_accept([this](const asio::error_code& ec, asio::ip::tcp::socket socket) {
-        // An accept cancelled by Stop or by the service's end may run after the service is gone.
-        if (ec == asio::error::operation_aborted) return;
-        if (m_stopped) return;
-        if (ec) {
-            // Out of descriptors the next accept fails at once too: pause instead of spinning.
-            if (m_acceptFailures++ == 0) base::Logger(HTTP)->warn("HTTP accept failed: {}", ec.message());
-            m_acceptPause.expires_after(std::chrono::milliseconds(100));
-            m_acceptPause.async_wait([this](const asio::error_code& wait) {
-                if (!wait && !m_stopped) Accept();
-            });
-            return;
-        }
-        m_acceptFailures = 0;
-        asio::error_code bad;
-        const auto remote = socket.remote_endpoint(bad);
-        const std::string address = bad ? std::string() : remote.address().to_string();
-        const std::string key = AddressKey(address);
-        asio::error_code ignored;
-        if (bad) {
-            socket.close(ignored);
-        } else if (static_cast<int>(m_connections.size()) >= ConnectionLimit()) {
-            NoteRefusal(address, "the HTTP service holds its limit of connections");
-            socket.close(ignored);
-        } else if (m_perAddress[key] >= m_settings.HttpConnectionsPerAddress) {
-            NoteRefusal(address, "that address holds its limit of HTTP connections");
-            socket.close(ignored);
-        } else {
-            ++m_perAddress[key];
-            auto conn = std::make_shared<HttpConnection>(*this, std::move(socket), key);
-            m_connections.insert(conn);
-            conn->Start();
-        }
-        Accept();
-    });
+    // A handler may run after the service is gone (an aborted accept of a stopped service): it
+    // asks the shared flag before it touches the service.
+    m_acceptor.async_accept(
+        [this, alive = m_alive](const asio::error_code& ec, asio::ip::tcp::socket socket) {
+            if (!*alive) return;
+            if (ec) {
+                if (ec == asio::error::operation_aborted) return;
+                // Out of descriptors the next accept fails at once too: pause instead of spinning.
+                if (m_acceptFailures++ == 0) base::Logger(HTTP)->warn("HTTP accept failed: {}", ec.message());
+                m_acceptPause.expires_after(std::chrono::milliseconds(100));
+                m_acceptPause.async_wait([this, alive](const asio::error_code& wait) {
+                    if (!wait && *alive) Accept();
+                });
+                return;
+            }
+            m_acceptFailures = 0;
+            asio::error_code bad;
+            const auto remote = socket.remote_endpoint(bad);
+            const std::string address = bad ? std::string() : remote.address().to_string();
+            const std::string key = AddressKey(address);
+            asio::error_code ignored;
+            if (bad) {
+                socket.close(ignored);
+            } else if (static_cast<int>(m_connections.size()) >= ConnectionLimit()) {
+                NoteRefusal(address, "the HTTP service holds its limit of connections");
+                socket.close(ignored);
+            } else if (m_perAddress[key] >= m_settings.HttpConnectionsPerAddress) {
+                NoteRefusal(address, "that address holds its limit of HTTP connections");
+                socket.close(ignored);
+            } else {
+                ++m_perAddress[key];
+                auto conn = std::make_shared<HttpConnection>(*this, std::move(socket), key);
+                m_connections.insert(conn);
+                conn->Start();
+            }
+            Accept();
+        });
 }
 
 void HttpService::Forget(const std::shared_ptr<HttpConnection>& c, const std::string& key) {
@@ -342,8 +344,8 @@ void HttpService::Forget(const std::shared_ptr<HttpConnection>& c, const std::st
 }
 
 void HttpService::Stop() {
-    if (m_stopped) return;
-    m_stopped = true;
+    if (!*m_alive) return;
+    *m_alive = false;
     asio::error_code ignored;
     m_acceptor.close(ignored);
     m_acceptPause.cancel();

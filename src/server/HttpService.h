@@ -4,6 +4,10 @@
 // loop with limits of its own: header lines and bytes, one deadline for a whole request, open
 // connections per address and in all. A slow or endless client holds one connection and a timer
 // until its deadline, never a thread.
+// A standard header first: asio's configuration (how it allocates) reads the standard library's,
+// and every file must see the same one.
+#include <cstddef>
+
 #include <asio.hpp>
 
 #include <cstdint>
@@ -80,7 +84,7 @@ private:
     int m_acceptFailures = 0;
     long m_refused = 0;  // refusals since the last log line about them
     std::chrono::steady_clock::time_point m_refusalLogged{};
-    bool m_stopped = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);  // false once stopped
 };
 
 }  // namespace server

@@ -165,12 +165,16 @@ bool ValidPicUrl(std::string_view url, bool privateHosts) {
     return privateHosts || !PrivateHost(host);
 }
 
+std::string ShownPicUrl(const ServerSettings& s, const std::string& url) {
+    return ValidPicUrl(url, s.PrivatePicHostsAllowed()) ? url : std::string();
+}
+
 USER_BASIC_INFO BasicInfo(const ServerSettings& s, const Account& a) {
     USER_BASIC_INFO info;
     info.iUid = a.uid;
     info.szNickname = a.nickname;
     info.szNationCode = a.nationCode;
-    info.szPicUrl = ValidPicUrl(a.picUrl, s.PrivatePicHostsAllowed()) ? a.picUrl : std::string();
+    info.szPicUrl = ShownPicUrl(s, a.picUrl);
     info.bAvatarIcon = a.avatarIcon;
     info.iLevel = LevelOf(s, a.exp).level;
     info.iGameMoney = a.coins;
@@ -204,7 +208,7 @@ BUDDY_INFO BuddyInfo(const ServerSettings& s, const Account& a, std::uint8_t isR
     b.iUid = a.uid;
     b.szNickname = a.nickname;
     b.szNationCode = a.nationCode;
-    b.szPicUrl = ValidPicUrl(a.picUrl, s.PrivatePicHostsAllowed()) ? a.picUrl : std::string();
+    b.szPicUrl = ShownPicUrl(s, a.picUrl);
     b.byAvatarIcon = a.avatarIcon;
     b.sLevel = LevelOf(s, a.exp).level;
     b.bIsBuddyReq = isRequest;

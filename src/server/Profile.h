@@ -31,6 +31,9 @@ bool ValidPicUrl(std::string_view url, bool privateHosts);
 // host, the local network or a link.
 bool PrivateHost(std::string_view host);
 
+// A stored picture address as others may be sent it: empty when it breaks today's rules.
+std::string ShownPicUrl(const ServerSettings& s, const std::string& url);
+
 // The records others are sent leave out a stored picture address that breaks today's rules.
 USER_BASIC_INFO BasicInfo(const ServerSettings& s, const Account& a);
 SC_USER_GAME_INFO GameInfo(const ServerSettings& s, const Account& a);

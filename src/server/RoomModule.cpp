@@ -5,6 +5,7 @@
 #include "protocol/GameMessages.h"
 #include "protocol/RoomMessages.h"
 #include "server/Economy.h"
+#include "server/Profile.h"
 
 namespace server {
 std::optional<std::string> CheckMatchSettings(const ServerSettings& s) {
@@ -160,7 +161,7 @@ std::optional<USER_INFO_RECORD> RoomModule::UserOf(Session& s) {
     u.iUid = a->uid;
     u.szNickname = a->nickname;
     u.szNationCode = a->nationCode;
-    u.szPicUrl = a->picUrl;
+    u.szPicUrl = ShownPicUrl(m_core.Settings(), a->picUrl);
     u.bAvatarIcon = a->avatarIcon;
     u.iLevel = LevelOf(m_core.Settings(), a->exp).level;
     u.iGameMoney = a->coins;

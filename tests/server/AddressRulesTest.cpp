@@ -1,11 +1,13 @@
 // Rules the server applies to where a request comes from and to the addresses users give it:
-// counting by address (IPv6 by its /64), the descriptor shares, and picture addresses.
+// counting by address (IPv6 by its /64), the descriptor shares, picture addresses, and the HTTP
+// service in this process.
 #include <gtest/gtest.h>
 
 #include "protocol/C2SMessages.h"
 #include "server/AddressLimits.h"
 #include "server/ChannelListener.h"
 #include "server/ChannelServer.h"
+#include "server/HttpService.h"
 #include "server/Profile.h"
 #include "server/SqliteAccountStore.h"
 
@@ -96,6 +98,20 @@ INSTANTIATE_TEST_SUITE_P(Limits, Descriptors,
                                          ShareCase{1024, 20000, 256, false, {960, 0}},
                                          ShareCase{160, 20000, 256, true, {72, 24}},
                                          ShareCase{4096, 100, 50, true, {100, 50}}));
+
+// A stop right after the start, before the loop ran, leaves nothing behind.
+TEST(HttpServiceInProcess, StopsAtOnceRightAfterItsStart) {
+    server::ServerSettings settings;
+    asio::io_context io;
+    for (int round = 0; round < 50; ++round) {
+        server::HttpService http(io, settings, 1);
+        std::string error;
+        ASSERT_TRUE(http.Start("127.0.0.1", 0, error)) << error;
+        http.Stop();
+        io.run();  // the aborted accept ends, and nothing else is left to run
+        io.restart();
+    }
+}
 
 struct PicCase {
     std::string url;

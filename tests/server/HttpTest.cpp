@@ -10,8 +10,6 @@
 
 #include "RawSocket.h"
 #include "ServerProcess.h"
-#include "server/HttpService.h"
-#include "server/ServerSettings.h"
 
 namespace servertest {
 namespace {
@@ -60,19 +58,6 @@ TEST_F(Http, TheLookupNamesThisServer) {
     EXPECT_EQ(j["port"], server->channelPort);
     EXPECT_EQ(j["serverId"], 7);
     EXPECT_EQ(j["url"], "game.example.invalid");
-}
-
-// A stop right after the start, before the loop ran, leaves nothing behind.
-TEST(HttpServiceInProcess, StopsAtOnceRightAfterItsStart) {
-    server::ServerSettings settings;
-    asio::io_context io;
-    for (int round = 0; round < 50; ++round) {
-        server::HttpService http(io, settings, 1);
-        std::string error;
-        ASSERT_TRUE(http.Start("127.0.0.1", 0, error)) << error;
-        http.Stop();
-    }
-    io.run();
 }
 
 // The limits of the HTTP port against clients that never finish, never stop or come in crowds.

@@ -196,6 +196,23 @@ TEST_F(Limits, PictureAddressesThatOthersCannotSafelyFetchAreRefused) {
     EXPECT_EQ(other->Expect<SC_MEMBER_REGIST_RES>()->sErrorCode, 7);
 }
 
+TEST_F(Limits, AStoredPictureAddressThatBreaksTheRulesIsSentToNoOne) {
+    Boot({"Server.AllowPrivatePicHosts=on"});
+    TestClient::SignIn me;
+    auto c = NewUser("lan", "Lanner", &me);
+    CS_MEMBER_EDIT_REQ req;
+    req.iUid = me.user.iUid;
+    req.szNationCode = "KR";
+    req.szPicImgUrl = "http://192.168.0.1/a.png";
+    c->Send(req);
+    ASSERT_EQ(c->Expect<SC_MEMBER_EDIT_RES>()->sErrorCode, 0);
+    c.reset();
+    Restart({"Server.AllowPrivatePicHosts=off"});
+    TestClient::SignIn again;
+    auto back = SignIn("lan", &again);
+    EXPECT_EQ(again.user.szPicUrl, "");
+}
+
 struct BadBytes {
     const char* what;
     std::vector<std::uint8_t> bytes;
