@@ -175,7 +175,18 @@ TEST_F(LobbyFlow, DailyBonusIsDoubledOnceSpinsRunOutAndACoinVideoPays) {
     int spins = 0;
     for (;;) {
         ASSERT_TRUE(StepUntil([&] { return board->startSpin; })) << server->Log();
-        ASSERT_TRUE(StepUntil([&] { return PopupOpen(POPUP_TYPE::SPIN_RESULT); }, 5.f));
+        // The coins shown change only once the wheel has stopped.
+        const std::string shownBefore = Label("UIScene_Lobby/TopBar/Coins/Count");
+        bool paidWhileTurning = false;
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                if (board->startSpin && (user.m_basicInfo.iGameMoney != before ||
+                                         Label("UIScene_Lobby/TopBar/Coins/Count") != shownBefore))
+                    paidWhileTurning = true;
+                return PopupOpen(POPUP_TYPE::SPIN_RESULT);
+            },
+            5.f));
+        EXPECT_FALSE(paidWhileTurning);
         ++spins;
         const float turned = board->tf->LocalRotation();
         EXPECT_FLOAT_EQ(turned, board->endRotVec.z);
@@ -211,6 +222,38 @@ TEST_F(LobbyFlow, DailyBonusIsDoubledOnceSpinsRunOutAndACoinVideoPays) {
     ASSERT_TRUE(StepUntil([&] {
         return Label("UIScene_Lobby/TopBar/Coins/Count") == StringUtil::Format("{0:n0}", coins + 300);
     }));
+    EXPECT_EQ(Label("UIScene_Lobby/TopBar/FreeCoins/Badge/Count"), "4");
+}
+
+TEST_F(LobbyFlow, AVideoWhoseWaitRunsIsNotPlayedAndTheWaitIsShown) {
+    settings = {"Economy.AdsCoinWaitSec=180"};
+    StartServer();
+    StartClient();
+    RegisterNewUser("lp-wait", "Waiter");
+    ASSERT_NO_FATAL_FAILURE(TakeDailyBonus());
+    MainUserDataInfo& user = *MainUserDataInfo::Get();
+
+    ASSERT_TRUE(Click("UIScene_Lobby/TopBar/FreeCoins"));
+    ASSERT_TRUE(WatchVideo());
+    ASSERT_TRUE(StepUntil([&] { return PopupOpen(POPUP_TYPE::REWARD_RESULT); }));
+    EXPECT_EQ(user.m_adsEnableCount, 4);
+    EXPECT_GT(user.m_adsNextWaitSec, 170.f);
+    // Four are left but the next pays only after the wait: no button that would play a video for
+    // nothing, the time left instead.
+    EXPECT_FALSE(Shown("UIPopup_RewardResult/Card/BtnWatchAgain"));
+    ASSERT_TRUE(Shown("UIPopup_RewardResult/Card/NextAdsTime"));
+    EXPECT_EQ(Label("UIPopup_RewardResult/Card/NextAdsTime").rfind("Next video in 0h ", 0), 0u)
+        << Label("UIPopup_RewardResult/Card/NextAdsTime");
+    ASSERT_TRUE(Click("UIPopup_RewardResult/Card/BtnConfirm"));
+    StepSeconds(0.3f);
+    EXPECT_EQ(Label("UIScene_Lobby/TopBar/FreeCoins/Badge/Count"), "4");
+
+    // The lobby's button says how long is left and plays nothing.
+    ASSERT_TRUE(Click("UIScene_Lobby/TopBar/FreeCoins"));
+    StepSeconds(0.5f);
+    EXPECT_FALSE(Shown("HouseAds/RewardVideo"));
+    ASSERT_TRUE(BoxShown());
+    EXPECT_NE(BoxMessage().find("The next video is ready in 0h "), std::string::npos) << BoxMessage();
 }
 
 TEST_F(LobbyFlow, ABuddyLimitReachedSaysSo) {

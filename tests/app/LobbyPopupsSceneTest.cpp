@@ -157,6 +157,46 @@ TEST_F(LobbyScene, TheSpinWaitCountsDownFromTheUserModel) {
     EXPECT_EQ(Label("UIPopup_SpinResult/Card/NextAdsTime"), "1h 2m 4s");
 }
 
+TEST_F(LobbyScene, ASpinAgainWhoseWaitRunsShowsTheWaitAndComesBackWhenItEnds) {
+    MainUserDataInfo& user = *MainUserDataInfo::Get();
+    user.m_spinAdsEnableCount = 2;
+    user.m_spinAdsNextWaitSec = 2.5f;
+    auto* result = UIPopupHandler::Get()->GetPopup<UIPopup_SpinResult>(POPUP_TYPE::SPIN_RESULT);
+    UIPopupHandler::Get()->OpenPopup(POPUP_TYPE::SPIN_RESULT);
+    result->InitData(100);
+    EXPECT_FALSE(Shown("UIPopup_SpinResult/Card/BtnSpinAgain"));
+    EXPECT_EQ(Label("UIPopup_SpinResult/Card/NextAdsTime"), "0h 0m 2s");
+    rt::Test::StepSeconds(*runtime, 3.f);
+    EXPECT_TRUE(Shown("UIPopup_SpinResult/Card/BtnSpinAgain"));
+    EXPECT_FALSE(Shown("UIPopup_SpinResult/Card/NextAdsTime"));
+    EXPECT_EQ(Label("UIPopup_SpinResult/Card/BtnSpinAgain/Badge/Count"), "2");
+}
+
+TEST_F(LobbyScene, TheSpinPaysWhenTheWheelStops) {
+    MainUserDataInfo& user = *MainUserDataInfo::Get();
+    user.m_basicInfo.iGameMoney = 1000;
+    user.m_spinEnableCount = 1;
+    user.RefreshPlayerInfo();
+    UIPopupHandler::Get()->OpenPopup(POPUP_TYPE::SPIN);
+    rt::Test::StepFrames(*runtime, 3);
+    const std::string before = Label("UIScene_Lobby/TopBar/Coins/Count");
+    ASSERT_EQ(before, "1,000");
+    SC_SPIN_RES spin;
+    spin.byIndex = 3;
+    spin.iGameMoney = 200;
+    Receive(spin);
+    SC_USER_MONEY_INFO money;
+    money.iGameMoney = 1200;
+    Receive(money);
+    rt::Test::StepSeconds(*runtime, 2.f);
+    EXPECT_EQ(user.m_basicInfo.iGameMoney, 1000);
+    EXPECT_EQ(Label("UIScene_Lobby/TopBar/Coins/Count"), before);
+    rt::Test::StepSeconds(*runtime, 1.2f);
+    EXPECT_TRUE(UIPopupHandler::Get()->GetOpenPopup(POPUP_TYPE::SPIN_RESULT));
+    EXPECT_EQ(user.m_basicInfo.iGameMoney, 1200);
+    EXPECT_EQ(Label("UIScene_Lobby/TopBar/Coins/Count"), "1,200");
+}
+
 TEST_F(LobbyScene, ALanguageChosenInTheOptionsShowsAtOnceAndIsStored) {
     UIPopupHandler::Get()->OpenPopup(POPUP_TYPE::OPTION);
     rt::Test::StepFrames(*runtime, 1);
