@@ -13,6 +13,8 @@
 #include "match_ui/CameraController.h"
 #include "match_ui/DiceView.h"
 #include "match_ui/MarkerView.h"
+#include "shell/LocalizeManager.h"
+#include "shell/SystemLanguage.h"
 
 namespace {
 
@@ -100,12 +102,26 @@ TEST_F(MatchScreen, AutoButtonOnlineWaitsForTheServer) {
     EXPECT_TRUE(Seat(0).autoRollRoutine);
 }
 
-TEST_F(MatchScreen, HintTellsWhoseTurnAndWhatToDo) {
+struct HintCase {
+    SystemLanguage language;
+    const char* hint;
+};
+class HintLanguages : public MatchUIFixture, public testing::WithParamInterface<HintCase> {};
+
+// Two sentences, the first with its stop, one space between them, in each language.
+TEST_P(HintLanguages, HintTellsWhoseTurnAndWhatToDo) {
+    LocalizeManager* texts = LocalizeManager::Get();
+    ASSERT_TRUE(texts);
+    texts->SetLanguageQuery([] { return GetParam().language; });
+    texts->Notify_ChangeLanguage();
     StartLocal(2);
-    const std::string who = Label("IngameUI/Hint");
-    EXPECT_NE(who.find("P1"), std::string::npos) << who;
-    EXPECT_NE(who.find("roll"), std::string::npos) << who;
+    EXPECT_EQ(Label("IngameUI/Hint"), GetParam().hint);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, HintLanguages,
+                         testing::Values(HintCase{SystemLanguage::English, "P1's turn. Tap the die to roll."},
+                                         HintCase{SystemLanguage::Korean,
+                                                  "P1님의 차례. 주사위를 눌러 굴리세요."}));
 
 TEST_F(MatchScreen, MovableTokensAreHighlightedAndChosenByTapping) {
     doubles.random->SetInts({6, 6, 6});
