@@ -332,8 +332,12 @@ void IngameUIHandler::SendEmoticon(int senderUid, int targetUid, int emoticonIdx
     if (!spine) return;
     EmoticonEvent flight;
     flight.go = spine;
-    flight.startVector = from->GetGameObject().WorldPosition();
-    flight.endVector = to->GetGameObject().WorldPosition();
+    // From panel to panel: the panels' own objects, not their holders at the screen's origin.
+    auto centre = [](OnlinePlayerUI* ui) {
+        return ui->parent ? ui->parent->WorldPosition() : ui->GetGameObject().WorldPosition();
+    };
+    flight.startVector = centre(from);
+    flight.endVector = centre(to);
     flight.totalTime = emoticonSendSec;
     spine->SetWorldPosition(flight.startVector);
     spine->SetActive(true);

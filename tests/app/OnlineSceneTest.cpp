@@ -17,11 +17,15 @@
 #include "engine/PlayerController.h"
 #include "match_ui/DiceView.h"
 #include "match_ui/IngameUIHandler.h"
+#include "match_ui/OnlinePlayerUI.h"
 #include "match_ui/RoomManager.h"
 #include "network/Channel_Receiver.h"
 #include "network/Channel_Sender.h"
 #include "protocol/GameMessages.h"
 #include "protocol/RoomMessages.h"
+#include "runtime/GameObject.h"
+#include "runtime/Label.h"
+#include "runtime/Sprite.h"
 #include "runtime/Test.h"
 #include "shell/MainUserDataInfo.h"
 #include "shell/OptionManager.h"
@@ -499,6 +503,69 @@ TEST_F(OnlineScene, PlayIsTheHostsOnlyOnceSomeoneJoined) {
     EXPECT_FALSE(Shown(play));
     EXPECT_FALSE(Shown("UIPopup_FriendGameStep02/Card/Other_2/BtnInvite"));
     EXPECT_TRUE(Shown("UIPopup_FriendGameStep02/Card/Other_3/BtnInvite"));
+}
+
+}  // namespace
+
+namespace {
+
+float Luminance(rt::Color c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+
+// An emoticon the server sends back flies from the sender's panel to the target's, over both, on
+// a light disc; the picker's keys are light with dark glyphs.
+TEST_F(OnlineScene, AnEmoticonFliesFromTheSendersPanelToTheTargetsAndThePickerIsReadable) {
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    IngameUIHandler& screen = *IngameUIHandler::Get();
+    OnlinePlayerUI* from = screen.OnlinePanelOfUser(Me);
+    OnlinePlayerUI* to = screen.OnlinePanelOfUser(9);
+    ASSERT_TRUE(from && to && from->parent && to->parent);
+    const rt::Rect fromRect = from->parent->ScreenRect();
+    const rt::Rect toRect = to->parent->ScreenRect();
+    ASSERT_FALSE(fromRect.x == toRect.x && fromRect.y == toRect.y);
+
+    // The picker of the target's panel sends the emoticon for that player.
+    ASSERT_TRUE(to->emotionBtn && to->emotionBtn->ActiveInHierarchy());
+    ASSERT_TRUE(rt::Test::Click(*runtime, "IngameUI/OnlinePlayers/Player_3/Panel/BtnEmotion"));
+    Step(0.3f);
+    std::string key;
+    for (const char* form : {"Top", "Bot"})
+        if (Shown(std::string("EmotionUI/") + form)) key = std::string("EmotionUI/") + form + "/Emotion_2";
+    ASSERT_FALSE(key.empty());
+    rt::GameObject* keyObj = runtime->Find(key);
+    ASSERT_TRUE(keyObj);
+    const float back = Luminance(keyObj->GetComponent<rt::Sprite>()->GetColor());
+    const float glyph = Luminance(keyObj->Find("Label")->GetComponent<rt::Label>()->GetColor());
+    EXPECT_GT(back - glyph, 0.5f) << "glyph " << glyph << " on " << back;
+    sent.clear();
+    ASSERT_TRUE(rt::Test::Click(*runtime, key));
+    EXPECT_EQ(Count(C2S::CS_ROOM_CHAT_REQ), 1);
+    rt::GameObject* flying = runtime->Find("IngameUI/Emoticons/Flying_2");
+    ASSERT_TRUE(flying);
+    EXPECT_FALSE(flying->ActiveInHierarchy());  // nothing before the server's message
+
+    SC_ROOM_CHAT chat;
+    chat.iSenderUid = Me;
+    chat.byChatType = 1;
+    chat.iTargetUid = 9;
+    chat.sChatContents = 2;
+    Feed(chat);
+    runtime->Step(rt::Test::Dt);
+    auto centreOf = [](const rt::Rect& r) { return std::pair{r.x + r.w / 2, r.y + r.h / 2}; };
+    auto near = [&](const rt::Rect& a, const rt::Rect& b) {
+        const auto [ax, ay] = centreOf(a);
+        const auto [bx, by] = centreOf(b);
+        return std::abs(ax - bx) < 40 && std::abs(ay - by) < 40;
+    };
+    ASSERT_TRUE(flying->ActiveInHierarchy());
+    EXPECT_TRUE(near(flying->ScreenRect(), fromRect));
+    Step(1.f);
+    EXPECT_TRUE(flying->ActiveInHierarchy());
+    Step(0.9f);
+    EXPECT_TRUE(near(flying->ScreenRect(), toRect));
+    Step(0.3f);
+    EXPECT_FALSE(flying->ActiveInHierarchy());
 }
 
 }  // namespace
