@@ -8,6 +8,7 @@
 #include "lobby/UISpin_Board.h"
 #include "runtime/GameObject.h"
 #include "runtime/Label.h"
+#include "runtime/Sprite.h"
 #include "shell/LocalizeManager.h"
 #include "shell/MainUserDataInfo.h"
 #include "shell/OptionManager.h"
@@ -26,6 +27,7 @@ TEST_F(LobbyFlow, BuddyRequestIsAcceptedByTheOtherAndDeletedOnBothSides) {
     const int alice = MainUserDataInfo::Get()->m_basicInfo.iUid;
 
     auto bob = OtherPlayer("lp-bob", "Bob2");
+    const std::string bobNation = "KR";  // the other player's registration
     bob->Send(CS_BUDDIES_LIST_REQ{});
     ASSERT_TRUE(bob->Expect<SC_BUDDIES_LIST_INFO>());
     ASSERT_TRUE(bob->Expect<SC_BUDDIES_LIST_DONE>());
@@ -101,10 +103,15 @@ TEST_F(LobbyFlow, BuddyRequestIsAcceptedByTheOtherAndDeletedOnBothSides) {
     EXPECT_TRUE(FriendManager::Get()->m_inviteGameList.empty());
     Box()->OnClick_Confirm();
 
-    // A second room's invitation stays in the games tab once the banner has gone.
+    // A second room's invitation stays on the banner (with Bob's flag) and in the games tab.
     makeRoom();
     inviteAlice();
-    ASSERT_TRUE(StepUntil([&] { return !Shown("UIScene_Lobby/InviteRequest/Banner"); }, 5.f));
+    StepSeconds(5.f);
+    ASSERT_TRUE(Shown("UIScene_Lobby/InviteRequest/Banner"));
+    EXPECT_EQ(runtime->Find("UIScene_Lobby/InviteRequest/Banner/Player/Flag")
+                  ->GetComponent<rt::Sprite>()
+                  ->SpriteName(),
+              "Flag_" + bobNation);
     ASSERT_TRUE(Click("UIScene_Lobby/BottomBar/BtnBuddies"));
     ASSERT_TRUE(PopupOpen(POPUP_TYPE::FRIENDS_INFO));
     ASSERT_TRUE(Settled());
@@ -112,10 +119,13 @@ TEST_F(LobbyFlow, BuddyRequestIsAcceptedByTheOtherAndDeletedOnBothSides) {
     const std::string game = std::string(Friends) + "Challenges/OnList/Grid/Slot_1/";
     ASSERT_TRUE(StepUntil([&] { return Shown(game + "Player/Nickname"); }, 1.f));
     EXPECT_EQ(Label(game + "Player/Nickname"), "Bob2");
+    EXPECT_EQ(runtime->Find(game + "Player/Flag")->GetComponent<rt::Sprite>()->SpriteName(),
+              "Flag_" + bobNation);
     bob->Send(CS_ROOM_EXIT_REQ{});
     ASSERT_TRUE(Settled());
     ASSERT_TRUE(Click(game + "BtnDelete"));
     ASSERT_TRUE(StepUntil([&] { return Shown(std::string(Friends) + "Challenges/EmptyList"); }, 1.f));
+    EXPECT_FALSE(Shown("UIScene_Lobby/InviteRequest/Banner"));
     ASSERT_TRUE(Click(std::string(Friends) + "TabBuddies"));
     ASSERT_TRUE(StepUntil([&] { return Shown(buddy + "Player/Nickname"); }, 1.f));
 

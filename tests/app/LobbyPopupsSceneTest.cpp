@@ -11,7 +11,10 @@
 #include "lobby/UIPopup_SpinResult.h"
 #include "network/Channel_Receiver.h"
 #include "runtime/GameObject.h"
+#include "runtime/InputField.h"
+#include "runtime/Label.h"
 #include "runtime/ScrollView.h"
+#include "runtime/Sprite.h"
 #include "runtime/Test.h"
 #include "shell/LocalizeManager.h"
 #include "shell/MainUserDataInfo.h"
@@ -103,33 +106,64 @@ TEST_F(LobbyScene, ThePointerWheelScrollsALongBuddyListSmoothly) {
     EXPECT_FLOAT_EQ(view->ContentOffset().y, view->MaxOffset().y);
 }
 
-TEST_F(LobbyScene, AnInvitationShowsTheBannerOnceAndTheChallengesEntryUntilDismissed) {
+bool Overlap(const rt::Rect& a, const rt::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+bool Inside(const rt::Rect& in, const rt::Rect& out) {
+    return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w && in.y + in.h <= out.y + out.h;
+}
+
+// The banner stays until answered or until the invitation is gone, shows the inviter's own flag,
+// and its whole text (wrapped) and both buttons inside it, the text clear of the buttons.
+TEST_F(LobbyScene, AnInvitationStaysOnTheBannerWithTheInvitersFlagUntilDismissed) {
+    runtime->SetTextMeasure([](const std::string& text, int size) {  // about the game's font
+        return 0.6f * float(size) * float(rt::InputField::CharacterCount(text));
+    });
     SC_BUDDY_INVITE_SND invite;
     invite.iInviteUid = 5;
     invite.szNickname = "Dora";
+    invite.szNationCode = "CA";
     invite.iRoomNumber = 17;
     invite.iBetIndex = 1;
     Receive(invite);
-    ASSERT_TRUE(Shown("UIScene_Lobby/InviteRequest/Banner/InviteGame"));
-    EXPECT_EQ(Label("UIScene_Lobby/InviteRequest/Banner/Player/Nickname"), "Dora");
+    const std::string banner = "UIScene_Lobby/InviteRequest/Banner";
+    ASSERT_TRUE(Shown(banner + "/InviteGame"));
+    EXPECT_EQ(Label(banner + "/Player/Nickname"), "Dora");
+    EXPECT_EQ(runtime->Find(banner + "/Player/Flag")->GetComponent<rt::Sprite>()->SpriteName(), "Flag_CA");
     EXPECT_TRUE(Shown("UIScene_Lobby/BottomBar/BtnBuddies/New"));
     Receive(invite);  // the same room again
     EXPECT_EQ(FriendManager::Get()->m_inviteGameList.size(), 1u);
 
-    // Hidden on the first frame more than three seconds after it showed.
-    rt::Test::StepSeconds(*runtime, 2.7f);
-    EXPECT_TRUE(Shown("UIScene_Lobby/InviteRequest/Banner"));
-    rt::Test::StepSeconds(*runtime, 0.4f);
-    EXPECT_FALSE(Shown("UIScene_Lobby/InviteRequest/Banner"));
+    const rt::Rect card = runtime->Find(banner)->ScreenRect();
+    rt::GameObject* content = runtime->Find(banner + "/InviteGame/Content");
+    const auto& text = *content->GetComponent<rt::Label>();
+    EXPECT_NE(text.Text().find("Stake"), std::string::npos) << text.Text();
+    EXPECT_FALSE(text.Ellipsis());
+    // Wrapped at the label's width into at most its two lines.
+    EXPECT_LE(runtime->MeasureText(text.Text(), text.FontSize()), 2 * content->Width()) << text.Text();
+    for (const char* button : {"/BtnAccept", "/BtnDelete"}) {
+        const rt::Rect at = runtime->Find(banner + button)->ScreenRect();
+        EXPECT_TRUE(Inside(at, card)) << button;
+        EXPECT_FALSE(Overlap(content->ScreenRect(), at)) << button;
+        EXPECT_FALSE(Overlap(runtime->Find(banner + "/Player/Nickname")->ScreenRect(), at)) << button;
+    }
+    EXPECT_TRUE(Inside(content->ScreenRect(), card));
+
+    // Still there long after it came.
+    rt::Test::StepSeconds(*runtime, 20.f);
+    EXPECT_TRUE(Shown(banner));
 
     UIPopupHandler::Get()->OpenPopup(POPUP_TYPE::FRIENDS_INFO);
     rt::Test::StepFrames(*runtime, 4);
     const std::string slot = "UIPopup_FriendsInfo/Card/Challenges/OnList/Grid/Slot_1/";
     EXPECT_EQ(Label(slot + "Player/Nickname"), "Dora");
+    EXPECT_EQ(runtime->Find(slot + "Player/Flag")->GetComponent<rt::Sprite>()->SpriteName(), "Flag_CA");
     ASSERT_TRUE(rt::Test::Click(*runtime, slot + "BtnDelete"));
     rt::Test::StepFrames(*runtime, 4);
     EXPECT_TRUE(Shown("UIPopup_FriendsInfo/Card/Challenges/EmptyList"));
     EXPECT_FALSE(Shown("UIScene_Lobby/BottomBar/BtnBuddies/New"));
+    // Dismissed in the games tab: gone from the banner too.
+    EXPECT_FALSE(Shown(banner));
 }
 
 TEST_F(LobbyScene, ARefusedSpinSaysWhyAndKeepsTheCounts) {
