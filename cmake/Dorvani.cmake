@@ -43,7 +43,8 @@ endfunction()
 
 # dorvani_folder_tests(NAME [SERIAL PATTERN] LIBS...): one GoogleTest program of every .cpp below
 # tests/NAME. Tests matching the gtest PATTERN run one at a time: they play against real servers
-# on the wall clock, and a crowded machine must not starve them.
+# on the wall clock, and a crowded machine must not starve them. They carry the label e2e, which
+# `scripts/test --quick` leaves out and `scripts/flake-hunt` repeats.
 function(dorvani_folder_tests name)
   cmake_parse_arguments(ARG "" "SERIAL" "" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
@@ -58,7 +59,7 @@ function(dorvani_folder_tests name)
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_FILTER "-${ARG_SERIAL}"
                          PROPERTIES ENVIRONMENT "${env}")
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_FILTER "${ARG_SERIAL}"
-                         PROPERTIES ENVIRONMENT "${env}" RUN_SERIAL TRUE)
+                         PROPERTIES ENVIRONMENT "${env}" RUN_SERIAL TRUE LABELS e2e)
   else()
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${env}")
   endif()

@@ -10,6 +10,7 @@
 #include "network/NetworkHandler.h"
 #include "shell/ConfigManager.h"
 #include "shell/OptionManager.h"
+#include "shell/PlatformManager.h"
 #include "shell/SW_TAG.h"
 #include "shell/Util.h"
 
@@ -34,6 +35,8 @@ void PrepareClient(rt::Runtime& runtime, const ClientOptions& options) {
     // After the sound object, which asks the options whether effects may play.
     manager->AddComponent<OptionManager>()->Initialize();
     ClientScenes::CreateUserObject(runtime);
+    if (PlatformManager* platform = PlatformManager::Get(); platform && options.language)
+        platform->SetLanguageType(*options.language);
     PlatformSetup::AddPlatformObjects(runtime, *manager, options.socialKitFile);
     PlatformSetup::ShowDevelopmentScreen(runtime, options.show, options.wins);
 

@@ -16,6 +16,7 @@
 #include "runtime/services/DataDirectory.h"
 #include "runtime/services/ServiceFactory.h"
 #include "shell/BuildPlatform.h"
+#include "shell/SystemLanguage.h"
 
 struct ClientOptions {
     std::filesystem::path dataDir;  // empty: the user's data folder
@@ -37,6 +38,8 @@ struct ClientOptions {
     std::string openPopup;
     // Development: print what the user can act on (PlayLog) for scripts driving the window.
     bool logPlay = false;
+    // The display language, stored as the options' choice; none: the stored one.
+    std::optional<SystemLanguage> language;
 
     bool paced = false;                             // counted frames follow the clock
     std::optional<std::pair<int, int>> windowSize;  // the window's first size; none: the default

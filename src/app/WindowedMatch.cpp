@@ -11,6 +11,7 @@
 #include "shell/ConfigManager.h"
 #include "shell/EnumUtil.h"
 #include "shell/IBaseScene.h"
+#include "shell/LocalizeManager.h"
 #include "shell/MainUserDataInfo.h"
 #include "shell/OptionManager.h"
 #include "shell/PlatformManager.h"
@@ -54,7 +55,13 @@ void PrepareWindowedMatch(rt::Runtime& runtime, const WindowedMatchOptions& opti
     info->SetTag(std::string(SW_TAG::GAME_INFO));
     runtime.DontDestroyOnLoad(info);
     info->AddComponent<MainUserDataInfo>();
-    info->AddComponent<PlatformManager>();
+    auto* platform = info->AddComponent<PlatformManager>();
+    if (options.language) platform->SetLanguageType(*options.language);
+    if (LocalizeManager* texts = LocalizeManager::Get())
+        texts->SetLanguageQuery([] {
+            const PlatformManager* p = PlatformManager::Get();
+            return p ? p->GetLanguageType() : SystemLanguage::English;
+        });
     PlatformSetup::AddPlatformObjects(runtime, *manager, options.socialKitFile);
     // No sign-in comes first here: the adverts are set up at once.
     if (GoogleADMobManager* ads = GoogleADMobManager::Get()) ads->InitADMob();

@@ -24,6 +24,7 @@
 #include "runtime/services/ServiceFactory.h"
 #include "runtime/services/StdRandom.h"
 #include "shell/BuildPlatform.h"
+#include "shell/SystemLanguage.h"
 
 struct WindowedMatchOptions {
     std::string scene;  // empty: the scene for the seat count
@@ -43,6 +44,7 @@ struct WindowedMatchOptions {
     std::string socialKitFile;  // a file-backed social network (tests, demonstrations)
     std::string show;           // a development screen to open over the match (PlatformSetup::ShowNames)
     int wins = 0;               // with show: the local user's win counts
+    std::optional<SystemLanguage> language;  // the display language (stored); none: the stored one
 };
 
 // The empty text when the options can be played, else why not.

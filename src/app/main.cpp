@@ -23,6 +23,7 @@
 #include "base/Log.h"
 #include "runtime/InputField.h"
 #include "shell/EnumUtil.h"
+#include "shell/SystemLanguage.h"
 #include "shell/Util.h"
 #include "ui/POPUP_TYPE.h"
 
@@ -119,6 +120,10 @@ int main(int argc, char** argv) {
         ->check([](const std::string& name) {
             return EnumUtil::Parse<POPUP_TYPE>(name) ? std::string() : "not a popup name";
         });
+    std::string language;
+    cli.add_option("--language", language,
+                   "The display language, English or Korean (stored, as chosen in the options)")
+        ->check(CLI::IsMember({"English", "Korean"}));
     bool logPlay = false;
     cli.add_flag("--log-play", logPlay,
                  "Development: print the screen, the user's die or tokens to tap and the ranking on stdout");
@@ -151,6 +156,7 @@ int main(int argc, char** argv) {
         options.socialKitFile = socialKit;
         options.show = show;
         options.wins = wins;
+        if (!language.empty()) options.language = EnumUtil::Parse<SystemLanguage>(language);
     };
     if (scene.empty()) {
         ClientOptions client;

@@ -105,9 +105,9 @@ UIScene_Lobby* UIScene_Lobby::Create(rt::GameObject* parent, Scene_Lobby* scene)
         {"BtnShare", "Buddy_Share", "Share", &Scene_Lobby::ShareGameLink},
     };
     for (int k = 0; k < 3; ++k) {
-        rt::Button* link = ui::MakeButton(
-            extras, links[k].name, ui::Txt(links[k].key, links[k].fallback), -225 + float(k) * 225, 0, 210,
-            72, [scene, click = links[k].click] { (scene->*click)(); }, ui::ButtonStyle::Plain);
+        rt::Button* link = lobbyui::LButton(
+            extras, links[k].name, links[k].key, links[k].fallback, -225 + float(k) * 225, 0, 210, 72,
+            [scene, click = links[k].click] { (scene->*click)(); }, ui::ButtonStyle::Plain);
         if (rt::Label* caption = ui::ButtonLabel(link)) caption->SetFontSize(ui::text::Small);
     }
 

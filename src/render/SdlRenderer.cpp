@@ -92,6 +92,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RenderSettings settings)
         m_fontFailed = true;
     } else {
         m_ttfStarted = true;
+        std::vector<std::string> paths{m_settings.fontPath};
+        paths.insert(paths.end(), m_settings.fallbackFontPaths.begin(), m_settings.fallbackFontPaths.end());
+        m_fonts = std::make_unique<FontChain>(std::move(paths));
+        m_fontFailed = !m_fonts->Ok();
     }
     SDL_RendererInfo info{};
     m_outputKeeps = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -107,7 +111,7 @@ SdlRenderer::~SdlRenderer() {
     drop(m_pictures);
     if (m_background.texture) SDL_DestroyTexture(m_background.texture);
     if (m_frameTexture) SDL_DestroyTexture(m_frameTexture);
-    for (auto& [size, font] : m_fonts) TTF_CloseFont(font);
+    m_fonts.reset();  // closes its fonts while the font library still runs
     if (m_ttfStarted) TTF_Quit();
 }
 
@@ -131,22 +135,6 @@ SDL_Texture* SdlRenderer::Upload(const std::vector<std::uint32_t>& argb, int w, 
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
-}
-
-TTF_Font* SdlRenderer::Font(int pixelSize) {
-    if (m_fontFailed) return nullptr;
-    pixelSize = std::clamp(pixelSize, 4, 400);
-    if (auto it = m_fonts.find(pixelSize); it != m_fonts.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(m_settings.fontPath.c_str(), pixelSize);
-    if (!font) {
-        base::Logger(base::Channels::RENDER)
-            ->error("Font {} could not be opened: {}", m_settings.fontPath, TTF_GetError());
-        m_fontFailed = true;
-        return nullptr;
-    }
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    m_fonts[pixelSize] = font;
-    return font;
 }
 
 SdlRenderer::CachedTexture* SdlRenderer::Lookup(const std::string& key, int w, int h,
@@ -194,9 +182,8 @@ SdlRenderer::CachedTexture SdlRenderer::PaintSprite(const std::string& name, int
     if (!art.label.empty()) {
         // The label is printed into the drawing itself, at the box's height.
         const int px = std::max(7, int((art.labelBox.y1 - art.labelBox.y0) * 0.86f));
-        if (TTF_Font* font = Font(px)) {
-            if (SDL_Surface* text =
-                    TTF_RenderUTF8_Blended(font, art.label.c_str(), SDL_Color{255, 255, 255, 255})) {
+        if (!m_fontFailed) {
+            if (SDL_Surface* text = m_fonts->Render(art.label, px)) {
                 if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_RGBA32, 0)) {
                     const int lx = int((art.labelBox.x0 + art.labelBox.x1 - float(rgba->w)) * 0.5f);
                     const int ly = int((art.labelBox.y0 + art.labelBox.y1 - float(rgba->h)) * 0.5f);
@@ -521,10 +508,9 @@ void SdlRenderer::Blit(CachedTexture& base, const std::string& key, const SDL_Re
 float SdlRenderer::TextWidth(const std::string& text, int fontSize) {
     // Measured at the pixel size it is drawn at: hinted glyphs do not scale exactly.
     const float scale = m_viewport.Scale() > 0 ? m_viewport.Scale() : 1.f;
-    TTF_Font* font = Font(std::max(4, int(std::lround(float(fontSize) * scale))));
-    if (!font) return -1;
+    if (m_fontFailed) return -1;
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return -1;
+    if (!m_fonts->Size(text, std::max(4, int(std::lround(float(fontSize) * scale))), w, h)) return -1;
     return float(w) / scale;
 }
 
@@ -532,10 +518,9 @@ SdlRenderer::CachedTexture* SdlRenderer::TextTexture(const DrawCommand& c, SDL_R
     if (c.name.empty() || c.tint.a <= 0.f) return nullptr;
     const Rect dst = m_viewport.ToWindow(c.rect);
     const int px = std::max(4, int(std::lround(float(c.fontSize) * m_viewport.Scale())));
-    TTF_Font* font = Font(px);
-    if (!font) return nullptr;
+    if (m_fontFailed) return nullptr;
     int textW = 0, textH = 0;
-    TTF_SizeUTF8(font, c.name.c_str(), &textW, &textH);
+    if (!m_fonts->Size(c.name, px, textW, textH)) return nullptr;
     // Text wider than its label, or with line breaks, wraps at the label's width.
     const bool wrap =
         c.wrap && (c.name.find('\n') != std::string::npos || (dst.w >= 8.f && float(textW) > dst.w + 1.f));
@@ -547,15 +532,7 @@ SdlRenderer::CachedTexture* SdlRenderer::TextTexture(const DrawCommand& c, SDL_R
         t = &it->second;
     } else {
         SDL_Surface* surface = nullptr;
-        if (wrap) {
-            TTF_SetFontWrappedAlign(font, c.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                          : c.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                        : TTF_WRAPPED_ALIGN_CENTER);
-            surface = TTF_RenderUTF8_Blended_Wrapped(font, c.name.c_str(), SDL_Color{255, 255, 255, 255},
-                                                     Uint32(wrapWidth));
-        } else {
-            surface = TTF_RenderUTF8_Blended(font, c.name.c_str(), SDL_Color{255, 255, 255, 255});
-        }
+        surface = wrap ? m_fonts->RenderWrapped(c.name, px, wrapWidth, c.align) : m_fonts->Render(c.name, px);
         if (!surface) return nullptr;
         CachedTexture entry;
         entry.texture = SDL_CreateTextureFromSurface(m_renderer, surface);

@@ -1,8 +1,8 @@
 #pragma once
 // Draws the runtime's draw list with SDL2: sprites as code-made art cached as textures, text in
-// DejaVu Sans through SDL_ttf, downloaded pictures as streaming textures, clipping for scroll
-// views, and the navy background with its vignette. Design units are scaled to fit the output
-// and letterboxed (DesignViewport). Works on any SDL_Renderer, including the software one on a
+// DejaVu Sans through SDL_ttf (with a Hangul font for what DejaVu lacks), downloaded pictures as streaming
+// textures, clipping for scroll views, and the navy background with its vignette. Design units are scaled to
+// fit the output and letterboxed (DesignViewport). Works on any SDL_Renderer, including the software one on a
 // plain surface, so tests and benchmarks need no window.
 //
 // The frame is kept in a texture of its own. Each Draw compares the list with the last one and
@@ -14,21 +14,24 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "render/DesignViewport.h"
+#include "render/FontChain.h"
 #include "render/Palette.h"
 #include "runtime/IRenderer.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace rt::render {
 
 struct RenderSettings {
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // Fonts for the characters the main one has no glyph for (Korean texts, Hangul nicknames),
+    // asked in this order; a missing file is left out.
+    std::vector<std::string> fallbackFontPaths = {"/usr/share/fonts/truetype/nanum/NanumGothic.ttf"};
     Palette palette = Palette::Default();
     // The seat colours by colour set once the colour table is loaded (empty until then); asked
     // about twice a second, so the board and tokens follow the table without the renderer
@@ -99,7 +102,6 @@ private:
                           bool useNearest = true);
     void Blit(CachedTexture& base, const std::string& key, const SDL_Rect& dst, Color tint, float rotation);
     CachedTexture PaintSprite(const std::string& name, int w, int h);
-    TTF_Font* Font(int pixelSize);
     SDL_Texture* Upload(const std::vector<std::uint32_t>& argb, int w, int h);
     void Evict();
 
@@ -111,7 +113,7 @@ private:
     std::uint32_t m_paletteVersion = 0;
     bool m_fontFailed = false;
     bool m_ttfStarted = false;
-    std::map<int, TTF_Font*> m_fonts;
+    std::unique_ptr<FontChain> m_fonts;
     std::map<SpriteKey, CachedTexture> m_sprites;
     std::map<SpriteKey, std::pair<std::uint64_t, std::uint64_t>> m_pending;  // first and last frame asked
     std::map<TextKey, CachedTexture> m_texts;

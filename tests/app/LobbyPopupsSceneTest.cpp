@@ -240,6 +240,10 @@ TEST_F(LobbyScene, ALanguageChosenInTheOptionsShowsAtOnceAndIsStored) {
     EXPECT_EQ(LocalizeManager::Get()->loadedPath(), LocalizeManager::PathKorean);
     EXPECT_NE(Label("UIScene_Lobby/BottomBar/BtnStore/Caption"), caption);
     EXPECT_EQ(Label("UIPopup_Option/Card/BtnLanguage/Label"), "한국어");
+    // The play services' links and sharing follow too.
+    EXPECT_EQ(Label("UIScene_Lobby/Extras/BtnLeaderboard/Label"), LocalizeManager::TXT("Option_Leaderboard"));
+    EXPECT_EQ(Label("UIScene_Lobby/Extras/BtnAchievements/Label"), "업적");
+    EXPECT_EQ(Label("UIScene_Lobby/Extras/BtnShare/Label"), "공유");
     EXPECT_EQ(runtime->SecurePreferences()->GetString(OptionManager::Keys::LanguageOption), "Korean");
 }
 

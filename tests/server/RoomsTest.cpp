@@ -166,9 +166,11 @@ TEST_F(Rooms, AKillInMidMatchReturnsTheStakesAndLeavesNoRoomToRejoin) {
         MatchTable table({&a, &b});
         ASSERT_TRUE(table.PlayUntil([&] { return table.counts.moves >= 4; }));
     }
+    // Killed while both seats are still connected: once they leave, the server plays them itself
+    // and could finish the match before the kill on a busy machine.
+    server->Kill();
     a.client.reset();
     b.client.reset();
-    server->Kill();
     Boot();
     EXPECT_NE(server->Log().find("returned 2 held stakes (200 coins)"), std::string::npos) << server->Log();
     TestClient::SignIn account;
