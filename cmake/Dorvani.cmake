@@ -22,9 +22,12 @@ if(DORVANI_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   target_compile_options(dorvani_options INTERFACE -fno-sanitize=function)
 endif()
 target_include_directories(dorvani_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+# The packaged content's folder when DORVANI_ASSET_DIR is not set at run time: the source tree's
+# for a build run in place, /usr/share/dorvani for the packages.
+set(DORVANI_ASSET_DIR "${PROJECT_SOURCE_DIR}/assets" CACHE PATH "Folder of the packaged assets")
 target_compile_definitions(dorvani_options INTERFACE
   DORVANI_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-  DORVANI_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets")
+  DORVANI_ASSET_DIR="${DORVANI_ASSET_DIR}")
 
 # dorvani_folder_library(NAME [DEPS ...]): a static library of every .cpp below src/NAME,
 # except files called main.cpp (those belong to executables).

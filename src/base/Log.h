@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <spdlog/logger.h>
 
@@ -44,6 +46,13 @@ bool SetChannelLevel(LogChannel channel, std::string_view level);
 
 // Adds a file sink to every channel, now and later. False when the file cannot be opened.
 bool AddLogFile(const std::string& path);
+
+// "text" (the default: "12:00:00.000 info  [CHANNEL] message") or "json": one object a line,
+//     {"time":"2027-01-04T12:00:00.000Z","level":"info","channel":"SESSION","message":"...",
+//      "fields":{...}}
+// for log collectors. `fields` are the process's own (a server's name and id), the same on every
+// line. Applies to every sink and channel, now and later. False for an unknown format name.
+bool SetLogFormat(std::string_view format, std::vector<std::pair<std::string, std::string>> fields = {});
 
 // Outside text (a peer's bytes, a downloaded field) as it may go into a log line: at most
 // `limit` bytes, control characters shown as '?', and "..." when it was cut.

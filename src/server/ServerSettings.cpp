@@ -75,6 +75,7 @@ void ServerSettings::ForEach(F&& f) {
     f("Buddies", "MaxBuddies", MaxBuddies);
     f("Buddies", "BuddyPageSize", BuddyPageSize);
     f("Log", "LogLevel", LogLevel);
+    f("Log", "LogFormat", LogFormat);
     f("Log", "LogFile", LogFile);
 }
 
@@ -156,6 +157,8 @@ std::vector<std::string> ServerSettings::Apply(const INIFile& ini,
     // Any other word would silently mean "auto", which allows desktop-id logins on loopback.
     if (AllowPcIdLogin != "auto" && AllowPcIdLogin != "on" && AllowPcIdLogin != "off")
         problems.push_back("Server.AllowPcIdLogin: bad value \"" + AllowPcIdLogin + "\" (auto, on or off)");
+    if (LogFormat != "text" && LogFormat != "json")
+        problems.push_back("Log.LogFormat: bad value \"" + LogFormat + "\" (text or json)");
     for (const auto& sectionEntry : merged.Sections()) {
         const std::string& section = sectionEntry.first;
         for (const auto& keyEntry : sectionEntry.second.keyValues()) {
@@ -204,7 +207,9 @@ bool ServerSettings::PcIdAllowed() const {
 std::filesystem::path ServerSettings::AssetPath() const {
     if (!AssetDir.empty()) return AssetDir;
     if (const char* env = std::getenv("DORVANI_ASSET_DIR"); env && *env) return env;
-#ifdef DORVANI_ASSET_DIR
+#if defined(DORVANI_SERVER_ASSET_DIR)
+    return DORVANI_SERVER_ASSET_DIR;
+#elif defined(DORVANI_ASSET_DIR)
     return DORVANI_ASSET_DIR;
 #else
     return "assets";

@@ -93,7 +93,8 @@ struct ServerSettings {
 
     // [Log]
     std::string LogLevel = "info";
-    std::string LogFile;  // empty: stderr only
+    std::string LogFile;             // empty: stderr only
+    std::string LogFormat = "text";  // text, or json: one object a line for log collectors
 
     // Resolved by Load (not settings): where data lives.
     std::filesystem::path DataDir;

@@ -74,6 +74,9 @@ int Run(int argc, char** argv) {
         std::cerr << "dorvani-server: unknown log level \"" << settings.LogLevel << "\"\n";
         return 2;
     }
+    // Checked with the other settings above.
+    base::SetLogFormat(settings.LogFormat,
+                       {{"server", settings.ServerName}, {"serverId", std::to_string(settings.ServerId)}});
     if (!settings.LogFile.empty() && !base::AddLogFile(settings.LogFile)) {
         std::cerr << "dorvani-server: cannot open the log file " << settings.LogFile << "\n";
         return 2;

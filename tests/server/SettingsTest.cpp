@@ -1,9 +1,13 @@
 // The settings file as the server reads it and as --print-settings writes it.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ServerProcess.h"
 #include "base/INIProcessor.h"
 #include "server/ServerSettings.h"
 
@@ -52,5 +56,43 @@ INSTANTIATE_TEST_SUITE_P(Values, PcIdLoginSetting,
                          testing::Values(PcIdCase{"auto", true}, PcIdCase{"on", true}, PcIdCase{"off", true},
                                          PcIdCase{"of", false},  // a typo once meant "auto"
                                          PcIdCase{"yes", false}, PcIdCase{" ", false}));
+
+}  // namespace
+
+namespace {
+
+TEST(LogFormatSetting, IsTextOrJsonAndNothingElse) {
+    for (const auto& [value, taken] : std::vector<std::pair<std::string, bool>>{
+             {"text", true}, {"json", true}, {"JSON", false}, {"jsonl", false}, {" ", false}}) {
+        server::ServerSettings settings;
+        const auto problems = Apply(settings, "[Log]\nLogFormat=" + value + "\n");
+        EXPECT_EQ(problems.empty(), taken) << value;
+        if (!taken) {
+            ASSERT_EQ(problems.size(), 1u) << value;
+            EXPECT_NE(problems[0].find("Log.LogFormat"), std::string::npos) << problems[0];
+        }
+    }
+}
+
+// A real server's log in JSON: every line of its output past the listening line is one object.
+TEST(LogFormatSetting, AServerInJsonWritesOneObjectALine) {
+    servertest::TempDir dir;
+    {
+        servertest::ServerProcess server(dir.path, {"Log.LogFormat=json", "Server.ServerName=Busan"});
+        ASSERT_TRUE(server.Running());
+        EXPECT_EQ(server.Stop(), 0);
+        std::istringstream log(server.Log());
+        int objects = 0;
+        for (std::string line; std::getline(log, line);) {
+            if (line.empty() || line == server.listenLine) continue;
+            const auto j = nlohmann::json::parse(line);  // a bad line throws and fails the test
+            EXPECT_EQ(j["fields"]["server"], "Busan");
+            EXPECT_TRUE(j.contains("time") && j.contains("level") && j.contains("channel") &&
+                        j.contains("message"));
+            ++objects;
+        }
+        EXPECT_GE(objects, 2);  // at least the start and the clean stop
+    }
+}
 
 }  // namespace
