@@ -1,6 +1,7 @@
 #include "engine/IngamePacketManager.h"
 
 #include <string>
+#include <utility>
 
 #include "board/TurnRules.h"
 #include "engine/BoardArea.h"
@@ -20,6 +21,10 @@
 using PlayerState = IngameVariables::PlayerState;
 
 namespace {
+
+// A seat's state in the rejoin record.
+constexpr int RejoinSeatFinished = 1;
+constexpr int RejoinSeatGivenUp = 2;
 
 // A roll the server made on its own is shown after a pause, so that it reads as the server's.
 rt::Routine ShowServerRoll(float waitSec, int eye) {
@@ -90,6 +95,14 @@ void IngamePacketManager::ClearQueue() {
     ingameEvent.reset();
     isLock = false;
     m_turn = {};
+    m_myOffer.clear();
+    m_ranThisFrame = false;
+}
+
+void IngamePacketManager::RejoinRefused() {
+    UnignorePacket();
+    playInfoPkt.reset();
+    if (MainUserDataInfo* user = MainUserDataInfo::Get()) user->ClearRejoinInfo();
 }
 
 void IngamePacketManager::ExecuteNextEvent() {
@@ -100,6 +113,8 @@ void IngamePacketManager::ExecuteNextEvent() {
 }
 
 void IngamePacketManager::UpdateQueue() {
+    // What follows an event run at a move's end waits a frame, so each shows on its own.
+    if (std::exchange(m_ranThisFrame, false)) return;
     while (!isLock && !eventQueue.empty()) ExecuteNextEvent();
 }
 
@@ -165,6 +180,7 @@ void IngamePacketManager::Run(const GameSelectMarkerEvent& e) {
         UpdateUnlock();
         return;
     }
+    m_myOffer = kept;
     if (Channel_Sender* sender = Channel_Sender::Get()) sender->GAME_GAUGE_ACTION(e.byWaitSec);
     im.SetWaitSec(e.byWaitSec);
     MarkerCom* movable = nullptr;
@@ -176,9 +192,18 @@ void IngamePacketManager::Run(const GameSelectMarkerEvent& e) {
     seat->ShowSelectAni(kept);
 }
 
+void IngamePacketManager::Run(const GameSelectMarkerErrEvent& e) {
+    // The choice was refused: the same tokens may be chosen again until the timer runs out.
+    DebugUtil::Log(DebugUtil::RECV, "SC_GAME_SELECT_MARKER_ERR : {0}", e.eErrorCode);
+    Player* me = PlayerController::Get().Me();
+    if (!me || !me->isMovable() || m_myOffer.empty()) return;
+    me->ShowSelectAni(m_myOffer);
+}
+
 void IngamePacketManager::Run(const GameMarkerMoveEvent& e) {
     UpdateLock();
     m_turn.offered = true;
+    m_myOffer.clear();
     IngameManager& im = IngameManager::Get();
     if (Player* turn = im.TurnPlayer()) {
         turn->ChangeState(PlayerState::Moving);
@@ -279,12 +304,24 @@ void IngamePacketManager::ApplyRejoin() {
         if (marker->isGoalIn())
             if (Player* owner = marker->OwnPlayer()) ++owner->goalInMarkerCount;
     }
+    // The record names no ranks: seats already home are ranked in the order the record lists
+    // them, which is exact while at most one has finished.
+    int finished = 0;
     for (const ROOM_PLAYER_INFO& info : playInfoPkt->lstPlayerInfo) {
         Player* seat = Seat(info.byPlayerOrder);
         if (!seat) continue;
         const int points = info.byTimeOverPoint;
         im.Present([seat, points](IIngamePresenter& o) { o.SetWaitPoint(*seat, points); });
-        if (info.byPlayerState == 2) seat->ChangeState(PlayerState::GiveUp);
+        if (info.byPlayerState == RejoinSeatGivenUp) seat->ChangeState(PlayerState::GiveUp);
+        if (info.byPlayerState == RejoinSeatFinished) {
+            SC_GAME_PLAYER_FINISH placed;
+            placed.byPlayerOrder = info.byPlayerOrder;
+            placed.byRankOrder = static_cast<std::uint8_t>(++finished);
+            const GamePlayerFinishEvent result(placed);
+            seat->SetFinishData(result);
+            seat->ChangeState(PlayerState::PlayEnd);
+            im.Present([seat, &result](IIngamePresenter& o) { o.OnSeatFinished(*seat, result); });
+        }
     }
     const bool autoRoll = playInfoPkt->byAutoRoll != 0;
     im.Present([autoRoll](IIngamePresenter& o) { o.SetAutoRoll(autoRoll); });
@@ -309,4 +346,5 @@ void IngamePacketManager::SelectMarker(int serverMarkerIndex) {
 
 void IngamePacketManager::ChangeTurn_Server() {
     ExecuteNextEvent();
+    m_ranThisFrame = true;
 }

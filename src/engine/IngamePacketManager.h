@@ -36,6 +36,10 @@ public:
     void ClearQueue();
     void ExecuteNextEvent();
     void Execute(const IngameEvent& ingameEvent);
+    // The server refused the rejoin (the match is over): the queue takes events again and the
+    // rejoin record is forgotten, so no later lobby asks for it again.
+    void RejoinRefused();
+    bool RejoinPending() const { return isIgnore; }
     // Once per frame, after the frame's other updates: runs queued events until one holds the queue.
     void UpdateQueue();
 
@@ -69,7 +73,7 @@ private:
     void Run(const GameTurnDiceReadyEvent& e);
     void Run(const GameDiceResultEvent& e);
     void Run(const GameSelectMarkerEvent& e);
-    void Run(const GameSelectMarkerErrEvent&) {}
+    void Run(const GameSelectMarkerErrEvent& e);
     void Run(const GameMarkerMoveEvent& e);
     void Run(const GameWaitPointEvent& e);
     void Run(const GameTurnFinishEvent& e);
@@ -90,6 +94,10 @@ private:
         int lastFinished = -1;  // the seat whose turn finished last
     };
     TurnTrack m_turn;
+    // The tokens last offered to the user's seat: a refused choice offers them again.
+    std::vector<MARKER_INFO> m_myOffer;
+    // An event ran outside the frame's queue run (a move ended): the queue waits for the next frame.
+    bool m_ranThisFrame = false;
 
     bool m_registered = false;
 };

@@ -12,6 +12,7 @@
 #include "lobby/Scene_Login.h"
 #include "lobby/UIPopup_ConnectAccount.h"
 #include "lobby/UIPopup_DailyBonus.h"
+#include "lobby/UIPopup_FriendGameInvite.h"
 #include "lobby/UIPopup_FriendsInfo.h"
 #include "lobby/UIPopup_MultiModeGuide.h"
 #include "lobby/UIPopup_Option.h"
@@ -83,6 +84,7 @@ void BuildLobby(rt::Runtime& runtime) {
     OnlinePopups::Create(layer);
     UIPopup_SetProfile::Create(layer);
     UIPopup_FriendsInfo::Create(layer);
+    UIPopup_FriendGameInvite::Create(layer);
     UIPopup_DailyBonus::Create(layer);
     UIPopup_Spin::Create(layer);
     UIPopup_SpinResult::Create(layer);

@@ -4,6 +4,7 @@
 
 #include "lobby/InviteRequestCom.h"
 #include "lobby/Scene_Lobby.h"
+#include "lobby/UIPopup_FriendGameInvite.h"
 #include "lobby/UIPopup_FriendsInfo.h"
 #include "lobby/UIScene_Lobby.h"
 #include "match_ui/MatchUIBuilder.h"
@@ -80,7 +81,7 @@ void FriendManager::SetDirty(FRIENDSINFO_TYPE type, bool alsoInvitePopup) {
         info->SetDirtyPartInfo(type);
     // The invite popup of a game with buddies keeps its own buddies tab.
     if (alsoInvitePopup)
-        if (auto* invite = popups->GetPopup<UIPopup_FriendsInfo>(POPUP_TYPE::FRIENDGAME_INVITE))
+        if (auto* invite = popups->GetPopup<UIPopup_FriendGameInvite>(POPUP_TYPE::FRIENDGAME_INVITE))
             invite->SetDirtyPartInfo(FRIENDSINFO_TYPE::BUDDIES);
 }
 

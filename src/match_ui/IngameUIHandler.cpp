@@ -376,7 +376,14 @@ void IngameUIHandler::ShowChancePrice(Player& player, int price) {
 
 void IngameUIHandler::SetWaitPoint(Player& player, int remainPoint) {
     const std::size_t index = static_cast<std::size_t>(std::max(0, player.ownArea - 1));
-    if (index < onlineUiList.size()) onlineUiList[index]->SetCaution(remainPoint);
+    if (index < onlineUiList.size()) onlineUiList[index]->SetChancesLeft(remainPoint);
+    // One more time-out gives the match up, with the stake: say so while it can still be helped.
+    const bool mine = PlayerController::Exists() && &player == PlayerController::Get().Me();
+    if (mine && remainPoint == 1 && !player.isPlayEnd()) {
+        m_notice = ui::Txt("Ingame_LastChanceWarn",
+                           "Last chance: miss one more turn and you give up the match and your stake.");
+        m_noticeTime = WarningSeconds;
+    }
 }
 
 void IngameUIHandler::SetAutoRoll(bool on) {

@@ -80,6 +80,8 @@ public:
     // Shown on the hint line for NoticeSeconds; the match goes on meanwhile.
     void ShowTurnNotice(const Player& player, TurnNotice notice) override;
     static constexpr float NoticeSeconds = 1.8f;
+    // The warning before a seat's last time-out stays longer.
+    static constexpr float WarningSeconds = 5.f;
     // The panels in use: the local ones in a match on this device, else the online ones.
     std::vector<PlayerUI*> ActivePanels() const;
     PlayerUI* PanelOf(const Player& player) const;

@@ -1,5 +1,6 @@
 #include "match_ui/OnlinePlayerUI.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/IngameManager.h"
@@ -40,6 +41,9 @@ void OnlinePlayerUI::Build(const PanelLayout& layout) {
                                            layout.ContentX() - 40 + float(i) * 20, -layout.height / 2 + 12,
                                            12, 12));
     }
+    chancesLabel =
+        ui::Text(parent, "ChancesLeft", "", layout.ContentX() + 50 + 40, -layout.height / 2 + 12,
+                 std::max(40.f, layout.ContentWidth() / 2 - 20), 20, ui::text::Small, ui::color::White);
     talkBalloon = ui::Node(parent, "TalkBalloon", layout.ContentX(), -layout.height / 2 - 40, 260, 56);
     ui::Box(talkBalloon, "BG", "Panel", 0, 0, 260, 56, ui::color::White);
     talkBalloonLabel = ui::Text(talkBalloon, "Label", "", 0, 0, 240, 50, ui::text::Small, ui::color::Navy);
@@ -82,9 +86,10 @@ void OnlinePlayerUI::SetUI(Player* player) {
 
 void OnlinePlayerUI::InitUI() {
     SetCaution(cautionCount);
+    if (chancesLabel) chancesLabel->SetText("");
     SetProgress(1);
     SetProgress(0);
-    const bool popular = RoomManager::Get().m_gameMode == MULTI_GAMEMODE::POPULAR;
+    const bool popular = RoomManager::Get().RoomGameMode() == MULTI_GAMEMODE::POPULAR;
     Util::SetActiveObject(chanceBtn, popular);
     // The name gives the chance button its place in the mode that has one.
     const float room = popular ? ChanceWidth + 6 : 0;
@@ -115,6 +120,16 @@ void OnlinePlayerUI::SetCaution(int value) {
                                                                          : defaultCautionColor);
 }
 
+void OnlinePlayerUI::SetChancesLeft(int remainPoint) {
+    SetCaution(remainPoint);
+    if (!chancesLabel) return;
+    chancesLabel->SetText(remainPoint == 1
+                              ? ui::Txt("Ingame_LastChance", "Last chance!")
+                              : StringUtil::Format(ui::Txt("Ingame_ChancesLeft", "{0} chances left"),
+                                                   std::max(0, remainPoint)));
+    chancesLabel->SetColor(remainPoint <= 1 ? ui::color::Danger : ui::color::White);
+}
+
 void OnlinePlayerUI::SetProgress(float value) {
     if (timeProgress) timeProgress->SetValue(value);
 }
@@ -126,7 +141,7 @@ void OnlinePlayerUI::ChangeChancePrice(int price) {
         if (chancePopup) chancePopup->Close();
         return;
     }
-    Util::SetActiveObject(chanceBtn, RoomManager::Get().m_gameMode == MULTI_GAMEMODE::POPULAR);
+    Util::SetActiveObject(chanceBtn, RoomManager::Get().RoomGameMode() == MULTI_GAMEMODE::POPULAR);
     if (chancePriceLabel) chancePriceLabel->SetText(StringUtil::Format("x{0}", price));
     if (chancePopup) chancePopup->SetPrice(price);
 }

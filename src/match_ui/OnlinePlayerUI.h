@@ -20,6 +20,8 @@ public:
     rt::Sprite* profileTex = nullptr;
     rt::ProgressBar* timeProgress = nullptr;
     std::vector<rt::Sprite*> cautionSpriteArr;
+    // "2 chances left" beside the marks once the server has counted a time-out.
+    rt::Label* chancesLabel = nullptr;
     rt::GameObject* talkBalloon = nullptr;
     rt::Label* talkBalloonLabel = nullptr;
     float talkBalloonActiveSec = 0;
@@ -40,6 +42,8 @@ public:
     void UpdateUI() override;
     void InitUI();
     void SetCaution(int value);
+    // The server's count of the time-outs the seat may still have: the marks and the words.
+    void SetChancesLeft(int remainPoint);
     void SetProgress(float value);
     void ChangeChancePrice(int price);
     void SetTalkBalloon(int quickChatIndex);

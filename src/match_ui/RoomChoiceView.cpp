@@ -10,6 +10,15 @@
 #include "shell/Util.h"
 #include "ui/UIHandler_MsgBox.h"
 
+namespace {
+
+// The server pays a room of three the four-seat prizes scaled by 3/4, rounded down.
+int ThreeSeatPrize(int fourSeatPrize) {
+    return fourSeatPrize * 3 / 4;
+}
+
+}  // namespace
+
 void RoomChoiceView::Build(rt::GameObject* card, float colorY, float betY) {
     static const char* names[] = {"Btn_Color_Blue", "Btn_Color_Red", "Btn_Color_Green", "Btn_Color_Yellow"};
     for (int k = 0; k < 4; ++k) {
@@ -24,8 +33,9 @@ void RoomChoiceView::Build(rt::GameObject* card, float colorY, float betY) {
         colorOff[std::size_t(k)] = ui::ToggleOff(toggle);
     }
     m_betMoney = ui::Text(card, "BetMoney", "", 0, betY - 22, 300, 44, ui::text::Title, ui::color::Navy);
-    m_rewardMoney =
-        ui::Text(card, "RewardMoney", "", 0, betY + 26, 400, 36, ui::text::Small, ui::color::Navy);
+    // A friend room's longer prize line goes under the stake buttons.
+    m_rewardMoney = ui::Text(card, "RewardMoney", "", 0, m_friendRoom ? betY + 64 : betY + 26,
+                             m_friendRoom ? 600.f : 400.f, 36, ui::text::Small, ui::color::Navy);
     m_btnMinus = &ui::MakeButton(card, "BtnMinus", "-", -230, betY, 80, 80, [this] {
                       RoomManager::Get().PrevBetMoney();
                       RefreshBetMoney();
@@ -49,7 +59,11 @@ void RoomChoiceView::RefreshBetMoney() {
     const auto bet = room.GetBetMoneyInfo();
     if (m_betMoney) m_betMoney->SetText(ui::Money(bet.BetMoney));
     const int reward = room.m_maxPlayer == 2 ? bet.Reward_2_1 : bet.Reward_4_1;
-    if (m_rewardMoney)
+    if (m_rewardMoney && m_friendRoom && room.m_maxPlayer != 2)
+        m_rewardMoney->SetText(StringUtil::Format(
+            ui::Txt("Multi_FriendPrize", "1st place wins {0} with 2 players, {1} with 3, {2} with 4"),
+            ui::Money(bet.Reward_2_1), ui::Money(ThreeSeatPrize(bet.Reward_4_1)), ui::Money(bet.Reward_4_1)));
+    else if (m_rewardMoney)
         m_rewardMoney->SetText(
             StringUtil::Format(ui::Txt("Multi_FirstPrize", "1st place wins {0}"), ui::Money(reward)));
     // Each button shows while it would move to another row, so both follow the table's length.

@@ -14,11 +14,13 @@ public:
     rt::Label* m_rewardMoney = nullptr;
     rt::GameObject* m_btnMinus = nullptr;
     rt::GameObject* m_btnPlus = nullptr;
+    // A friend room starts with whoever has joined: its prize is shown for two and for more.
+    bool m_friendRoom = false;
 
     void Build(rt::GameObject* card, float colorY, float betY);
     void ShowColor();
-    // The stake and the first place's prize for the kept seat count; minus hidden at the table's
-    // first row, plus at its last.
+    // The stake and the first place's prize for the kept seat count (a friend room: for two
+    // players and for more); minus hidden at the table's first row, plus at its last.
     void RefreshBetMoney();
     // Whether the user's coins cover the chosen stake; if not, the box that says so.
     static bool CheckMoney();

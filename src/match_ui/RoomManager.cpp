@@ -55,6 +55,17 @@ Table_BetMoney::BetMoneyInfo RoomManager::GetBetMoneyInfo() {
     return *m_betMoneyInfo;
 }
 
+Table_BetMoney::BetMoneyInfo RoomManager::RoomBetMoneyInfo() {
+    return m_roomBetMoneyInfo ? *m_roomBetMoneyInfo : GetBetMoneyInfo();
+}
+
+void RoomManager::LeftRoom() {
+    m_roomBetMoneyInfo.reset();
+    m_roomGameMode.reset();
+    m_exitRequested = false;
+    m_gameStarted = false;
+}
+
 void RoomManager::NextBetMoney() {
     const Table_BetMoney* table = Table_BetMoney::Get();
     if (const auto* next = table ? table->GetNextBetMoney(GetBetMoneyInfo().Index) : nullptr)

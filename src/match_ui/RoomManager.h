@@ -32,6 +32,14 @@ public:
     // Coins for ranks 1 and 2 of the current room (0: none).
     int m_firstReward = 0;
     int m_secondReward = 0;
+    // The stake and mode of the room the server reported last; the user's own choices above stay
+    // for the next match. Cleared when the user leaves the room.
+    std::optional<Table_BetMoney::BetMoneyInfo> m_roomBetMoneyInfo;
+    std::optional<MULTI_GAMEMODE> m_roomGameMode;
+    // The user asked to leave the waiting or friend room and has no answer yet.
+    bool m_exitRequested = false;
+    // The server started the room's match (its scene may not have loaded yet).
+    bool m_gameStarted = false;
     // The signed-in user as a seat record; the user model keeps it up to date once it exists.
     USER_INFO_RECORD m_myInfo;
     // A room report came: the waiting and friend room popups redraw their players next frame.
@@ -45,6 +53,11 @@ public:
     void StartGame(IngameVariables::GameType gameType,
                    const std::vector<INGAME_USER_ZONE_INFO>& zoneInfoList);
     Table_BetMoney::BetMoneyInfo GetBetMoneyInfo();
+    // The stake and mode of the room the user is in: the room's own once reported, else the choice.
+    Table_BetMoney::BetMoneyInfo RoomBetMoneyInfo();
+    MULTI_GAMEMODE RoomGameMode() const { return m_roomGameMode.value_or(m_gameMode); }
+    // The user is out of the room: its report no longer stands.
+    void LeftRoom();
     void NextBetMoney();
     void PrevBetMoney();
     // Joins a friend room by its number (the join tab, an invitation banner, a shared number).

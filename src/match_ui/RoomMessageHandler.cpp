@@ -5,8 +5,11 @@
 #include "match_ui/RoomManager.h"
 #include "network/Channel_Receiver.h"
 #include "network/Channel_Sender.h"
+#include "runtime/Runtime.h"
 #include "shell/DebugUtil.h"
+#include "shell/EnumUtil.h"
 #include "shell/MainUserDataInfo.h"
+#include "shell/SceneControlManager.h"
 #include "shell/StringUtil.h"
 #include "ui/UIHandler_LoadingPopup.h"
 #include "ui/UIHandler_MsgBox.h"
@@ -64,6 +67,11 @@ void ErrorBox(const char* what, int code) {
         box->SetConfirmBox(ui::Txt("Alert", "Notice"), RoomErrorText(code));
 }
 
+// The room and match refusals this handler tells apart (the server's numbers).
+constexpr int Code47_RoomStarted = 47;
+constexpr int Code60_NotInMatch = 60;
+constexpr int Code68_MatchOver = 68;
+
 IngameVariables::GameType GameTypeOf(int byGameType) {
     return byGameType == static_cast<int>(IngameVariables::GameType::Friend)
                ? IngameVariables::GameType::Friend
@@ -100,6 +108,7 @@ void RoomMessageHandler::OnDestroy() {
 void RoomMessageHandler::HandlePacket(const SC_ROOM_MAKE_RES& pkt) {
     CloseSmallLoading();
     if (pkt.sErrorCode != 0) return ErrorBox("ERROR SC_ROOM_MAKE_RES", pkt.sErrorCode);
+    RoomManager::Get().LeftRoom();  // a new room: its report follows
     Close(POPUP_TYPE::FRIENDGAME_STEP_01);
     Open(POPUP_TYPE::FRIENDGAME_STEP_02);
 }
@@ -107,39 +116,78 @@ void RoomMessageHandler::HandlePacket(const SC_ROOM_MAKE_RES& pkt) {
 void RoomMessageHandler::HandlePacket(const SC_ROOM_JOIN_RES& pkt) {
     CloseSmallLoading();
     if (pkt.sErrorCode != 0) return ErrorBox("ERROR SC_ROOM_JOIN_RES", pkt.sErrorCode);
+    // The room is someone else's: its stake shows once its report arrives.
+    RoomManager::Get().LeftRoom();
     Open(POPUP_TYPE::FRIENDGAME_STEP_02);
 }
 
 void RoomMessageHandler::HandlePacket(const SC_ROOM_MATCH_RES& pkt) {
     CloseSmallLoading();
     if (pkt.sErrorCode != 0) return ErrorBox("ERROR SC_ROOM_MATCH_RES", pkt.sErrorCode);
+    RoomManager::Get().LeftRoom();
     Open(POPUP_TYPE::MATCHING_MULTIPLAYER);
 }
 
-void RoomMessageHandler::HandlePacket(const SC_ROOM_MATCH_EXIT_RES&) {
+void RoomMessageHandler::HandlePacket(const SC_ROOM_MATCH_EXIT_RES& pkt) {
     CloseSmallLoading();
     Close(POPUP_TYPE::MATCHING_MULTIPLAYER);
     Close(POPUP_TYPE::FRIENDGAME_STEP_02);
+    RoomManager& room = RoomManager::Get();
+    const bool crossed = room.m_exitRequested && room.m_gameStarted;
+    room.LeftRoom();
+    if (!crossed) return;
+    // The Back tap crossed the room's start, and the match scene is already loading.
+    if (pkt.sErrorCode == 0) {
+        // The server let the user go before the match began for them: back to the lobby, with
+        // nothing of that match left in the queue.
+        DebugUtil::Log("The room started as the user left it: back to the lobby");
+        IngamePacketManager::Get().ClearQueue();
+        if (rt::Runtime* runtime = rt::Runtime::Current();
+            runtime && runtime->HasScene(EnumUtil::Name(SCENE_TYPE::Scene_Lobby)))
+            SceneControlManager::Get().ChangeScene(SCENE_TYPE::Scene_Lobby);
+        return;
+    }
+    // Refused: the match had begun for the user, who plays on in it.
+    DebugUtil::Log(DebugUtil::RECV, "SC_ROOM_MATCH_EXIT_RES : {0}; the match goes on", pkt.sErrorCode);
 }
 
-void RoomMessageHandler::HandlePacket(const SC_ROOM_GAME_START_ERR&) {
+void RoomMessageHandler::HandlePacket(const SC_ROOM_GAME_START_ERR& pkt) {
     CloseSmallLoading();
+    // The room's match is already running (a late Play): its start is on its way.
+    if (pkt.sErrorCode == Code47_RoomStarted) return;
+    // Any other refusal takes everyone out of the room on the server (a guest left at that
+    // moment, a stake could not be taken): the popups go, so that client and server agree.
     Close(POPUP_TYPE::MATCHING_MULTIPLAYER);
     Close(POPUP_TYPE::FRIENDGAME_STEP_02);
+    RoomManager::Get().LeftRoom();
+    if (pkt.sErrorCode != 0) ErrorBox("ERROR SC_ROOM_GAME_START_ERR", pkt.sErrorCode);
+}
+
+void RoomMessageHandler::HandlePacket(const SC_PACK_ERROR_CODE& pkt) {
+    IngamePacketManager& queue = IngamePacketManager::Get();
+    if (!queue.RejoinPending()) return;
+    if (pkt.sErrorCode != Code60_NotInMatch && pkt.sErrorCode != Code68_MatchOver) return;
+    DebugUtil::Log("The match to rejoin is over ({0}): the rejoin is forgotten", pkt.sErrorCode);
+    queue.RejoinRefused();
+    CloseSmallLoading();
 }
 
 void RoomMessageHandler::HandlePacket(const SC_ROOM_INFO_SND& pkt) {
     RoomManager& room = RoomManager::Get();
     room.m_roomNumber = pkt.iRoomNumber;
     room.m_hostId = pkt.iHostUid;
-    // The room's own stake and mode, so the match and the popups show what the room is.
+    // The room's own stake and mode, so the match and the popups show what the room is; the
+    // user's own choices stay for the next match (a joined friend room is someone else's).
     if (const Table_BetMoney* table = Table_BetMoney::Get())
-        if (const auto* bet = table->GetBetMoneyInfo(pkt.iBetIndex)) room.m_betMoneyInfo = *bet;
-    room.m_gameMode = pkt.byGameMode == 1 ? MULTI_GAMEMODE::POPULAR : MULTI_GAMEMODE::CLASSIC;
+        if (const auto* bet = table->GetBetMoneyInfo(pkt.iBetIndex)) room.m_roomBetMoneyInfo = *bet;
+    room.m_roomGameMode = pkt.byGameMode == 1 ? MULTI_GAMEMODE::POPULAR : MULTI_GAMEMODE::CLASSIC;
     room.RefreshPlayerInfo(pkt.lstPlayers, pkt.lstPlayerInfos, pkt.lstRewards);
 }
 
 void RoomMessageHandler::HandlePacket(const SC_ROOM_GAME_START& pkt) {
+    // A Back tap may be on its way, or come before the scene loads: the exit's answer decides
+    // whether the user stays in this match.
+    RoomManager::Get().m_gameStarted = true;
     IngamePacketManager& queue = IngamePacketManager::Get();
     queue.ClearQueue();
     queue.UpdateLock();  // events wait for the match scene

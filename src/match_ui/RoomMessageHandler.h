@@ -18,6 +18,7 @@ public:
     void HandlePacket(const SC_ROOM_PLAY_INFO& pkt) override;
     void HandlePacket(const SC_ROOM_REJOIN_INFO& pkt) override;
     void HandlePacket(const SC_USER_MONEY_INFO& pkt) override;
+    void HandlePacket(const SC_PACK_ERROR_CODE& pkt) override;
 
 protected:
     void Start() override;

@@ -1,12 +1,19 @@
 #include "match_ui/UIPopup_ExitGameAD.h"
 
+#include <string>
+
 #include "engine/IngameManager.h"
 #include "engine/IngameVariables.h"
+#include "engine/Player.h"
+#include "engine/PlayerController.h"
 #include "engine/RoomInfo.h"
+#include "match_ui/IngameUIHandler.h"
 #include "match_ui/MatchExit.h"
 #include "match_ui/MatchUIBuilder.h"
+#include "match_ui/RoomManager.h"
 #include "platform/GoogleADMobManager.h"
 #include "platform/GoogleADMobManager_Banner.h"
+#include "shell/StringUtil.h"
 #include "ui/PopupLayer.h"
 #include "ui/UIPopupHandler.h"
 
@@ -19,6 +26,16 @@ bool BannerWanted() {
     if (!MatchExit::InMatchScene() || !IngameManager::Exists()) return true;
     const RoomInfo* info = IngameManager::Get().GetRoomInfo();
     return !info || IngameVariables::IsLocalType(info->type);
+}
+
+// An online match the user is still playing in (not finished, not given up, not over).
+bool OnlineMatchRunning() {
+    if (!IngameManager::Exists() || !PlayerController::Exists()) return false;
+    const RoomInfo* info = IngameManager::Get().GetRoomInfo();
+    if (!info || IngameVariables::IsLocalType(info->type)) return false;
+    if (const IngameUIHandler* screen = IngameUIHandler::Get(); screen && screen->MatchOver()) return false;
+    const Player* me = PlayerController::Get().Me();
+    return me && !me->isPlayEnd() && me->State() != IngameVariables::PlayerState::GiveUp;
 }
 
 }  // namespace
@@ -76,9 +93,16 @@ void UIPopup_ExitGameAD::OnOpenPopup(OnCloseCallback closeCallback) {
     const bool inMatch = MatchExit::InMatchScene();
     titleLabel->SetText(inMatch ? ui::Txt("Exit_Stage_Title", "Leave Match")
                                 : ui::Txt("Exit_Title", "Quit Game"));
-    messageLabel->SetText(inMatch
+    std::string message = inMatch
                               ? ui::Txt("Exit_Stage_Question", "Leave this match and go back to the lobby?")
-                              : ui::Txt("Exit_Question", "Do you want to quit Dorvani?"));
+                              : ui::Txt("Exit_Question", "Do you want to quit Dorvani?");
+    // Leaving an online match gives it up: the stake stays with the table.
+    if (inMatch && OnlineMatchRunning())
+        message =
+            StringUtil::Format(ui::Txt("Exit_Stage_StakeLost",
+                                       "Leave this match? You give it up and lose your stake of {0} coins."),
+                               ui::Money(RoomManager::Get().RoomBetMoneyInfo().BetMoney));
+    messageLabel->SetText(message);
     const bool banner = BannerWanted();
     Layout(banner);
     if (banner)

@@ -28,6 +28,7 @@ UIPopup_FriendGameStep01* UIPopup_FriendGameStep01::Create(PopupLayer& layer) {
     popup->m_myGold = ui::Text(card, "MyGold", "", 0, -250, 400, 40, ui::text::Body, ui::color::Navy);
 
     popup->m_panelCreate = ui::Node(card, "PanelCreate");
+    popup->m_choice.m_friendRoom = true;
     popup->m_choice.Build(popup->m_panelCreate, -130, 40);
     ui::MakeButton(popup->m_panelCreate, "BtnCreateRoom", ui::Txt("Friend_CreateRoom", "Make room"), 0, 200,
                    300, 88, [popup] { popup->OnClick_CreateRoom(); });

@@ -20,6 +20,8 @@ UIPopup_FriendGameStep02* UIPopup_FriendGameStep02::Create(PopupLayer& layer) {
         [popup] { popup->OnClick_ShareRoomNumber(); }, ui::ButtonStyle::Secondary);
     popup->m_entryAmount =
         ui::Text(card, "EntryAmount", "", 0, -270, 560, 40, ui::text::Body, ui::color::Navy);
+    // What the winner takes with the players now in the room (a room of two pays less).
+    popup->m_prizeMoney = ui::Text(card, "PrizeMoney", "", 0, 70, 560, 40, ui::text::Body, ui::color::Navy);
     popup->m_myPlayer = RoomPlayerSlot::Build(card, "MyPlayer", -140, -170);
     const float xs[] = {140, -140, 140}, ys[] = {-170, -40, -40};
     for (int k = 0; k < 3; ++k) {
@@ -46,9 +48,8 @@ UIPopup_FriendGameStep02* UIPopup_FriendGameStep02::Create(PopupLayer& layer) {
 void UIPopup_FriendGameStep02::OnOpenPopup(OnCloseCallback closeCallback) {
     IUIPopup::OnOpenPopup(std::move(closeCallback));
     RoomManager& room = RoomManager::Get();
-    m_entryAmount->SetText(
-        StringUtil::Format(ui::Txt("Multi_0042", "Entry {0}"), ui::Money(room.GetBetMoneyInfo().BetMoney)));
     ClearAllInfo();
+    ShowRoomMoney();
     m_myPlayer.Set(room.m_myInfo);
     m_playerInfoDirty = true;
 }
@@ -71,19 +72,32 @@ void UIPopup_FriendGameStep02::Update() {
 void UIPopup_FriendGameStep02::UpdatePlayerInfo() {
     RoomManager& room = RoomManager::Get();
     m_roomNumber->SetText(StringUtil::Format(ui::Txt("Friend_RoomNo", "Room {0}"), room.m_roomNumber));
+    ShowRoomMoney();
     RoomPlayerSlot::Redraw(m_otherPlayerList_4, room.m_lstPlayers, room.m_myInfo.iUid);
     for (std::size_t k = 0; k < m_otherPlayerList_4.size() && k < m_InviteButtonList.size(); ++k)
         Util::SetActiveObject(m_InviteButtonList[k], m_otherPlayerList_4[k].uid == 0);
 }
 
-void UIPopup_FriendGameStep02::OnClick_Invite() {
-    // The buddy list with its invite buttons belongs to the lobby's buddies popup.
-    if (UIPopupHandler* popups = UIPopupHandler::Get()) {
-        if (popups->GetPopup(POPUP_TYPE::FRIENDGAME_INVITE))
-            popups->OpenPopup(POPUP_TYPE::FRIENDGAME_INVITE);
-        else if (popups->GetPopup(POPUP_TYPE::FRIENDS_INFO))
-            popups->OpenPopup(POPUP_TYPE::FRIENDS_INFO);
+void UIPopup_FriendGameStep02::ShowRoomMoney() {
+    // Until the room's report arrives its stake is unknown here (a joined room is someone else's).
+    RoomManager& room = RoomManager::Get();
+    if (!room.m_roomBetMoneyInfo) {
+        m_entryAmount->SetText("");
+        m_prizeMoney->SetText("");
+        return;
     }
+    m_entryAmount->SetText(
+        StringUtil::Format(ui::Txt("Multi_0042", "Entry {0}"), ui::Money(room.m_roomBetMoneyInfo->BetMoney)));
+    // The report's prizes are those of the players in the room now.
+    m_prizeMoney->SetText(room.m_firstReward > 0
+                              ? StringUtil::Format(ui::Txt("Multi_FirstPrize", "1st place wins {0}"),
+                                                   ui::Money(room.m_firstReward))
+                              : "");
+}
+
+void UIPopup_FriendGameStep02::OnClick_Invite() {
+    // The room's own invite popup: buddies and social-network friends, each with Invite.
+    if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->OpenPopup(POPUP_TYPE::FRIENDGAME_INVITE);
 }
 
 void UIPopup_FriendGameStep02::OnClick_ShareRoomNumber() {
@@ -92,6 +106,7 @@ void UIPopup_FriendGameStep02::OnClick_ShareRoomNumber() {
 }
 
 void UIPopup_FriendGameStep02::OnClick_Back() {
+    RoomManager::Get().m_exitRequested = true;
     if (Channel_Sender* sender = Channel_Sender::Get()) sender->ROOM_MATCH_EXIT();
 }
 

@@ -12,6 +12,7 @@ class UIPopup_FriendGameStep02 : public IUIPopup {
 public:
     rt::Label* m_roomNumber = nullptr;
     rt::Label* m_entryAmount = nullptr;
+    rt::Label* m_prizeMoney = nullptr;
     RoomPlayerSlot m_myPlayer;
     std::vector<RoomPlayerSlot> m_otherPlayerList_4;
     std::vector<rt::GameObject*> m_InviteButtonList;
@@ -24,6 +25,8 @@ public:
     void OnOpenPopup(OnCloseCallback closeCallback) override;
     void ClearAllInfo();
     void UpdatePlayerInfo();
+    // The room's stake and the winner's prize for the players in it, from its last report.
+    void ShowRoomMoney();
     void OnClick_Invite();
     // The room's number goes to the sharing adapter with the user's nickname.
     void OnClick_ShareRoomNumber();

@@ -19,9 +19,9 @@ UIPopup_Matching_MultiMode* UIPopup_Matching_MultiMode::Create(PopupLayer& layer
     popup->m_classic_Off = ui::ToggleOff(classic);
     popup->m_popular_On = ui::ToggleOn(popular);
     popup->m_popular_Off = ui::ToggleOff(popular);
-    ui::Text(frame.card, "Guide",
-             ui::Txt("Multi_ModeGuide", "Popular: buy the face of your roll with crystals."), 0, 50, 560, 60,
-             ui::text::Small, ui::color::Navy);
+    ui::MakeButton(
+        frame.card, "BtnGuide", ui::Txt("Mode_Guide", "Mode Guide"), 0, 50, 300, 64,
+        [popup] { popup->OnClick_Guide(); }, ui::ButtonStyle::Secondary);
     ui::MakeButton(
         frame.card, "BtnPrev", ui::Txt("Common_Back", "Back"), -150, 180, 260, 88,
         [popup] { popup->OnClick_Prev(); }, ui::ButtonStyle::Secondary);
@@ -61,6 +61,11 @@ void UIPopup_Matching_MultiMode::OnClick_Next() {
         popups->ClosePopup(POPUP_TYPE::MATCHING_MULTIMODE);
         popups->OpenPopup(POPUP_TYPE::MATCHING_MULTISTEP02);
     }
+}
+
+void UIPopup_Matching_MultiMode::OnClick_Guide() {
+    // Over this popup, which stays open beneath it.
+    if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->OpenPopup(POPUP_TYPE::MULTI_MODE_GUIDE);
 }
 
 void UIPopup_Matching_MultiMode::OnClick_Prev() {

@@ -17,6 +17,8 @@ public:
     void OnClick_Classic();
     void OnClick_Popular();
     void OnClick_Next();
+    // Opens the guide to the modes.
+    void OnClick_Guide();
     void OnClick_Prev();
 
 private:

@@ -48,9 +48,6 @@ UIPopup_Matching_MultiPlayer* UIPopup_Matching_MultiPlayer::Create(PopupLayer& l
                             card, "BtnBack", ui::Txt("Common_Back", "Back"), 0, 230, 260, 88,
                             [popup] { popup->OnClick_Back(); }, ui::ButtonStyle::Secondary)
                             ->GetGameObject();
-    popup->m_backBar =
-        ui::Node(card, "BackBar", 0, 290, 260, 10)->AddComponent<rt::ProgressBar>("Bar", "Bar");
-    popup->m_backBar->SetForegroundColor(ui::color::Primary);
     popup->m_muteBGMIcon = SoundSwitch(card, "BtnMusic", ui::Txt("Multi_Music", "Music"), -235,
                                        [popup] { popup->OnClick_Mute_BackMusic(); });
     popup->m_muteEffectSoundIcon = SoundSwitch(card, "BtnEffects", ui::Txt("Multi_Effects", "Effects"), 235,
@@ -74,11 +71,8 @@ void UIPopup_Matching_MultiPlayer::OnOpenPopup(OnCloseCallback closeCallback) {
     Util::SetActiveObject(m_muteBGMIcon, options && !options->GetBGMSoundOption());
     Util::SetActiveObject(m_muteEffectSoundIcon, options && !options->GetEffectSoundOption());
     m_waitSec = 0;
-    m_entryAmount->SetText(
-        StringUtil::Format(ui::Txt("Multi_0042", "Entry {0}"), ui::Money(room.GetBetMoneyInfo().BetMoney)));
+    ShowEntryAmount();
     Util::SetActiveObject(m_btnBack, true);
-    Util::SetActiveObject(&m_backBar->GetGameObject(), true);
-    m_backBar->SetValue(1);
     const bool four = room.m_maxPlayer == 4;
     for (RoomPlayerSlot& s : m_otherPlayerList_2) Util::SetActiveObject(s.obj, !four);
     for (RoomPlayerSlot& s : m_otherPlayerList_4) Util::SetActiveObject(s.obj, four);
@@ -89,17 +83,16 @@ void UIPopup_Matching_MultiPlayer::Update() {
     m_waitSec += GetRuntime().DeltaTime();
     const int whole = static_cast<int>(m_waitSec);
     m_waitTime->SetText(StringUtil::Format("{0,0:00} : {1,0:00}", whole / 60, whole % 60));
-    if (m_btnBack->ActiveSelf()) {
-        m_backBar->SetValue(std::max(0.f, 1.f - m_waitSec / m_enableBackMaxTime));
-        if (m_waitSec >= m_enableBackMaxTime) {
-            Util::SetActiveObject(m_btnBack, false);
-            Util::SetActiveObject(&m_backBar->GetGameObject(), false);
-        }
-    }
     RoomManager& room = RoomManager::Get();
     if (!room.m_playersDirty) return;
     room.m_playersDirty = false;
+    ShowEntryAmount();
     RoomPlayerSlot::Redraw(OtherSlots(), room.m_lstPlayers, room.m_myInfo.iUid);
+}
+
+void UIPopup_Matching_MultiPlayer::ShowEntryAmount() {
+    m_entryAmount->SetText(StringUtil::Format(ui::Txt("Multi_0042", "Entry {0}"),
+                                              ui::Money(RoomManager::Get().RoomBetMoneyInfo().BetMoney)));
 }
 
 void UIPopup_Matching_MultiPlayer::OnClick_Mute_BackMusic() {
@@ -119,5 +112,8 @@ void UIPopup_Matching_MultiPlayer::OnClick_Mute_EffectSound() {
 }
 
 void UIPopup_Matching_MultiPlayer::OnClick_Back() {
+    // Cancelling is open for as long as the matching runs: the server may start the room at any
+    // moment, and its answer to the exit decides (RoomMessageHandler).
+    RoomManager::Get().m_exitRequested = true;
     if (Channel_Sender* sender = Channel_Sender::Get()) sender->ROOM_MATCH_EXIT();
 }

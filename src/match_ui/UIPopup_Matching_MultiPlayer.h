@@ -1,25 +1,22 @@
 #pragma once
-// The waiting room of an online match: who has joined, how long the user has waited, and a
-// back button for the first three seconds, and the music and effect switches. The server starts
-// the match.
+// The waiting room of an online match: who has joined, how long the user has waited, a back
+// button that cancels the matching for as long as it runs, and the music and effect switches.
+// The server starts the match.
 #include <vector>
 
 #include "match_ui/RoomPlayerSlot.h"
-#include "runtime/ProgressBar.h"
 #include "ui/IUIPopup.h"
 
 struct PopupLayer;
 
 class UIPopup_Matching_MultiPlayer : public IUIPopup {
 public:
-    static constexpr float m_enableBackMaxTime = 3.f;
     RoomPlayerSlot m_myPlayer;
     std::vector<RoomPlayerSlot> m_otherPlayerList_2;
     std::vector<RoomPlayerSlot> m_otherPlayerList_4;
     rt::Label* m_waitTime = nullptr;
     rt::Label* m_entryAmount = nullptr;
     rt::GameObject* m_btnBack = nullptr;
-    rt::ProgressBar* m_backBar = nullptr;
     // Shown while the option is off.
     rt::GameObject* m_muteBGMIcon = nullptr;
     rt::GameObject* m_muteEffectSoundIcon = nullptr;
@@ -33,6 +30,7 @@ public:
     void OnClick_Mute_BackMusic();
     void OnClick_Mute_EffectSound();
     std::vector<RoomPlayerSlot>& OtherSlots();
+    void ShowEntryAmount();
 
 protected:
     void Update() override;

@@ -28,6 +28,8 @@ void Channel_Receiver::Unhandled(std::string_view name, ChannelOverlay overlay) 
 void Channel_Receiver::Own(const SC_PACK_ERROR_CODE& pkt) {
     DebugUtil::Log(DebugUtil::RECV, "SC_PACK_ERROR_CODE : {0}", pkt.sErrorCode);
     if (m_errorListener) m_errorListener(pkt.sErrorCode);
+    // The room state waits on some of them (a refused rejoin).
+    Notify(Group<IChannelRoomHandler>(), pkt);
 }
 void Channel_Receiver::Own(const SC_CLIENT_ALIVE_RET&) {}
 void Channel_Receiver::Own(const SC_BUDDY_INVITE_RES& pkt) {

@@ -52,7 +52,8 @@ public:
     // The key exchange of the connection that received it.
     void HandlePacket(const SC_ENCRYPT_KEY_RES& pkt, ChannelSocket& channel);
 
-    // Hears every refusal sent as SC_PACK_ERROR_CODE, which no screen takes (tools tally them).
+    // Hears every refusal sent as SC_PACK_ERROR_CODE (tools tally them); the room handlers hear
+    // them too.
     std::function<void(std::int16_t code)> m_errorListener;
 
 private:

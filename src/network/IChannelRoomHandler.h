@@ -19,6 +19,8 @@ public:
     virtual void HandlePacket(const SC_ROOM_PLAY_INFO&) {}
     virtual void HandlePacket(const SC_USER_MONEY_INFO&) {}
     virtual void HandlePacket(const SC_ROOM_REJOIN_INFO&) {}
+    // A refusal with no answer of its own (a rejoin of a match that is over).
+    virtual void HandlePacket(const SC_PACK_ERROR_CODE&) {}
 
 protected:
     IChannelRoomHandler() = default;

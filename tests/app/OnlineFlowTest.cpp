@@ -19,12 +19,15 @@
 #include "ClientFixture.h"
 #include "app/ClientApp.h"
 #include "engine/IngameManager.h"
+#include "engine/IngamePacketManager.h"
 #include "engine/MarkerCom.h"
 #include "engine/Player.h"
 #include "engine/PlayerController.h"
 #include "match_ui/EmotionUI.h"
 #include "match_ui/IngameUIHandler.h"
 #include "match_ui/OnlinePlayerUI.h"
+#include "match_ui/RoomManager.h"
+#include "network/Channel_Receiver.h"
 #include "network/Channel_Sender.h"
 #include "runtime/Test.h"
 #include "shell/MainUserDataInfo.h"
@@ -268,6 +271,23 @@ protected:
         };
     }
 
+    // A second probe on the client, for a test's own checks beside Play's.
+    static Probe* AddProbe(Client& c) {
+        rt::GameObject* node = c.runtime->CreateObject("TestProbe");
+        c.runtime->DontDestroyOnLoad(node);
+        return node->AddComponent<Probe>();
+    }
+
+    // Asks for an online room of `seats` from the lobby.
+    void AskForARoom(Client& c, int seats) {
+        rt::Runtime& r = *c.runtime;
+        ASSERT_TRUE(rt::Test::Click(r, "UIScene_Lobby/Play/BtnPlayOnline"));
+        ASSERT_TRUE(rt::Test::Click(r, "UIPopup_Matching_MultiMode/Card/BtnNext"));
+        ASSERT_TRUE(
+            rt::Test::Click(r, "UIPopup_Matching_MultiStep02/Card/Btn_Player_" + std::to_string(seats)));
+        ASSERT_TRUE(rt::Test::Click(r, "UIPopup_Matching_MultiStep02/Card/BtnPlay"));
+    }
+
     virtual std::vector<std::string> Settings() const {
         return {"Match.TurnWaitSec=3", "Match.BotFillSec=1", "Match.BotThinkMs=50",
                 "Match.TurnNextWaitMs=2000", "Match.ServerPlayMs=100"};
@@ -323,13 +343,20 @@ TEST_F(OnlineFlow, BuddiesPlayAFriendGameFromAnInvitationToTheEnd) {
     })) << server->Log();
     EXPECT_FALSE(rt::Test::IsShown(ra, "UIPopup_FriendGameStep02/Card/BtnPlay"));
     ASSERT_TRUE(rt::Test::Click(ra, "UIPopup_FriendGameStep02/Card/Other_1/BtnInvite"));
-    ASSERT_TRUE(rt::Test::Click(ra, "UIPopup_FriendsInfo/Card/TabBuddies"));
-    const std::string buddy = "UIPopup_FriendsInfo/Card/Buddies/OnList/Grid/Slot_1/";
+    // The room's own invite popup, not the lobby's buddies popup.
+    EXPECT_FALSE(rt::Test::IsShown(ra, "UIPopup_FriendsInfo"));
+    ASSERT_TRUE(StepAll([&] { return !rt::Test::IsShown(ra, "Loading/LoadingLarge"); }));
+    ASSERT_TRUE(rt::Test::Click(ra, "UIPopup_FriendGameInvite/Card/TabFaceBook"));
+    ASSERT_TRUE(StepAll([&] { return !rt::Test::IsShown(ra, "Loading/LoadingLarge"); }));
+    ASSERT_TRUE(rt::Test::Click(ra, "UIPopup_FriendGameInvite/Card/TabBuddies"));
+    const std::string buddy = "UIPopup_FriendGameInvite/Card/Buddies/OnList/Grid/Slot_1/";
     ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(ra, buddy + "Player/Nickname"); }));
     EXPECT_EQ(rt::Test::LabelText(ra, buddy + "Player/Nickname"), "Bob");
     StepAll([] { return false; }, 0.1f);
     ASSERT_TRUE(rt::Test::Click(ra, buddy + "BtnInvite"));
     EXPECT_FALSE(rt::Test::IsShown(ra, "UIPopup_FriendGameStep01"));
+    EXPECT_FALSE(rt::Test::IsShown(ra, "UIPopup_FriendGameInvite"));
+    EXPECT_TRUE(rt::Test::IsShown(ra, "UIPopup_FriendGameStep02"));
 
     // Bob takes the invitation from the banner and is in Alice's room.
     ASSERT_TRUE(StepAll([&] {
@@ -351,6 +378,38 @@ TEST_F(OnlineFlow, BuddiesPlayAFriendGameFromAnInvitationToTheEnd) {
     // Each sent an emoticon from its picker; the server's echo flew on both screens.
     EXPECT_TRUE(a.emoticonSent && b.emoticonSent);
     EXPECT_TRUE(a.sawEmoticon && b.sawEmoticon);
+}
+
+// The match of a rejoin record ended before the client asked for it: the server refuses (60), the
+// client forgets the record and takes events again, and its next match is played to the end.
+TEST_F(OnlineFlow, ARefusedRejoinIsForgottenAndTheNextMatchPlays) {
+    Start(a);
+    clients = {&a};
+    Register(a, "refused-a", "Alice");
+    Play(a);
+    Probe* probe = AddProbe(a);
+    bool ignoring = false, recordKept = true, refused = false;
+    probe->each = [&] {
+        if (IngamePacketManager::Exists()) ignoring = IngamePacketManager::Get().isIgnore;
+        if (MainUserDataInfo* user = MainUserDataInfo::Get()) recordKept = user->isRejoin();
+    };
+    probe->once = [&] {
+        Channel_Receiver::Get()->m_errorListener = [&](std::int16_t code) {
+            refused = refused || code == 60;
+        };
+        SC_ROOM_REJOIN_INFO gone;
+        gone.iRoomNumber = 424242;
+        MainUserDataInfo::Get()->SetRejoinInfo(gone);
+        MainUserDataInfo::Get()->CheckRejoin();
+    };
+    ASSERT_TRUE(StepAll([&] { return refused; })) << server->Log();
+    StepAll([] { return false; }, 0.2f);
+    EXPECT_FALSE(ignoring);
+    EXPECT_FALSE(recordKept);
+    AskForAFourSeatRoom(a);
+    ASSERT_TRUE(StepAllWall([&] { return a.inMatch; }, 60.0)) << server->Log();
+    ASSERT_TRUE(StepAllWall([&] { return a.over; }, 300.0)) << server->Log();
+    EXPECT_GT(a.ranks[a.uid], 0) << "the user's seat gave up: its turns never arrived";
 }
 
 #ifdef DORVANI_BOT_BIN

@@ -15,10 +15,15 @@
 #include "engine/MarkerCom.h"
 #include "engine/Player.h"
 #include "engine/PlayerController.h"
+#include "lobby/FriendManager.h"
+#include "lobby/IFriendsInfoPartCom.h"
+#include "lobby/UIPopup_FriendGameInvite.h"
 #include "match_ui/DiceView.h"
 #include "match_ui/IngameUIHandler.h"
+#include "match_ui/MatchUIBuilder.h"
 #include "match_ui/OnlinePlayerUI.h"
 #include "match_ui/RoomManager.h"
+#include "match_ui/UIPopup_Matching_MultiPlayer.h"
 #include "network/Channel_Receiver.h"
 #include "network/Channel_Sender.h"
 #include "protocol/GameMessages.h"
@@ -441,20 +446,18 @@ INSTANTIATE_TEST_SUITE_P(Tables, StakeBounds,
                          testing::Values(StakeCase{0, 1'000'000},  // the packaged twelve rows
                                          StakeCase{1, 100}, StakeCase{3, 300}, StakeCase{15, 1500}));
 
-TEST_F(OnlineScene, TheWaitingRoomsBackButtonLastsItsFirstThreeSeconds) {
+// Matching can be cancelled for as long as it runs, not only at its start.
+TEST_F(OnlineScene, TheWaitingRoomsBackButtonLastsAsLongAsTheWait) {
     UIPopupHandler::Get()->OpenPopup(POPUP_TYPE::MATCHING_MULTIPLAYER);
     const std::string back = "UIPopup_Matching_MultiPlayer/Card/BtnBack";
-    Step(2.8f);
-    EXPECT_TRUE(Shown(back));
-    Step(0.4f);
-    EXPECT_FALSE(Shown(back));
-    // Opened again, the user may leave again.
-    UIPopupHandler::Get()->ClosePopup(POPUP_TYPE::MATCHING_MULTIPLAYER);
-    UIPopupHandler::Get()->OpenPopup(POPUP_TYPE::MATCHING_MULTIPLAYER);
-    Step(0.1f);
-    EXPECT_TRUE(Shown(back));
+    Step(65.2f);
+    EXPECT_EQ(rt::Test::LabelText(*runtime, "UIPopup_Matching_MultiPlayer/Card/WaitTime"), "01 : 05");
     ASSERT_TRUE(rt::Test::Click(*runtime, back));
     EXPECT_EQ(Count(C2S::CS_ROOM_EXIT_REQ), 1);
+    SC_ROOM_MATCH_EXIT_RES left;
+    Feed(left);
+    Step(0.1f);
+    EXPECT_FALSE(Shown("UIPopup_Matching_MultiPlayer"));
 }
 
 // The switches show the stored options and change them, and the next waiting room shows the change.
@@ -503,6 +506,364 @@ TEST_F(OnlineScene, PlayIsTheHostsOnlyOnceSomeoneJoined) {
     EXPECT_FALSE(Shown(play));
     EXPECT_FALSE(Shown("UIPopup_FriendGameStep02/Card/Other_2/BtnInvite"));
     EXPECT_TRUE(Shown("UIPopup_FriendGameStep02/Card/Other_3/BtnInvite"));
+}
+
+// --- a friend room's stake and prize -------------------------------------------------------------
+
+RANK_REWARD_INFO Prize(int rank, int coins) {
+    RANK_REWARD_INFO r;
+    r.byRankOrder = std::uint8_t(rank);
+    r.iRewardGameMoney = coins;
+    return r;
+}
+
+// The joiner's entry fee is the room's, drawn when its report arrives; the joiner's own choices
+// stay for their next match.
+TEST_F(OnlineScene, AJoinedRoomShowsItsOwnStakeAndKeepsTheJoinersChoices) {
+    RoomManager& room = RoomManager::Get();
+    room.m_betMoneyInfo = *Table_BetMoney::Get()->GetBetMoneyInfo(0);
+    room.m_gameMode = MULTI_GAMEMODE::CLASSIC;
+    const auto* stake = Table_BetMoney::Get()->GetBetMoneyInfo(3);
+    ASSERT_NE(stake, nullptr);
+    Feed(SC_ROOM_JOIN_RES{});
+    Step(0.1f);
+    const std::string entry = "UIPopup_FriendGameStep02/Card/EntryAmount";
+    const std::string prize = "UIPopup_FriendGameStep02/Card/PrizeMoney";
+    ASSERT_TRUE(Shown("UIPopup_FriendGameStep02"));
+    EXPECT_EQ(rt::Test::LabelText(*runtime, entry), "") << "the joiner's own stake is not the room's";
+
+    SC_ROOM_INFO_SND report = Room({8, Me});
+    report.iBetIndex = stake->Index;
+    report.byGameMode = 1;
+    report.lstRewards = {Prize(1, stake->Reward_2_1)};
+    Feed(report);
+    Step(0.1f);
+    EXPECT_EQ(rt::Test::LabelText(*runtime, entry), "Entry fee: " + ui::Money(stake->BetMoney) + " coins");
+    // Two in the room: the two-player prize, whatever the room's seat count.
+    EXPECT_EQ(rt::Test::LabelText(*runtime, prize), "1st place wins " + ui::Money(stake->Reward_2_1));
+    report = Room({8, Me, 9});
+    report.iBetIndex = stake->Index;
+    report.byGameMode = 1;
+    report.lstRewards = {Prize(1, stake->Reward_4_1), Prize(2, stake->Reward_4_2)};
+    Feed(report);
+    Step(0.1f);
+    EXPECT_EQ(rt::Test::LabelText(*runtime, prize), "1st place wins " + ui::Money(stake->Reward_4_1));
+
+    EXPECT_EQ(room.GetBetMoneyInfo().Index, 0);
+    EXPECT_EQ(room.m_gameMode, MULTI_GAMEMODE::CLASSIC);
+    EXPECT_EQ(room.RoomGameMode(), MULTI_GAMEMODE::POPULAR);
+    // Once out of the room, its stake no longer shows anywhere.
+    Feed(SC_ROOM_MATCH_EXIT_RES{});
+    EXPECT_EQ(room.RoomBetMoneyInfo().Index, 0);
+    EXPECT_EQ(room.RoomGameMode(), MULTI_GAMEMODE::CLASSIC);
+}
+
+// Before the room exists the set-up cannot know who will come: it says what each size pays.
+TEST_F(OnlineScene, TheFriendRoomSetUpShowsThePrizeForTwoAndForMore) {
+    RoomManager::Get().m_maxPlayer = 4;
+    RoomManager::Get().m_betMoneyInfo = *Table_BetMoney::Get()->GetBetMoneyInfo(0);
+    const auto& bet = *Table_BetMoney::Get()->GetBetMoneyInfo(0);
+    UIPopupHandler::Get()->OpenPopup(POPUP_TYPE::FRIENDGAME_STEP_01);
+    rt::Test::StepFrames(*runtime, 2);
+    EXPECT_EQ(rt::Test::LabelText(*runtime, "UIPopup_FriendGameStep01/Card/PanelCreate/RewardMoney"),
+              "1st place wins " + ui::Money(bet.Reward_2_1) + " with 2 players, " +
+                  ui::Money(bet.Reward_4_1 * 3 / 4) + " with 3, " + ui::Money(bet.Reward_4_1) + " with 4");
+}
+
+// A refused start takes everyone out of the room on the server: every screen closes its room popup
+// and says why. A late Play in a room whose match runs closes nothing.
+struct StartRefusal {
+    POPUP_TYPE popup;
+    std::string path;
+    int code;
+    bool closes;
+};
+class RefusedStart : public OnlineScene, public testing::WithParamInterface<StartRefusal> {};
+
+TEST_P(RefusedStart, TheRoomPopupFollowsWhatTheServerKept) {
+    const StartRefusal& c = GetParam();
+    Feed(Room({Me, 8}));
+    UIPopupHandler::Get()->OpenPopup(c.popup);
+    Step(0.1f);
+    SC_ROOM_GAME_START_ERR refused;
+    refused.sErrorCode = std::int16_t(c.code);
+    Feed(refused);
+    Step(0.1f);
+    EXPECT_EQ(Shown(c.path), !c.closes);
+    EXPECT_EQ(Shown("MessageBox/Box"), c.closes);
+    if (c.closes) {
+        // Free to make or join again: the next room's popup shows no stale room.
+        EXPECT_FALSE(RoomManager::Get().m_roomBetMoneyInfo);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, RefusedStart,
+    testing::Values(StartRefusal{POPUP_TYPE::FRIENDGAME_STEP_02, "UIPopup_FriendGameStep02", 50, true},
+                    StartRefusal{POPUP_TYPE::FRIENDGAME_STEP_02, "UIPopup_FriendGameStep02", 51, true},
+                    StartRefusal{POPUP_TYPE::FRIENDGAME_STEP_02, "UIPopup_FriendGameStep02", 47, false},
+                    StartRefusal{POPUP_TYPE::MATCHING_MULTIPLAYER, "UIPopup_Matching_MultiPlayer", 51,
+                                 true}));
+
+// --- leaving as the room starts -------------------------------------------------------------------
+
+// Back tapped in the waiting room while the server started it: the exit's answer decides. Taken
+// (0), the user is back in the lobby with nothing of the match left; refused, the match goes on.
+struct BackCase {
+    int answer;
+    bool afterStart;  // tapped once the start was read, before the match scene loaded
+};
+class BackAcrossTheStart : public OnlineScene, public testing::WithParamInterface<BackCase> {};
+
+TEST_P(BackAcrossTheStart, TheExitsAnswerDecidesWhereTheUserIs) {
+    const bool taken = GetParam().answer == 0;
+    const std::string back = "UIPopup_Matching_MultiPlayer/Card/BtnBack";
+    UIPopupHandler::Get()->OpenPopup(POPUP_TYPE::MATCHING_MULTIPLAYER);
+    Step(0.1f);
+    if (GetParam().afterStart) {
+        Feed(Room({8, Me, 9, 10}));
+        SC_ROOM_GAME_START start;
+        for (int k = 0; k < 4; ++k) {
+            INGAME_USER_ZONE_INFO zone;
+            zone.byPlayerOrder = std::uint8_t(k);
+            zone.byZoneIndex = std::uint8_t(k + 1);
+            start.zoneInfoList.push_back(zone);
+        }
+        Feed(start);
+        RoomManager::Get().m_exitRequested = false;
+        UIPopupHandler::Get()
+            ->GetPopup<UIPopup_Matching_MultiPlayer>(POPUP_TYPE::MATCHING_MULTIPLAYER)
+            ->OnClick_Back();
+        ASSERT_TRUE(StepUntil([] { return IngameUIHandler::Get() && PlayerController::Exists(); }));
+    } else {
+        ASSERT_TRUE(rt::Test::Click(*runtime, back));
+        ASSERT_NO_FATAL_FAILURE(StartMatch());
+    }
+    SC_ROOM_MATCH_EXIT_RES answer;
+    answer.sErrorCode = std::int16_t(GetParam().answer);
+    Feed(answer);
+    if (taken) {
+        ASSERT_TRUE(StepUntil(
+            [] { return SceneControlManager::Get().CurrentSceneType() == SCENE_TYPE::Scene_Lobby; }));
+        EXPECT_FALSE(PlayerController::Exists());
+        EXPECT_TRUE(Queue().eventQueue.empty());
+        EXPECT_FALSE(RoomManager::Get().m_exitRequested);
+        return;
+    }
+    Step(0.5f);
+    ASSERT_TRUE(IngameUIHandler::Get());
+    Feed(Ready(1));
+    Step(0.1f);
+    EXPECT_EQ(Im().TurnPlayer(), PlayerController::Get().Me());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, BackAcrossTheStart,
+                         testing::Values(BackCase{0, false}, BackCase{0, true}, BackCase{47, false}));
+
+// --- rejoins ------------------------------------------------------------------------------------
+
+// The match ended between the rejoin record and the request: the refusal puts the queue back and
+// forgets the record, and the next match's turns arrive.
+TEST_F(OnlineScene, ARefusedRejoinLeavesNoIgnoringQueueAndNoRecord) {
+    SC_ROOM_REJOIN_INFO record;
+    record.iRoomNumber = 55;
+    MainUserDataInfo::Get()->SetRejoinInfo(record);
+    Channel_Sender::Get()->ROOM_PLAY_INFO_ALL();
+    ASSERT_TRUE(Queue().isIgnore);
+    // Another refusal is not the rejoin's answer.
+    SC_PACK_ERROR_CODE other;
+    other.sErrorCode = 61;
+    Feed(other);
+    EXPECT_TRUE(Queue().isIgnore);
+    SC_PACK_ERROR_CODE refused;
+    refused.sErrorCode = 60;
+    Feed(refused);
+    EXPECT_FALSE(Queue().isIgnore);
+    EXPECT_FALSE(MainUserDataInfo::Get()->isRejoin());
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    Feed(Ready(1));
+    Step(0.1f);
+    EXPECT_EQ(Im().TurnPlayer(), PlayerController::Get().Me());
+    EXPECT_TRUE(Im().TurnPlayer()->isRollable());
+}
+
+// Seats already home when the user rejoins show their ranks and badges, in the order the record
+// lists them; seats that gave up show as given up.
+TEST_F(OnlineScene, ARejoinShowsTheRanksOfSeatsAlreadyHome) {
+    Feed(Room({8, Me, 9, 10}));
+    SC_ROOM_REJOIN_INFO record;
+    record.iRoomNumber = 55;
+    MainUserDataInfo::Get()->SetRejoinInfo(record);
+    Channel_Sender::Get()->ROOM_PLAY_INFO_ALL();
+    SC_ROOM_PLAY_INFO info;
+    info.iRoomNumber = 55;
+    const int states[] = {1, 0, 2, 1};  // finished, playing, given up, finished
+    for (int k = 0; k < 4; ++k) {
+        ROOM_PLAYER_INFO p;
+        p.byPlayerOrder = std::uint8_t(k);
+        p.byPlayerState = std::uint8_t(states[k]);
+        p.byTimeOverPoint = 3;
+        info.lstPlayerInfo.push_back(p);
+        INGAME_USER_ZONE_INFO zone;
+        zone.byPlayerOrder = std::uint8_t(k);
+        zone.byZoneIndex = std::uint8_t(k + 1);
+        info.zoneInfoList.push_back(zone);
+    }
+    Feed(info);
+    ASSERT_TRUE(StepUntil([] {
+        return IngameUIHandler::Get() && PlayerController::Exists() && !IngamePacketManager::Get().isLock;
+    }));
+    EXPECT_FALSE(MainUserDataInfo::Get()->isRejoin());
+    EXPECT_EQ(Seat(0).rank, 1);
+    EXPECT_EQ(Seat(3).rank, 2);
+    EXPECT_TRUE(Seat(0).isPlayEnd());
+    EXPECT_TRUE(Seat(3).isPlayEnd());
+    EXPECT_EQ(Seat(1).rank, 0);
+    EXPECT_EQ(Seat(2).State(), IngameVariables::PlayerState::GiveUp);
+    EXPECT_EQ(BoardManager::Instance()->Area(Seat(0).ownArea)->rank, 1);
+    EXPECT_EQ(BoardManager::Instance()->Area(Seat(3).ownArea)->rank, 2);
+    EXPECT_EQ(IngameUIHandler::Get()->GetSeatResult(Seat(3)).rank, 2);
+}
+
+// --- the token choice and the queue --------------------------------------------------------------
+
+// A refused choice offers the same tokens again; the user chooses again.
+TEST_F(OnlineScene, ARefusedChoiceCanBeMadeAgain) {
+    StartMatch();
+    Feed(Ready(1));
+    Feed(Rolled(1, 6));
+    ASSERT_TRUE(StepUntil([&] { return !Queue().isLock && Queue().eventQueue.empty(); }));
+    MarkerCom* out = Im().GetClientMarker(21);
+    out->SetOnCell(Im().GetClientCell(StartCellCode(*out), out));
+    Feed(Offer(1, {21, 24}));
+    Step(0.2f);
+    out->OnClick();
+    ASSERT_EQ(chosen, std::vector<int>{21});
+    EXPECT_FALSE(out->EnableSelect());
+    Feed(SC_GAME_SELECT_MARKER_ERR{});
+    Step(0.1f);
+    EXPECT_TRUE(out->EnableSelect());
+    EXPECT_TRUE(Im().GetClientMarker(24)->EnableSelect());
+    EXPECT_FALSE(Im().GetClientMarker(22)->EnableSelect());
+    Im().GetClientMarker(24)->OnClick();
+    EXPECT_EQ(chosen, (std::vector<int>{21, 24}));
+}
+
+// A turn finish and a turn dice ready behind a move: the finish runs as the token stops, the next
+// turn starts one frame later.
+TEST_F(OnlineScene, TheTurnAfterAMoveStartsTheFrameAfterItsFinish) {
+    StartMatch();
+    Feed(Ready(0));
+    Feed(Rolled(0, 6));
+    Feed(Offer(0, {11}));
+    MarkerCom* token = Im().GetClientMarker(11);
+    SC_GAME_MARKER_MOVE move;
+    move.byMarkerIndex = 11;
+    move.sMapPosMove = std::int16_t(StartCellCode(*token));
+    Feed(move);
+    SC_GAME_TURN_FINISH finish;
+    finish.byPlayerOrder = 0;
+    Feed(finish);
+    Feed(Ready(2));
+    bool sawFinishFrame = false;
+    for (int frame = 0; frame < 2000 && Im().TurnPlayer() != &Seat(2); ++frame) {
+        runtime->Step(rt::Test::Dt);
+        if (!turnNext.empty() && !sawFinishFrame) {
+            sawFinishFrame = true;
+            EXPECT_EQ(Im().TurnPlayer(), &Seat(0)) << "the next turn ran in the finish's frame";
+            EXPECT_EQ(Queue().eventQueue.size(), 1u);
+        }
+    }
+    EXPECT_TRUE(sawFinishFrame);
+    EXPECT_EQ(Im().TurnPlayer(), &Seat(2));
+}
+
+// --- time-outs ------------------------------------------------------------------------------------
+
+// The panel says how many time-outs the seat may still have; the user is warned before the last.
+TEST_F(OnlineScene, ThePanelCountsTheChancesLeftAndWarnsBeforeTheLast) {
+    StartMatch();
+    OnlinePlayerUI* mine = IngameUIHandler::Get()->OnlinePanelOfUser(Me);
+    OnlinePlayerUI* other = IngameUIHandler::Get()->OnlinePanelOfUser(8);
+    ASSERT_TRUE(mine && other);
+    EXPECT_EQ(mine->chancesLabel->Text(), "");
+    const auto lost = [&](int order, int remain) {
+        SC_GAME_WAIT_POINT_DEC dec;
+        dec.byPlayerOrder = std::uint8_t(order);
+        dec.byRemainPoint = std::uint8_t(remain);
+        Feed(dec);
+        Step(0.1f);
+    };
+    lost(1, 2);
+    EXPECT_EQ(mine->chancesLabel->Text(), "2 chances left");
+    EXPECT_EQ(IngameUIHandler::Get()->HintText().find("Last chance"), std::string::npos);
+    lost(0, 1);
+    EXPECT_EQ(other->chancesLabel->Text(), "Last chance!");
+    EXPECT_EQ(IngameUIHandler::Get()->HintText().find("Last chance"), std::string::npos)
+        << "another seat's last chance is not the user's warning";
+    lost(1, 1);
+    EXPECT_EQ(mine->chancesLabel->Text(), "Last chance!");
+    EXPECT_NE(IngameUIHandler::Get()->HintText().find("miss one more turn"), std::string::npos)
+        << IngameUIHandler::Get()->HintText();
+}
+
+// --- leaving --------------------------------------------------------------------------------------
+
+TEST_F(OnlineScene, LeavingAnOnlineMatchSaysTheRoomsStakeIsLost) {
+    RoomManager::Get().m_betMoneyInfo = *Table_BetMoney::Get()->GetBetMoneyInfo(1);
+    StartMatch();
+    IngameUIHandler::Get()->GoToLobby();
+    Step(0.1f);
+    ASSERT_TRUE(Shown("UIPopup_ExitGameAD"));
+    const std::string text = rt::Test::LabelText(*runtime, "UIPopup_ExitGameAD/Card/Message");
+    // The room's stake (the report's row 0), not the user's last choice.
+    EXPECT_NE(
+        text.find("lose your stake of " + ui::Money(Table_BetMoney::Get()->GetBetMoneyInfo(0)->BetMoney)),
+        std::string::npos)
+        << text;
+}
+
+// --- the mode guide and the invite popup -------------------------------------------------------
+
+TEST_F(OnlineScene, TheModePopupsGuideButtonOpensTheGuideOverIt) {
+    UIPopupHandler::Get()->OpenPopup(POPUP_TYPE::MATCHING_MULTIMODE);
+    Step(0.1f);
+    ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_Matching_MultiMode/Card/BtnGuide"));
+    Step(0.1f);
+    EXPECT_TRUE(Shown("UIPopup_MultiModeGuide"));
+    EXPECT_TRUE(Shown("UIPopup_Matching_MultiMode"));
+    ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_MultiModeGuide/Card/BtnOkay"));
+    EXPECT_FALSE(Shown("UIPopup_MultiModeGuide"));
+    EXPECT_TRUE(Shown("UIPopup_Matching_MultiMode"));
+}
+
+TEST_F(OnlineScene, TheFriendRoomInvitesFromItsOwnPopupWithTabs) {
+    Feed(Room({Me}));
+    UIPopupHandler::Get()->OpenPopup(POPUP_TYPE::FRIENDGAME_STEP_02);
+    Step(0.1f);
+    ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_FriendGameStep02/Card/Other_1/BtnInvite"));
+    ASSERT_TRUE(StepUntil([&] { return !Shown("Loading/LoadingLarge"); }));
+    EXPECT_TRUE(Shown("UIPopup_FriendGameInvite"));
+    EXPECT_FALSE(Shown("UIPopup_FriendsInfo"));
+    const std::string card = "UIPopup_FriendGameInvite/Card/";
+    EXPECT_TRUE(Shown(card + "Buddies"));
+    EXPECT_FALSE(Shown(card + "FaceBook"));
+    ASSERT_TRUE(rt::Test::Click(*runtime, card + "TabFaceBook"));
+    ASSERT_TRUE(StepUntil([&] { return !Shown("Loading/LoadingLarge"); }));
+    EXPECT_TRUE(Shown(card + "FaceBook"));
+    EXPECT_FALSE(Shown(card + "Buddies"));
+    // The index past the last tab is no tab.
+    auto* invite = UIPopupHandler::Get()->GetPopup<UIPopup_FriendGameInvite>(POPUP_TYPE::FRIENDGAME_INVITE);
+    ASSERT_NE(invite, nullptr);
+    invite->OnClick_TabPartCom(4);
+    EXPECT_TRUE(Shown(card + "FaceBook"));
+    // A changed buddy list reloads the buddies tab.
+    invite->m_partComList[std::size_t(FRIENDSINFO_TYPE::BUDDIES)]->m_dirtyInfo = false;
+    FriendManager::Get()->BuddyInfoListDone();
+    EXPECT_TRUE(invite->m_partComList[std::size_t(FRIENDSINFO_TYPE::BUDDIES)]->m_dirtyInfo);
+    ASSERT_TRUE(rt::Test::Click(*runtime, card + "BtnClose"));
+    EXPECT_FALSE(Shown("UIPopup_FriendGameInvite"));
+    EXPECT_TRUE(Shown("UIPopup_FriendGameStep02"));
 }
 
 }  // namespace
