@@ -1,10 +1,11 @@
 #pragma once
 // The profile popup: a nickname once (registration), a country and a built-in picture at any
 // time. A new account must finish it: there is no back button and the back key leaves it open.
-// The country chooser is a paged panel of flags over the card; the pictures are a grid.
+// The country chooser (UICountryChooser) is a panel over the card; the pictures are a grid.
 #include <string>
 #include <vector>
 
+#include "lobby/UICountryChooser.h"
 #include "protocol/ChannelRecords.h"
 #include "ui/IUIPopup.h"
 
@@ -17,7 +18,7 @@ struct PopupLayer;
 
 class UIPopup_SetProfile : public IUIPopup {
 public:
-    static constexpr int CountriesPerPage = 24;
+    static constexpr int CountriesPerPage = UICountryChooser::PerPage;
 
     static UIPopup_SetProfile* Create(PopupLayer& layer);
 
@@ -39,6 +40,7 @@ public:
     rt::Label* m_countryName = nullptr;
     rt::InputField* m_inputNickName = nullptr;
     rt::GameObject* m_countryPanel = nullptr;
+    UICountryChooser* m_countryChooser = nullptr;
     rt::GameObject* m_continueButton = nullptr;
     rt::GameObject* m_backButton = nullptr;
     USER_BASIC_INFO m_editInfo;
@@ -48,8 +50,5 @@ private:
     void BuildPictures(rt::GameObject* card);
     void Highlight();
 
-    std::vector<rt::GameObject*> m_countrySlots;
     std::vector<std::pair<int, rt::GameObject*>> m_pictureMarks;
-    int m_countryPage = 0;
-    rt::Label* m_pageLabel = nullptr;
 };

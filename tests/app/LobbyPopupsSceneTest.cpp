@@ -7,7 +7,9 @@
 #include "lobby/FriendManager.h"
 #include "lobby/InviteRequestCom.h"
 #include "lobby/LobbyStartOptions.h"
+#include "lobby/UICountryChooser.h"
 #include "lobby/UIPopup_Option.h"
+#include "lobby/UIPopup_SetProfile.h"
 #include "lobby/UIPopup_SpinResult.h"
 #include "network/Channel_Receiver.h"
 #include "runtime/GameObject.h"
@@ -164,6 +166,74 @@ TEST_F(LobbyScene, AnInvitationStaysOnTheBannerWithTheInvitersFlagUntilDismissed
     EXPECT_FALSE(Shown("UIScene_Lobby/BottomBar/BtnBuddies/New"));
     // Dismissed in the games tab: gone from the banner too.
     EXPECT_FALSE(Shown(banner));
+}
+
+// The country chooser opens on the current country's page with it marked; names fit their cells;
+// a search narrows the list; arrow keys move the focus and Enter chooses.
+TEST_F(LobbyScene, TheCountryChooserMarksTheCurrentCountrySearchesAndTakesArrowKeys) {
+    runtime->SetTextMeasure([](const std::string& text, int size) {  // about the game's font
+        return 0.6f * float(size) * float(rt::InputField::CharacterCount(text));
+    });
+    MainUserDataInfo& user = *MainUserDataInfo::Get();
+    user.m_basicInfo.szNickname = "Ann";
+    user.m_basicInfo.szNationCode = "CA";
+    UIPopupHandler::Get()->OpenPopup(POPUP_TYPE::SET_PROFILE);
+    rt::Test::StepFrames(*runtime, 2);
+    ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_SetProfile/Card/BtnCountry"));
+    rt::Test::StepFrames(*runtime, 1);
+    auto* popup = UIPopupHandler::Get()->GetPopup<UIPopup_SetProfile>(POPUP_TYPE::SET_PROFILE);
+    UICountryChooser& chooser = *popup->m_countryChooser;
+    const std::string panel = "UIPopup_SetProfile/Card/CountryPanel/";
+    ASSERT_TRUE(Shown(panel + "Search"));
+    const auto& codes = chooser.Shown();
+    const int at = int(std::find(codes.begin(), codes.end(), "CA") - codes.begin());
+    ASSERT_LT(at, int(codes.size()));
+    EXPECT_EQ(chooser.Page(), at / UICountryChooser::PerPage);
+    const std::string slot = panel + "CountrySlot_" + std::to_string(at % UICountryChooser::PerPage + 1);
+    EXPECT_EQ(Label(slot + "/Name"), "Canada");
+    ASSERT_TRUE(Shown(panel + "CurrentMark"));
+    EXPECT_EQ(runtime->Find(panel + "CurrentMark")->LocalPosition().x,
+              runtime->Find(slot)->LocalPosition().x);
+    EXPECT_EQ(runtime->Find(panel + "CurrentMark")->LocalPosition().y,
+              runtime->Find(slot)->LocalPosition().y);
+    EXPECT_EQ(chooser.FocusedCode(), "CA");
+
+    // Every name on every page stays inside its cell.
+    for (int page = 0; page < chooser.Pages(); ++page) {
+        chooser.ShowPage(page);
+        for (int k = 1; k <= UICountryChooser::PerPage; ++k) {
+            rt::GameObject* name = runtime->Find(panel + "CountrySlot_" + std::to_string(k) + "/Name");
+            if (!name->ActiveInHierarchy()) continue;
+            const auto& label = *name->GetComponent<rt::Label>();
+            EXPECT_LE(runtime->MeasureText(label.ShownText(name->Width()), label.FontSize()), name->Width())
+                << label.Text();
+        }
+    }
+
+    ASSERT_TRUE(rt::Test::Type(*runtime, panel + "Search/Field", "korea"));
+    rt::Test::StepFrames(*runtime, 1);
+    ASSERT_EQ(chooser.Shown().size(), 2u);
+    EXPECT_EQ(chooser.FocusedCode(), chooser.Shown()[0]);
+    runtime->GetInput().PressKey(rt::Key::Right);
+    rt::Test::StepFrames(*runtime, 1);
+    const std::string second = chooser.Shown()[1];
+    EXPECT_EQ(chooser.FocusedCode(), second);
+    runtime->GetInput().PressKey(rt::Key::Enter);
+    rt::Test::StepFrames(*runtime, 2);
+    EXPECT_FALSE(Shown(panel + "Search"));
+    EXPECT_EQ(popup->m_editInfo.szNationCode, second);
+    EXPECT_TRUE(Shown("UIPopup_SetProfile/Card/BtnCountry"));
+
+    // Opened again: on the new country's page, the search cleared.
+    ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_SetProfile/Card/BtnCountry"));
+    rt::Test::StepFrames(*runtime, 1);
+    EXPECT_GT(chooser.Shown().size(), 200u);
+    EXPECT_EQ(chooser.FocusedCode(), second);
+    runtime->GetInput().PressKey(rt::Key::Down);
+    rt::Test::StepFrames(*runtime, 1);
+    const auto& all = chooser.Shown();
+    const int from = int(std::find(all.begin(), all.end(), second) - all.begin());
+    EXPECT_EQ(chooser.FocusedCode(), all[std::size_t(from + UICountryChooser::Columns)]);
 }
 
 TEST_F(LobbyScene, ARefusedSpinSaysWhyAndKeepsTheCounts) {
