@@ -108,12 +108,31 @@ void AccountService::OnRegister(Session& s, const CS_MEMBER_REGIST_REQ& req) {
     };
     if (s.SignedIn()) return refuse(ServerError::AlreadySignedIn);
     if (auto why = RefuseType(req.bFlatformType)) return refuse(*why);
+    // An address blocked for guessing ids may not go on guessing through registrations, and
+    // accounts from one address are limited in time, not only by the request rate.
+    if (m_core.LoginBlocked(s.Address())) {
+        m_log->warn("session {}: registration refused, too many failed logins from {}", s.Id(), s.Address());
+        return refuse(ServerError::TooManyFailures);
+    }
+    if (m_core.Throttled(ServerCore::Throttle::Registration, s.Address())) {
+        m_log->warn("session {}: registration refused, too many registrations from {}", s.Id(), s.Address());
+        return refuse(ServerError::TooManyFailures);
+    }
     if (req.szPlatformId.empty() || req.szPlatformId.size() > PlatformIdMaxBytes)
         return refuse(ServerError::BadRequest);
     const auto key = NicknameKey(req.szNickname);
     if (!key) return refuse(ServerError::InvalidNickname);
     const auto nation = NationCode(req.szNationCode);
-    if (!nation || !ValidPicUrl(req.szPicImgUrl)) return refuse(ServerError::BadRequest);
+    if (!nation || !ValidPicUrl(req.szPicImgUrl, m_core.Settings().PrivatePicHostsAllowed()))
+        return refuse(ServerError::BadRequest);
+    // "This id has an account" tells a guesser as much as a login would: it counts the same, and
+    // it is answered before the nickname is looked at, so that the answer does not depend on it.
+    const auto hash = m_core.HashIdentity(req.bFlatformType, req.szPlatformId);
+    if (m_core.Store().FindIdentity(hash)) {
+        m_core.CountFailedLogin(s.Address());
+        return refuse(ServerError::AlreadyRegistered);
+    }
+    m_core.CountAgainst(ServerCore::Throttle::Registration, s.Address());
 
     const auto& settings = m_core.Settings();
     Account fields;
@@ -123,12 +142,12 @@ void AccountService::OnRegister(Session& s, const CS_MEMBER_REGIST_REQ& req) {
     fields.avatarIcon = req.bAvatarIcon;
     fields.coins = settings.StartCoins;
     fields.crystals = settings.StartCrystals;
-    const auto hash = m_core.HashIdentity(req.bFlatformType, req.szPlatformId);
     const auto created = m_core.Store().CreateAccount(fields, *key, hash);
     switch (created.status) {
         case CreateStatus::NicknameTaken:
             return refuse(ServerError::NicknameTaken);
         case CreateStatus::IdentityTaken:
+            m_core.CountFailedLogin(s.Address());
             return refuse(ServerError::AlreadyRegistered);
         case CreateStatus::Failed:
             return refuse(ServerError::StoreFailure);
@@ -151,7 +170,8 @@ void AccountService::OnEdit(Session& s, const CS_MEMBER_EDIT_REQ& req) {
     };
     if (req.iUid != s.Uid()) return refuse(ServerError::BadRequest);
     const auto nation = NationCode(req.szNationCode);
-    if (!nation || !ValidPicUrl(req.szPicImgUrl)) return refuse(ServerError::BadRequest);
+    if (!nation || !ValidPicUrl(req.szPicImgUrl, m_core.Settings().PrivatePicHostsAllowed()))
+        return refuse(ServerError::BadRequest);
     auto account = m_core.Store().LoadAccount(s.Uid());
     if (!account) return refuse(ServerError::StoreFailure);
     account->nationCode = *nation;
@@ -200,7 +220,8 @@ void AccountService::OnBuddyIdRegist(Session& s, const CS_MY_BUDDY_ID_REGIST& re
         return;
     }
     if (!owner && !m_core.Store().LinkIdentity(hash, s.Uid())) return;
-    if (ValidPicUrl(req.szPicImgUrl) && !req.szPicImgUrl.empty()) {
+    if (ValidPicUrl(req.szPicImgUrl, m_core.Settings().PrivatePicHostsAllowed()) &&
+        !req.szPicImgUrl.empty()) {
         if (auto account = m_core.Store().LoadAccount(s.Uid())) {
             account->picUrl = req.szPicImgUrl;
             m_core.Store().SaveAccount(*account);

@@ -105,6 +105,14 @@ private:
     bool m_finished = false;
 };
 
+DescriptorShares ShareDescriptors(long long openFiles, int maxChannel, int maxHttp, bool httpOn) {
+    const long long room = std::max(2LL, openFiles - DescriptorReserve);
+    DescriptorShares s;
+    s.http = httpOn ? static_cast<int>(std::min<long long>(maxHttp, std::max(1LL, room / 4))) : 0;
+    s.channel = static_cast<int>(std::min<long long>(maxChannel, std::max(1LL, room - s.http)));
+    return s;
+}
+
 ChannelListener::ChannelListener(asio::io_context& io, ServerCore& core)
     : m_core(core), m_acceptor(io), m_sweep(io), m_acceptPause(io) {}
 
@@ -138,11 +146,11 @@ bool ChannelListener::Start(const std::string& address, std::uint16_t port, std:
 void ChannelListener::CapByDescriptors() {
     // Past the descriptors an accept fails and later peers wait unserved in the backlog; below
     // them a connection over the limit is accepted and closed at once. The reserve is for the
-    // store, the HTTP service, the log and the accept of a refused peer.
-    constexpr rlim_t Reserve = 64;
+    // store, the log and the accept of a refused peer; the HTTP service's share is left besides.
     rlimit files{};
     if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return;
-    const rlim_t room = files.rlim_cur > Reserve ? files.rlim_cur - Reserve : 1;
+    const long long left = static_cast<long long>(files.rlim_cur) - DescriptorReserve - m_leftForOthers;
+    const rlim_t room = left > 1 ? static_cast<rlim_t>(left) : 1;
     if (room >= static_cast<rlim_t>(m_core.Settings().MaxConnections)) return;
     m_core.CapConnections(static_cast<int>(room));
     base::Logger(CORE)->warn(

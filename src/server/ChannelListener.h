@@ -16,6 +16,16 @@ namespace server {
 
 class TcpConnection;
 
+// How the descriptors the process may open are shared: a fixed reserve (the store, the log, the
+// accept of a refused peer), then the HTTP service's cap (at most a quarter of what is left), the
+// rest for channel connections. Each share is the setting unless the descriptors allow less.
+struct DescriptorShares {
+    int channel = 0;
+    int http = 0;
+};
+inline constexpr long long DescriptorReserve = 64;
+DescriptorShares ShareDescriptors(long long openFiles, int maxChannel, int maxHttp, bool httpOn);
+
 class ChannelListener {
 public:
     ChannelListener(asio::io_context& io, ServerCore& core);
@@ -24,6 +34,8 @@ public:
     ChannelListener(const ChannelListener&) = delete;
     ChannelListener& operator=(const ChannelListener&) = delete;
 
+    // Descriptors to leave for others (the HTTP service's connections) when capping by them.
+    void LeaveDescriptors(int n) { m_leftForOthers = n; }
     // Binds and starts accepting; false with the reason on failure.
     bool Start(const std::string& address, std::uint16_t port, std::string& error);
     std::uint16_t Port() const { return m_port; }
@@ -45,6 +57,7 @@ private:
     std::unordered_set<std::shared_ptr<TcpConnection>> m_connections;
     std::uint16_t m_port = 0;
     int m_acceptFailures = 0;
+    int m_leftForOthers = 0;
     bool m_stopped = false;
 };
 

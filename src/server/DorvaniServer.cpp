@@ -2,9 +2,15 @@
 
 #include <fcntl.h>
 #include <sodium.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/file.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ostream>
 
 #include "server/SqliteAccountStore.h"
@@ -16,6 +22,68 @@ DorvaniServer::DorvaniServer(ServerSettings settings) : m_settings(std::move(set
 DorvaniServer::~DorvaniServer() {
     if (m_listener) m_listener->Stop();
     if (m_http) m_http->Stop();
+    // The lock goes last: the store must be closed before another server may open it.
+    m_http.reset();
+    m_listener.reset();
+    m_channel.reset();
+    if (m_lockFd >= 0) ::close(m_lockFd);
+}
+
+namespace {
+
+// Owner-only access for a file or folder of the data folder: a log line when it changes the mode
+// of one that was there before (`existed`), and one when it cannot.
+void KeepPrivate(const std::filesystem::path& path, mode_t wanted, bool existed = true) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return;
+    const mode_t mode = st.st_mode & 07777;
+    if ((mode & 077) == 0) return;
+    char was[8];
+    char now[8];
+    std::snprintf(was, sizeof was, "%04o", static_cast<unsigned>(mode));
+    std::snprintf(now, sizeof now, "%04o", static_cast<unsigned>(wanted));
+    if (::chmod(path.c_str(), wanted) != 0) {
+        base::Logger(CORE)->warn(
+            "cannot make {} private (mode {}, wanted {}): {}; others on this host may read it", path.string(),
+            was, now, std::strerror(errno));
+        return;
+    }
+    if (existed)
+        base::Logger(CORE)->warn("{} was open to others (mode {}); it is now {}", path.string(), was, now);
+}
+
+}  // namespace
+
+bool DorvaniServer::LockDataDir(std::string& error) {
+    const auto file = m_settings.DataDir / "dorvani.lock";
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "cannot open the lock file " + file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    // The lock lives as long as this open file: a killed server leaves no stale lock.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        char pid[32] = {};
+        const auto n = ::pread(fd, pid, sizeof pid - 1, 0);
+        ::close(fd);
+        if (why == EWOULDBLOCK) {
+            std::string holder = n > 0 ? std::string(pid, static_cast<std::size_t>(n)) : std::string("?");
+            while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
+            error = "the data folder " + m_settings.DataDir.string() +
+                    " is in use by another dorvani-server (pid " + holder +
+                    "); stop that one first, or give this one its own --data-dir";
+        } else {
+            error = "cannot lock " + file.string() + ": " + std::strerror(why);
+        }
+        return false;
+    }
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) != 0 ||
+        ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))
+        base::Logger(CORE)->warn("cannot write the process id into {}", file.string());
+    m_lockFd = fd;
+    return true;
 }
 
 bool DorvaniServer::LoadOrCreateKey(const std::filesystem::path& file, std::array<std::uint8_t, 32>& key,
@@ -58,16 +126,31 @@ bool DorvaniServer::Start(std::string& error) {
         return false;
     }
     std::error_code ec;
+    const bool existed = std::filesystem::exists(m_settings.DataDir, ec);
     std::filesystem::create_directories(m_settings.DataDir, ec);
     if (ec) {
         error = "cannot create the data folder " + m_settings.DataDir.string() + ": " + ec.message();
         return false;
     }
-    std::filesystem::permissions(m_settings.DataDir, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace, ec);
+    KeepPrivate(m_settings.DataDir, 0700, existed);
+    if (!LockDataDir(error)) return false;
+    const auto keyFile = m_settings.DataDir / "identity.key";
+    const auto storeFile = m_settings.DataDir / "dorvani.sqlite";
+    // A new key beside old accounts would make every platform id unknown: only a fresh folder
+    // gets one.
+    if (!std::filesystem::exists(keyFile, ec) && std::filesystem::exists(storeFile, ec)) {
+        error = keyFile.string() + " is missing beside the store " + storeFile.string() +
+                ": without it no account can be found again. Put the key back from the backup of this folder "
+                "(a new key is made only for a folder without a store)";
+        return false;
+    }
     std::array<std::uint8_t, 32> key{};
-    if (!LoadOrCreateKey(m_settings.DataDir / "identity.key", key, error)) return false;
-    auto store = SqliteAccountStore::Open((m_settings.DataDir / "dorvani.sqlite").string());
+    if (!LoadOrCreateKey(keyFile, key, error)) return false;
+    // SQLite gives its WAL and SHM files the mode of the store's file.
+    if (const int fd = ::open(storeFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0)
+        ::close(fd);
+    for (const char* suffix : {"", "-wal", "-shm"}) KeepPrivate(storeFile.string() + suffix, 0600);
+    auto store = SqliteAccountStore::Open(storeFile.string());
     if (!store) {
         error = "cannot open the store in " + m_settings.DataDir.string();
         return false;
@@ -98,11 +181,26 @@ bool DorvaniServer::Start(std::string& error) {
                                                 std::move(bets), seed);
     m_channel->Rooms().SetWakeup([this](std::optional<std::int64_t> d) { ScheduleRooms(d); });
     sodium_memzero(key.data(), key.size());
+    // HTTP connections are capped too, so that they never take the channel's descriptors.
+    const bool httpOn = m_settings.HttpPort >= 0;
+    int httpShare = httpOn ? m_settings.HttpMaxConnections : 0;
+    if (rlimit files{}; ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY) {
+        httpShare = ShareDescriptors(static_cast<long long>(files.rlim_cur), m_settings.MaxConnections,
+                                     m_settings.HttpMaxConnections, httpOn)
+                        .http;
+        if (httpOn && httpShare < m_settings.HttpMaxConnections)
+            base::Logger(CORE)->warn(
+                "{} descriptors allow {} HTTP connections: Limits.HttpMaxConnections ({}) is "
+                "capped there",
+                files.rlim_cur, httpShare, m_settings.HttpMaxConnections);
+    }
     m_listener = std::make_unique<ChannelListener>(m_io, m_channel->Core());
+    m_listener->LeaveDescriptors(httpShare);
     if (!m_listener->Start(m_settings.BindAddress, static_cast<std::uint16_t>(m_settings.ChannelPort), error))
         return false;
-    if (m_settings.HttpPort >= 0) {
-        m_http = std::make_unique<HttpService>(m_settings, m_listener->Port());
+    if (httpOn) {
+        m_http = std::make_unique<HttpService>(m_io, m_settings, m_listener->Port());
+        m_http->CapConnections(httpShare);
         if (!m_http->Start(m_settings.BindAddress, m_settings.HttpPort, error)) return false;
     }
     return true;
@@ -164,7 +262,8 @@ std::string DorvaniServer::ListenLine() const {
 
 void DorvaniServer::StopOnSignals() {
     if (m_signals) return;
-    m_signals = std::make_unique<asio::signal_set>(m_io, SIGINT, SIGTERM);
+    // SIGHUP too: a closed terminal or a service manager's hang-up gets the clean stop.
+    m_signals = std::make_unique<asio::signal_set>(m_io, SIGINT, SIGTERM, SIGHUP);
     m_signals->async_wait([this](const asio::error_code& ec, int sig) {
         if (ec) return;
         base::Logger(CORE)->info("signal {}: stopping", sig);

@@ -24,7 +24,7 @@ public:
 
     // Opens the data folder and the store, reads the spin table, listens. False with the reason.
     bool Start(std::string& error);
-    // From now on SIGINT and SIGTERM stop the loop. Called before the listen line is printed, so a
+    // From now on SIGINT, SIGTERM and SIGHUP stop the loop. Called before the listen line is printed, so a
     // stop asked for as soon as the server is seen listening is never lost to the default action.
     void StopOnSignals();
     // Runs the event loop until Stop (from any thread) or, with stopOnSignals, SIGINT/SIGTERM.
@@ -50,6 +50,8 @@ public:
                                 std::string& error);
 
 private:
+    // Holds the data folder's lock file for the server's life; false when another process holds it.
+    bool LockDataDir(std::string& error);
     // Runs the rooms' Tick at their next deadline.
     void ScheduleRooms(std::optional<std::int64_t> deadlineMs);
 
@@ -62,6 +64,7 @@ private:
     std::unique_ptr<ChannelListener> m_listener;
     std::unique_ptr<HttpService> m_http;
     ReturnedStakes m_returnedStakes;
+    int m_lockFd = -1;
 };
 
 }  // namespace server

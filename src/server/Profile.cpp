@@ -1,5 +1,10 @@
 #include "server/Profile.h"
 
+#include <asio/ip/address.hpp>
+
+#include <algorithm>
+#include <cctype>
+
 #include "server/Economy.h"
 
 namespace server {
@@ -72,13 +77,92 @@ std::optional<std::string> NationCode(std::string_view code) {
     return out;
 }
 
-bool ValidPicUrl(std::string_view url) {
+bool PrivateHost(std::string_view hostText) {
+    std::string host(hostText);
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    while (!host.empty() && host.back() == '.') host.pop_back();  // "localhost." is localhost
+    auto endsWith = [&](std::string_view tail) {
+        return host.size() >= tail.size() && host.compare(host.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (host.empty() || host == "localhost" || endsWith(".localhost") || endsWith(".local") ||
+        endsWith(".internal") || endsWith(".lan") || endsWith(".home.arpa"))
+        return true;
+    asio::error_code ec;
+    auto ip = asio::ip::make_address(host, ec);
+    if (ec) return false;
+    if (ip.is_v6() && ip.to_v6().is_v4_mapped())
+        ip = asio::ip::make_address_v4(asio::ip::v4_mapped, ip.to_v6());
+    if (ip.is_v4()) {
+        const auto b = ip.to_v4().to_bytes();
+        return b[0] == 0 || b[0] == 10 || b[0] == 127 || (b[0] == 100 && (b[1] & 0xC0) == 64) ||
+               (b[0] == 169 && b[1] == 254) || (b[0] == 172 && (b[1] & 0xF0) == 16) ||
+               (b[0] == 192 && b[1] == 168) || b[0] >= 224;
+    }
+    const auto v6 = ip.to_v6();
+    const auto b = v6.to_bytes();
+    return v6.is_loopback() || v6.is_unspecified() || (b[0] & 0xFE) == 0xFC || v6.is_link_local() ||
+           v6.is_site_local() || v6.is_multicast();
+}
+
+bool ValidPicUrl(std::string_view url, bool privateHosts) {
     if (url.empty()) return true;
     if (url.size() > PicUrlMaxBytes) return false;
-    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return false;
+    std::size_t start = 0;
+    if (url.rfind("https://", 0) == 0)
+        start = 8;
+    else if (url.rfind("http://", 0) == 0)
+        start = 7;
+    else
+        return false;
+    // Printable ASCII alone: a control, a bidi mark or any other byte above 0x7E needs escaping in
+    // an address, and quotes or angle brackets could break out of wherever it is shown.
     for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7F) return false;
-    return true;
+        if (c <= 0x20 || c >= 0x7F || c == '"' || c == '\'' || c == '<' || c == '>' || c == '\\' ||
+            c == '`' || c == '{' || c == '}' || c == '|' || c == '^')
+            return false;
+    const auto authorityEnd = url.find_first_of("/?#", start);
+    const std::string_view authority =
+        url.substr(start, authorityEnd == std::string_view::npos ? url.npos : authorityEnd - start);
+    if (authority.find('@') != std::string_view::npos) return false;  // "http://bank.example@elsewhere"
+    std::string_view host;
+    std::string_view port;
+    if (!authority.empty() && authority.front() == '[') {
+        const auto close = authority.find(']');
+        if (close == std::string_view::npos) return false;
+        host = authority.substr(1, close - 1);
+        const auto rest = authority.substr(close + 1);
+        if (!rest.empty() && rest.front() != ':') return false;
+        port = rest.empty() ? rest : rest.substr(1);
+        asio::error_code ec;
+        asio::ip::make_address_v6(std::string(host), ec);
+        if (ec) return false;
+    } else {
+        const auto colon = authority.find(':');
+        host = authority.substr(0, colon);
+        port = colon == std::string_view::npos ? std::string_view() : authority.substr(colon + 1);
+        if (host.empty() || host.front() == '.' || host.front() == '-') return false;
+        for (char c : host)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.') return false;
+        // A last label of digits (or hex) is an address in some other form ("2130706433",
+        // "0x7f.1"), which fetchers read as they like: only the dotted form is taken.
+        const auto dot = host.find_last_of('.');
+        const std::string_view last = dot == std::string_view::npos ? host : host.substr(dot + 1);
+        const bool numeric = !last.empty() && (std::all_of(last.begin(), last.end(),
+                                                           [](char c) { return c >= '0' && c <= '9'; }) ||
+                                               last.rfind("0x", 0) == 0 || last.rfind("0X", 0) == 0);
+        if (numeric) {
+            asio::error_code ec;
+            asio::ip::make_address_v4(std::string(host), ec);
+            if (ec) return false;
+        }
+    }
+    if (port.size() > 5 || (!port.empty() && !std::all_of(port.begin(), port.end(),
+                                                          [](char c) { return c >= '0' && c <= '9'; })))
+        return false;
+    if (!port.empty() && std::stoi(std::string(port)) > 65535) return false;
+    if (authority.empty() || authority.back() == ':') return false;
+    return privateHosts || !PrivateHost(host);
 }
 
 USER_BASIC_INFO BasicInfo(const ServerSettings& s, const Account& a) {
@@ -86,7 +170,7 @@ USER_BASIC_INFO BasicInfo(const ServerSettings& s, const Account& a) {
     info.iUid = a.uid;
     info.szNickname = a.nickname;
     info.szNationCode = a.nationCode;
-    info.szPicUrl = a.picUrl;
+    info.szPicUrl = ValidPicUrl(a.picUrl, s.PrivatePicHostsAllowed()) ? a.picUrl : std::string();
     info.bAvatarIcon = a.avatarIcon;
     info.iLevel = LevelOf(s, a.exp).level;
     info.iGameMoney = a.coins;
@@ -120,7 +204,7 @@ BUDDY_INFO BuddyInfo(const ServerSettings& s, const Account& a, std::uint8_t isR
     b.iUid = a.uid;
     b.szNickname = a.nickname;
     b.szNationCode = a.nationCode;
-    b.szPicUrl = a.picUrl;
+    b.szPicUrl = ValidPicUrl(a.picUrl, s.PrivatePicHostsAllowed()) ? a.picUrl : std::string();
     b.byAvatarIcon = a.avatarIcon;
     b.sLevel = LevelOf(s, a.exp).level;
     b.bIsBuddyReq = isRequest;

@@ -22,9 +22,16 @@ inline constexpr std::size_t PicUrlMaxBytes = 512;
 std::optional<std::string> NicknameKey(std::string_view nickname);
 // A country code as stored: two ASCII letters in upper case ("UN" for none), or nothing.
 std::optional<std::string> NationCode(std::string_view code);
-// Empty, or an http(s) address without spaces or control characters, at most 512 bytes.
-bool ValidPicUrl(std::string_view url);
+// Empty, or an http(s) address of at most 512 bytes that other users' clients may fetch as it
+// stands: printable ASCII only (no controls, no bidi marks, nothing that needs escaping, no
+// quotes), a plain host without user part, and unless `privateHosts`, no loopback, private,
+// link-local or local-only host.
+bool ValidPicUrl(std::string_view url, bool privateHosts);
+// Whether `host` (a name, a dotted IPv4 address or an IPv6 literal without brackets) names this
+// host, the local network or a link.
+bool PrivateHost(std::string_view host);
 
+// The records others are sent leave out a stored picture address that breaks today's rules.
 USER_BASIC_INFO BasicInfo(const ServerSettings& s, const Account& a);
 SC_USER_GAME_INFO GameInfo(const ServerSettings& s, const Account& a);
 SC_USER_MONEY_INFO MoneyInfo(const Account& a);

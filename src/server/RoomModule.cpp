@@ -67,7 +67,22 @@ RoomModule::RoomModule(ServerCore& core, match::BetTable bets, std::uint32_t see
         if (auto user = UserOf(s)) m_rooms->MakeRequest(*user, m, NowMs());
     });
     on(std::type_identity<CS_ROOM_JOIN_REQ>{}, [this](Session& s, const CS_ROOM_JOIN_REQ& m) {
-        if (auto user = UserOf(s)) m_rooms->JoinRequest(*user, m, NowMs());
+        // Room numbers are not to be found by trying: joins that find no room are limited per
+        // address, and past the limit every join is refused for a while.
+        using Throttle = ServerCore::Throttle;
+        if (m_core.Throttled(Throttle::FailedRoomJoin, s.Address())) {
+            SC_ROOM_JOIN_RES res;
+            res.sErrorCode = Code(ServerError::TooManyFailures);
+            s.Send(res);
+            return;
+        }
+        auto user = UserOf(s);
+        if (!user) return;
+        const bool wasInRoom = m_rooms->RoomInfoOf(s.Uid()).has_value();
+        m_rooms->JoinRequest(*user, m, NowMs());
+        const auto now = m_rooms->RoomInfoOf(s.Uid());
+        if (!wasInRoom && (!now || now->number != m.iRoomNumber))
+            m_core.CountAgainst(Throttle::FailedRoomJoin, s.Address());
     });
     on(std::type_identity<CS_ROOM_EXIT_REQ>{},
        [this](Session& s, const CS_ROOM_EXIT_REQ&) { m_rooms->ExitRequest(s.Uid(), NowMs()); });

@@ -35,10 +35,11 @@ Session* ServerCore::Open(const std::string& address, SessionLink& link) {
                     m_sessions.size());
         return nullptr;
     }
-    int& count = m_perAddress[address];
+    const std::string key = AddressKey(address);
+    int& count = m_perAddress[key];
     if (count >= m_settings.ConnectionsPerAddress) {
-        m_log->warn("connection from {} refused: {} connections from that address", address, count);
-        if (count == 0) m_perAddress.erase(address);
+        m_log->warn("connection from {} refused: {} connections from {}", address, count, key);
+        if (count == 0) m_perAddress.erase(key);
         return nullptr;
     }
     ++count;
@@ -65,7 +66,8 @@ void ServerCore::Release(Session& session) {
         auto it = m_byUid.find(session.m_uid);
         if (it != m_byUid.end() && it->second == &session) m_byUid.erase(it);
     }
-    if (auto it = m_perAddress.find(session.Address()); it != m_perAddress.end() && --it->second <= 0)
+    if (auto it = m_perAddress.find(AddressKey(session.Address()));
+        it != m_perAddress.end() && --it->second <= 0)
         m_perAddress.erase(it);
     m_sessions.erase(id);  // `session` is gone from here on
 }
@@ -192,8 +194,8 @@ void ServerCore::Sweep() {
     for (Session* s : expired)
         Close(*s, s->State() == SessionState::AwaitingKey ? "no key exchange in time" : "idle for too long");
     const auto t = SteadySeconds();
-    std::erase_if(m_failures,
-                  [&](const auto& kv) { return t - kv.second.start >= m_settings.FailedLoginWindowSec; });
+    for (std::size_t k = 0; k < m_throttles.size(); ++k)
+        m_throttles[k].Expire(RuleOf(static_cast<Throttle>(k)).windowSec, t);
 }
 
 void ServerCore::SignIn(Session& session, std::int32_t uid) {
@@ -216,21 +218,27 @@ void ServerCore::MarkKeyed(Session& session) {
     if (session.m_state == SessionState::AwaitingKey) session.m_state = SessionState::Keyed;
 }
 
-bool ServerCore::LoginBlocked(const std::string& address) {
-    auto it = m_failures.find(address);
-    if (it == m_failures.end()) return false;
-    if (SteadySeconds() - it->second.start >= m_settings.FailedLoginWindowSec) {
-        m_failures.erase(it);
-        return false;
+ServerCore::ThrottleRule ServerCore::RuleOf(Throttle kind) const {
+    switch (kind) {
+        case Throttle::FailedLogin:
+            return {m_settings.FailedLoginsPerAddress, m_settings.FailedLoginWindowSec};
+        case Throttle::Registration:
+            return {m_settings.RegistrationsPerAddress, m_settings.RegistrationWindowSec};
+        case Throttle::FailedRoomJoin:
+            break;
     }
-    return it->second.count >= m_settings.FailedLoginsPerAddress;
+    return {m_settings.FailedRoomJoinsPerAddress, m_settings.FailedRoomJoinWindowSec};
 }
 
-void ServerCore::CountFailedLogin(const std::string& address) {
-    auto& w = m_failures[address];
-    const auto t = SteadySeconds();
-    if (w.count == 0 || t - w.start >= m_settings.FailedLoginWindowSec) w = {t, 0};
-    ++w.count;
+bool ServerCore::Throttled(Throttle kind, const std::string& address) {
+    const auto rule = RuleOf(kind);
+    return m_throttles[static_cast<std::size_t>(kind)].Blocked(AddressKey(address), rule.limit,
+                                                               rule.windowSec, SteadySeconds());
+}
+
+void ServerCore::CountAgainst(Throttle kind, const std::string& address) {
+    m_throttles[static_cast<std::size_t>(kind)].Count(AddressKey(address), RuleOf(kind).windowSec,
+                                                      SteadySeconds());
 }
 
 IdentityHash ServerCore::HashIdentity(std::uint8_t type, std::string_view platformId) const {

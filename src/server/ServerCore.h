@@ -17,6 +17,7 @@
 
 #include "protocol/C2SMessages.h"
 #include "server/AccountStore.h"
+#include "server/AddressLimits.h"
 #include "server/Economy.h"
 #include "server/ServerErrors.h"
 #include "server/ServerSettings.h"
@@ -111,8 +112,13 @@ public:
     void SignIn(Session& session, std::int32_t uid);
     void SetKey(Session& session, std::uint32_t key);
     void MarkKeyed(Session& session);
-    bool LoginBlocked(const std::string& address);
-    void CountFailedLogin(const std::string& address);
+    bool LoginBlocked(const std::string& address) { return Throttled(Throttle::FailedLogin, address); }
+    void CountFailedLogin(const std::string& address) { CountAgainst(Throttle::FailedLogin, address); }
+
+    // Events limited per address (by AddressKey) within a window of the settings.
+    enum class Throttle { FailedLogin, Registration, FailedRoomJoin };
+    bool Throttled(Throttle kind, const std::string& address);
+    void CountAgainst(Throttle kind, const std::string& address);
 
     // Platform identity: a keyed hash of type and id, and its short form for the log.
     IdentityHash HashIdentity(std::uint8_t type, std::string_view platformId) const;
@@ -140,11 +146,12 @@ private:
     std::unordered_map<std::uint64_t, std::unique_ptr<Session>> m_sessions;
     std::unordered_map<std::int32_t, Session*> m_byUid;
     std::unordered_map<std::string, int> m_perAddress;
-    struct FailWindow {
-        std::int64_t start = 0;
-        int count = 0;
+    struct ThrottleRule {
+        int limit;
+        int windowSec;
     };
-    std::unordered_map<std::string, FailWindow> m_failures;
+    ThrottleRule RuleOf(Throttle kind) const;
+    std::array<AddressWindow, 3> m_throttles;
     std::uint64_t m_nextId = 1;
     int m_connectionCap = std::numeric_limits<int>::max();
     RoomDirectory* m_rooms = nullptr;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 #include "base/INIFile.h"
 
@@ -21,6 +22,7 @@ void ServerSettings::ForEach(F&& f) {
     f("Server", "AllowPcIdLogin", AllowPcIdLogin);
     f("Server", "ClockOffsetSec", ClockOffsetSec);
     f("Server", "DayZone", DayZone);
+    f("Server", "AllowPrivatePicHosts", AllowPrivatePicHosts);
     f("Limits", "ConnectionsPerAddress", ConnectionsPerAddress);
     f("Limits", "MaxConnections", MaxConnections);
     f("Limits", "RequestsPerSecond", RequestsPerSecond);
@@ -31,6 +33,15 @@ void ServerSettings::ForEach(F&& f) {
     f("Limits", "FailedLoginsPerAddress", FailedLoginsPerAddress);
     f("Limits", "FailedLoginWindowSec", FailedLoginWindowSec);
     f("Limits", "HttpMaxBodyBytes", HttpMaxBodyBytes);
+    f("Limits", "HttpMaxConnections", HttpMaxConnections);
+    f("Limits", "HttpConnectionsPerAddress", HttpConnectionsPerAddress);
+    f("Limits", "HttpMaxHeaders", HttpMaxHeaders);
+    f("Limits", "HttpMaxHeaderBytes", HttpMaxHeaderBytes);
+    f("Limits", "HttpRequestTimeoutSec", HttpRequestTimeoutSec);
+    f("Limits", "RegistrationsPerAddress", RegistrationsPerAddress);
+    f("Limits", "RegistrationWindowSec", RegistrationWindowSec);
+    f("Limits", "FailedRoomJoinsPerAddress", FailedRoomJoinsPerAddress);
+    f("Limits", "FailedRoomJoinWindowSec", FailedRoomJoinWindowSec);
     f("Limits", "MaxSendQueueBytes", MaxSendQueueBytes);
     f("Limits", "CloseLingerSec", CloseLingerSec);
     f("Economy", "StartCoins", StartCoins);
@@ -155,8 +166,37 @@ std::vector<std::string> ServerSettings::Apply(const INIFile& ini,
                                "\"");
     });
     // Any other word would silently mean "auto", which allows desktop-id logins on loopback.
-    if (AllowPcIdLogin != "auto" && AllowPcIdLogin != "on" && AllowPcIdLogin != "off")
-        problems.push_back("Server.AllowPcIdLogin: bad value \"" + AllowPcIdLogin + "\" (auto, on or off)");
+    for (const auto& [key, value] :
+         {std::pair<const char*, const std::string*>{"AllowPcIdLogin", &AllowPcIdLogin},
+          {"AllowPrivatePicHosts", &AllowPrivatePicHosts}})
+        if (*value != "auto" && *value != "on" && *value != "off")
+            problems.push_back(std::string("Server.") + key + ": bad value \"" + *value +
+                               "\" (auto, on or off)");
+    // A negative or zero limit would switch a defence off, or shut everyone out, without a word.
+    struct Range {
+        const char* key;
+        int value;
+        int lo;
+        int hi;
+    };
+    constexpr int Day = 24 * 3600;
+    for (const Range& r : {Range{"HttpMaxBodyBytes", HttpMaxBodyBytes, 0, 1 << 20},
+                           Range{"HttpMaxConnections", HttpMaxConnections, 1, 1 << 20},
+                           Range{"HttpConnectionsPerAddress", HttpConnectionsPerAddress, 1, 1 << 20},
+                           Range{"HttpMaxHeaders", HttpMaxHeaders, 1, 1000},
+                           Range{"HttpMaxHeaderBytes", HttpMaxHeaderBytes, 256, 1 << 20},
+                           Range{"HttpRequestTimeoutSec", HttpRequestTimeoutSec, 1, 3600},
+                           Range{"RegistrationsPerAddress", RegistrationsPerAddress, 1, 1 << 30},
+                           Range{"RegistrationWindowSec", RegistrationWindowSec, 1, 30 * Day},
+                           Range{"FailedRoomJoinsPerAddress", FailedRoomJoinsPerAddress, 1, 1 << 30},
+                           Range{"FailedRoomJoinWindowSec", FailedRoomJoinWindowSec, 1, 30 * Day},
+                           Range{"FailedLoginsPerAddress", FailedLoginsPerAddress, 1, 1 << 30},
+                           Range{"FailedLoginWindowSec", FailedLoginWindowSec, 1, 30 * Day},
+                           Range{"ConnectionsPerAddress", ConnectionsPerAddress, 1, 1 << 30},
+                           Range{"MaxConnections", MaxConnections, 1, 1 << 30}})
+        if (r.value < r.lo || r.value > r.hi)
+            problems.push_back(std::string("Limits.") + r.key + ": " + std::to_string(r.value) +
+                               " must lie in " + std::to_string(r.lo) + ".." + std::to_string(r.hi));
     if (LogFormat != "text" && LogFormat != "json")
         problems.push_back("Log.LogFormat: bad value \"" + LogFormat + "\" (text or json)");
     for (const auto& sectionEntry : merged.Sections()) {
@@ -196,6 +236,12 @@ std::string ServerSettings::ToIniText() const {
 bool ServerSettings::ListensOnLoopbackOnly() const {
     return BindAddress == "127.0.0.1" || BindAddress == "::1" || BindAddress == "localhost" ||
            BindAddress.rfind("127.", 0) == 0;
+}
+
+bool ServerSettings::PrivatePicHostsAllowed() const {
+    if (AllowPrivatePicHosts == "on") return true;
+    if (AllowPrivatePicHosts == "off") return false;
+    return ListensOnLoopbackOnly();
 }
 
 bool ServerSettings::PcIdAllowed() const {

@@ -28,6 +28,9 @@ struct ServerSettings {
     std::int64_t ClockOffsetSec = 0;
     // "local" (the host's zone) or a fixed offset "UTC+09:00"; days roll at its midnight.
     std::string DayZone = "local";
+    // Picture addresses naming loopback, private, link-local or local-only hosts: "auto" allows
+    // them exactly when the server listens on loopback only (a test or a LAN party); "on"; "off".
+    std::string AllowPrivatePicHosts = "auto";
 
     // [Limits]
     int ConnectionsPerAddress = 32;
@@ -40,6 +43,15 @@ struct ServerSettings {
     int FailedLoginsPerAddress = 20;
     int FailedLoginWindowSec = 600;
     int HttpMaxBodyBytes = 1024;
+    int HttpMaxConnections = 256;        // open HTTP connections in all (also capped by descriptors)
+    int HttpConnectionsPerAddress = 16;  // open HTTP connections from one address (IPv6: its /64)
+    int HttpMaxHeaders = 32;             // header lines of one request
+    int HttpMaxHeaderBytes = 8192;       // request line and headers together
+    int HttpRequestTimeoutSec = 10;      // a whole request, from connecting or the last answer
+    int RegistrationsPerAddress = 20;    // registrations from one address within the window
+    int RegistrationWindowSec = 600;
+    int FailedRoomJoinsPerAddress = 20;  // joins of friend rooms that do not exist, within the window
+    int FailedRoomJoinWindowSec = 60;
     int MaxSendQueueBytes = 262144;  // answers a connection has not read yet; above it, it is dropped
     int CloseLingerSec = 5;          // a closed connection's queued answers get this long to go out
 
@@ -101,6 +113,7 @@ struct ServerSettings {
 
     // Whether desktop-id logins are accepted with these settings.
     bool PcIdAllowed() const;
+    bool PrivatePicHostsAllowed() const;
     bool ListensOnLoopbackOnly() const;
     std::filesystem::path AssetPath() const;
     const std::vector<int>& ComRewards(int seats) const;

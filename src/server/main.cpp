@@ -2,6 +2,7 @@
 // (channel 7100, HTTP 7180) and keeps its data in the default folder.
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -100,6 +101,9 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A reader of the log or of the listen line that goes away must not end the server: writes
+    // to it fail instead.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         return Run(argc, argv);
     } catch (const std::exception& e) {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "ServerFixture.h"
+#include "server/ChannelListener.h"
 
 namespace servertest {
 namespace {
@@ -421,13 +422,16 @@ TEST_F(Hostile, ConnectionsStopShortOfTheDescriptors) {
     rlimit mine{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &mine), 0);
     rlimit few = mine;
-    few.rlim_cur = 160;  // the server inherits it; 64 are kept for the store, the log and HTTP
+    few.rlim_cur = 160;  // the server inherits it; 64 are kept for the store and the log, a share for HTTP
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
     BootHostile();
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &mine), 0);
     SeatVictim();
+    const server::ServerSettings defaults;
+    const int places =
+        server::ShareDescriptors(160, defaults.MaxConnections, defaults.HttpMaxConnections, true).channel;
     std::vector<int> held;
-    for (int i = 0; i < 95; ++i) {  // the victim holds the 96th place
+    for (int i = 0; i < places - 1; ++i) {  // the victim holds the last place
         const int fd = ConnectFrom(server->channelPort, "127.0.2." + std::to_string(10 + i / 8));
         ASSERT_GE(fd, 0);
         held.push_back(fd);

@@ -70,6 +70,91 @@ TEST_F(Limits, RepeatedFailedLoginsFromOneAddressAreRefusedForAWhile) {
     EXPECT_NE(server->Log().find("too many failed logins"), std::string::npos);
 }
 
+// Registrations used to be limited by the request rate alone: thousands of accounts a second.
+TEST_F(Limits, RegistrationsFromOneAddressAreLimitedInTime) {
+    Boot({"Limits.RegistrationsPerAddress=2"});
+    auto c = Keyed();
+    EXPECT_EQ(c->Register(GUEST, "reg-1", "Reg1").code, 0);
+    auto d = Keyed();
+    EXPECT_EQ(d->Register(GUEST, "reg-2", "Reg2").code, 0);
+    auto e = Keyed();
+    EXPECT_EQ(e->Register(GUEST, "reg-3", "Reg3").code, 4);
+    EXPECT_EQ(e->Login(GUEST, "reg-3").code, 1) << "nothing was made";
+    EXPECT_NE(server->Log().find("too many registrations from"), std::string::npos);
+}
+
+TEST_F(Limits, AnAddressBlockedForFailedLoginsCannotRegister) {
+    Boot({"Limits.FailedLoginsPerAddress=2"});
+    auto c = Keyed();
+    EXPECT_EQ(c->Login(GUEST, "guess-1").code, 1);
+    EXPECT_EQ(c->Login(GUEST, "guess-2").code, 1);
+    EXPECT_EQ(c->Register(GUEST, "guess-3", "Guesser").code, 4);
+}
+
+// "This id has an account" tells as much as a login: it counts as a failed one.
+TEST_F(Limits, RegisteringAnIdThatHasAnAccountCountsAsAFailedLogin) {
+    Boot({"Limits.FailedLoginsPerAddress=3"});
+    auto owner = NewUser("taken", "Owner");  // its first login failed: one
+    auto c = Keyed();
+    EXPECT_EQ(c->Register(GUEST, "taken", "Other1").code, 16);
+    EXPECT_EQ(c->Register(GUEST, "taken", "Owner").code, 16) << "the same answer whatever the nickname";
+    EXPECT_EQ(c->Login(GUEST, "taken").code, 4);
+}
+
+// Friend-room numbers used to be open to about 900 guesses a second.
+TEST_F(Limits, FriendRoomNumbersCannotBeGuessed) {
+    Boot({"Limits.FailedRoomJoinsPerAddress=3"});
+    auto host = NewUser("host", "Host");
+    CS_ROOM_MAKE_REQ make;
+    make.byMaxPlayer = 2;
+    host->Send(make);
+    ASSERT_EQ(host->Expect<SC_ROOM_MAKE_RES>()->sErrorCode, 0);
+    const auto room = host->Expect<SC_ROOM_INFO_SND>();
+    ASSERT_TRUE(room);
+    auto guesser = NewUser("guesser", "Guesser");
+    auto join = [&](std::int32_t number) {
+        CS_ROOM_JOIN_REQ req;
+        req.iRoomNumber = number;
+        guesser->Send(req);
+        const auto r = guesser->Expect<SC_ROOM_JOIN_RES>();
+        return r ? r->sErrorCode : -1;
+    };
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(join(room->iRoomNumber + i), 45) << i;
+    EXPECT_EQ(join(room->iRoomNumber + 4), 4);
+    EXPECT_EQ(join(room->iRoomNumber), 4) << "even the right number, for a while";
+}
+
+// Picture addresses others' clients would fetch: no bidi marks, controls, quotes or LAN hosts.
+TEST_F(Limits, PictureAddressesThatOthersCannotSafelyFetchAreRefused) {
+    Boot({"Server.AllowPrivatePicHosts=off"});
+    TestClient::SignIn me;
+    auto c = NewUser("pic", "Pictured", &me);
+    auto edit = [&](const std::string& url) {
+        CS_MEMBER_EDIT_REQ req;
+        req.iUid = me.user.iUid;
+        req.szNationCode = "KR";
+        req.szPicImgUrl = url;
+        c->Send(req);
+        const auto r = c->Expect<SC_MEMBER_EDIT_RES>();
+        return r ? r->sErrorCode : -1;
+    };
+    EXPECT_EQ(edit("https://example.com/\xE2\x80\x8Fgnp.exe"), 7);
+    EXPECT_EQ(edit("https://example.com/\xC2\x9Bx"), 7);
+    EXPECT_EQ(edit("https://example.com/\"x"), 7);
+    EXPECT_EQ(edit("http://192.168.0.10/router.png"), 7);
+    EXPECT_EQ(edit("http://127.0.0.1:7180/a.png"), 7);
+    EXPECT_EQ(edit("https://pictures.example.com/me.png"), 0);
+    auto other = Keyed();
+    CS_MEMBER_REGIST_REQ reg;
+    reg.bFlatformType = GUEST;
+    reg.szPlatformId = "pic-2";
+    reg.szNickname = "Pictured2";
+    reg.szNationCode = "KR";
+    reg.szPicImgUrl = "http://[fe80::1]/a.png";
+    other->Send(reg);
+    EXPECT_EQ(other->Expect<SC_MEMBER_REGIST_RES>()->sErrorCode, 7);
+}
+
 struct BadBytes {
     const char* what;
     std::vector<std::uint8_t> bytes;

@@ -209,6 +209,10 @@ TEST_F(MoneyLog, TheServerReturnsHeldStakesBeforeItListensAndOnlyOnce) {
     ASSERT_TRUE(bank->PayResult({.uid = a, .rank = 1, .prize = 190, .exp = 0, .win = true}));
     ASSERT_TRUE(bank->TakeStakes({c}, 300, 222));
     Close();
+    // The folder's key, as the server that made the store would have left it.
+    std::array<std::uint8_t, 32> key{};
+    std::string error;
+    ASSERT_TRUE(server::DorvaniServer::LoadOrCreateKey(Data() / "identity.key", key, error)) << error;
     {
         servertest::ServerProcess srv(Data(), {"Log.LogLevel=info"});
         ASSERT_TRUE(srv.Running()) << srv.Log();

@@ -45,15 +45,24 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     bool Running() const { return m_pid > 0 && channelPort > 0; }
+    // Whether the process is still there (it may have ended by itself since the start).
+    bool Alive() {
+        int status = 0;
+        if (m_pid <= 0) return false;
+        if (::waitpid(m_pid, &status, WNOHANG) != m_pid) return true;
+        m_pid = -1;
+        m_exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return false;
+    }
     int channelPort = 0;
     int httpPort = 0;
     std::string listenLine;
     std::filesystem::path logFile;
 
-    // SIGTERM and the exit code (-1 when it did not stop in time).
-    int Stop() {
+    // SIGTERM (or `signal`) and the exit code (-1 when it did not stop in time).
+    int Stop(int signal = SIGTERM) {
         if (m_pid <= 0) return m_exit;
-        ::kill(m_pid, SIGTERM);
+        ::kill(m_pid, signal);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         int status = 0;
         while (std::chrono::steady_clock::now() < end) {

@@ -57,6 +57,32 @@ INSTANTIATE_TEST_SUITE_P(Values, PcIdLoginSetting,
                                          PcIdCase{"of", false},  // a typo once meant "auto"
                                          PcIdCase{"yes", false}, PcIdCase{" ", false}));
 
+struct BadSetting {
+    const char* line;  // "Section.Key=value"
+};
+class BadLimits : public testing::TestWithParam<BadSetting> {};
+
+// A negative or zero limit used to be taken, switching its defence off without a word.
+TEST_P(BadLimits, AreRefusedNamingTheKey) {
+    server::ServerSettings settings;
+    const std::string line = GetParam().line;
+    const auto problems = settings.Apply(INIProcessor::ReadText(""), {line});
+    ASSERT_EQ(problems.size(), 1u) << line;
+    EXPECT_NE(problems[0].find(line.substr(0, line.find('='))), std::string::npos) << problems[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BadLimits,
+    testing::Values(
+        BadSetting{"Limits.HttpMaxConnections=0"}, BadSetting{"Limits.HttpConnectionsPerAddress=-1"},
+        BadSetting{"Limits.HttpMaxHeaders=0"}, BadSetting{"Limits.HttpMaxHeaderBytes=12"},
+        BadSetting{"Limits.HttpRequestTimeoutSec=-5"}, BadSetting{"Limits.HttpRequestTimeoutSec=5s"},
+        BadSetting{"Limits.HttpMaxBodyBytes=-1"}, BadSetting{"Limits.RegistrationsPerAddress=0"},
+        BadSetting{"Limits.RegistrationWindowSec=-60"}, BadSetting{"Limits.FailedRoomJoinsPerAddress=x"},
+        BadSetting{"Limits.FailedRoomJoinWindowSec=0"}, BadSetting{"Limits.FailedLoginsPerAddress=-3"},
+        BadSetting{"Limits.ConnectionsPerAddress=0"}, BadSetting{"Limits.MaxConnections=-1"},
+        BadSetting{"Server.AllowPrivatePicHosts=yes"}));
+
 }  // namespace
 
 namespace {

@@ -649,9 +649,15 @@ bool HostileRun::Run() {
         return false;
     }
     std::vector<std::thread> attacks;
-    const std::vector<void (HostileRun::*)()> families = {
-        &HostileRun::Framing, &HostileRun::Refusals, &HostileRun::MatchReplays,
-        &HostileRun::Floods,  &HostileRun::HalfOpen, &HostileRun::SlowReaders};
+    std::vector<void (HostileRun::*)()> families = {&HostileRun::Framing,      &HostileRun::Refusals,
+                                                    &HostileRun::MatchReplays, &HostileRun::Floods,
+                                                    &HostileRun::HalfOpen,     &HostileRun::SlowReaders};
+    for (auto f : {&HostileRun::RegistrationFlood, &HostileRun::RoomGuessing, &HostileRun::BadPictures})
+        families.push_back(f);
+    if (m_o.httpPort > 0)
+        for (auto f :
+             {&HostileRun::HttpHeaderStream, &HostileRun::HttpSlowClients, &HostileRun::HttpConnectionFlood})
+            families.push_back(f);
     for (std::size_t f = 0; f < families.size(); ++f)
         attacks.emplace_back([this, f, run = families[f]] {
             t_family = static_cast<int>(f);

@@ -27,6 +27,13 @@ struct HostileOptions {
     int perAddress = 32;      // the server's Limits.ConnectionsPerAddress
     int goodRate = 20;        // the well-behaved client's requests per second
     double p99TargetMs = 50;
+    // HTTP and account limits of the server, for the families that test them (HostileHttp.cpp,
+    // HostileAccounts.cpp). No HTTP port: the HTTP families do not run.
+    int httpPort = 0;
+    int httpPerAddress = 16;           // Limits.HttpConnectionsPerAddress
+    int httpTimeoutSec = 10;           // Limits.HttpRequestTimeoutSec
+    int registrationsPerAddress = 20;  // Limits.RegistrationsPerAddress
+    int failedRoomJoins = 20;          // Limits.FailedRoomJoinsPerAddress
 };
 
 // What the server did to one kind of attack.
@@ -77,6 +84,14 @@ private:
     void HalfOpen();
     void SlowReaders();
     void MatchReplays();
+    // HostileHttp.cpp
+    void HttpHeaderStream();
+    void HttpSlowClients();
+    void HttpConnectionFlood();
+    // HostileAccounts.cpp
+    void RegistrationFlood();
+    void RoomGuessing();
+    void BadPictures();
 
     HostileOptions m_o;
     std::atomic<bool> m_stop{false};

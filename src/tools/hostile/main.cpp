@@ -14,7 +14,9 @@ int main(int argc, char** argv) {
         "dorvani-hostile: runs hostile clients against a dorvani-server on this machine for a given time\n"
         "(bad framing, a wrong check byte, unknown ids, huge counts, requests before the key exchange,\n"
         "floods, half-open connections, slow readers, requests for another user's account, seat or room,\n"
-        "replayed check codes, rewards past their limit) while a well-behaved client signs in and sends\n"
+        "replayed check codes, rewards past their limit, HTTP header streams, slow HTTP clients and HTTP\n"
+        "connection floods, registration floods, friend-room guessing, bad picture addresses) while a "
+        "well-behaved client signs in and sends\n"
         "requests. Reports per attack what the server did and the client's answer times; exit code 0 on "
         "PASS.\n"
         "Attackers connect from 127.x.y.z source addresses, the well-behaved client from 127.0.0.1."};
@@ -47,6 +49,23 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 25))
         ->capture_default_str();
     app.add_option("--p99-target", o.p99TargetMs, "the well-behaved client's p99 target in milliseconds")
+        ->capture_default_str();
+    app.add_option("--http-port", o.httpPort,
+                   "the server's HTTP port; without it the HTTP attacks do not run")
+        ->check(CLI::Range(0, 65535))
+        ->capture_default_str();
+    app.add_option("--http-per-address", o.httpPerAddress, "the server's Limits.HttpConnectionsPerAddress")
+        ->check(CLI::Range(1, 1000))
+        ->capture_default_str();
+    app.add_option("--http-timeout", o.httpTimeoutSec, "the server's Limits.HttpRequestTimeoutSec")
+        ->check(CLI::Range(1, 3600))
+        ->capture_default_str();
+    app.add_option("--registrations", o.registrationsPerAddress,
+                   "the server's Limits.RegistrationsPerAddress")
+        ->check(CLI::Range(1, 1000))
+        ->capture_default_str();
+    app.add_option("--room-joins", o.failedRoomJoins, "the server's Limits.FailedRoomJoinsPerAddress")
+        ->check(CLI::Range(1, 1000))
         ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 
