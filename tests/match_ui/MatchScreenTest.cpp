@@ -46,6 +46,29 @@ INSTANTIATE_TEST_SUITE_P(Matches, PanelsShown,
 
 using MatchScreen = MatchUIFixture;
 
+// Tokens home in the goal stand apart, each fully visible, so they can be counted.
+TEST_F(MatchScreen, TokensInTheGoalCanBeCounted) {
+    StartLocal(4);
+    BoardManager& board = *BoardManager::Instance();
+    Player& seat = Seat(0);
+    for (int n = 2; n <= 4; ++n) {
+        for (int k = 0; k < n; ++k) {
+            MarkerCom* token = seat.markerList[std::size_t(k)];
+            token->SetOnCell(board.GetCell(seat.ownArea, BoardTopology::GoalIndex, token));
+        }
+        Step(2);
+        for (int a = 0; a < n; ++a)
+            for (int b = a + 1; b < n; ++b) {
+                const rt::Rect ra = seat.markerList[std::size_t(a)]->GetGameObject().ScreenRect();
+                const rt::Rect rb = seat.markerList[std::size_t(b)]->GetGameObject().ScreenRect();
+                const float dx = std::abs((ra.x + ra.w / 2) - (rb.x + rb.w / 2));
+                const float dy = std::abs((ra.y + ra.h / 2) - (rb.y + rb.h / 2));
+                // Apart by at least half a token: each one's centre shows.
+                EXPECT_GE(std::max(dx, dy), ra.w * 0.5f) << n << " tokens: " << a << " and " << b;
+            }
+    }
+}
+
 TEST_F(MatchScreen, PanelsShowNamesAndTokenPictures) {
     StartLocal(2);
     EXPECT_EQ(Label(Panel(1) + "/Name"), "P1");
