@@ -14,6 +14,7 @@
 #include "shell/SW_TAG.h"
 #include "shell/SceneControlManager.h"
 #include "shell/StringUtil.h"
+#include "ui/ServerErrorText.h"
 #include "ui/UIHandler_LoadingPopup.h"
 #include "ui/UIHandler_MsgBox.h"
 #include "ui/UIPopupHandler.h"
@@ -48,7 +49,7 @@ void BuddyErrorBox(int code) {
             text = ui::Txt("buddy_Error13", "You are already buddies, or a request is pending.");
             break;
         default:
-            text = StringUtil::Format("ErrorCode : {0}", code);
+            text = ui::ServerErrorText(code);
             break;
     }
     if (UIHandler_MsgBox* box = UIHandler_MsgBox::Get())

@@ -219,7 +219,7 @@ void LoginState::LoginSocial_GuestID(const std::string& userId) {
 void LoginState::LoginPC(rt::InputField* field) {
     const std::string id = field ? field->Text() : std::string();
     if (id.empty()) {
-        ErrorBox("LoginPC _userId == empty !!!!!!!!!!!! ");
+        ErrorBox(ui::Txt("Login_IdEmpty", "Please enter an id to sign in."));
         return;
     }
     if (PlatformManager* platform = PlatformManager::Get())

@@ -24,6 +24,7 @@ PlayerSlotInfo PlayerSlotInfo::Build(rt::GameObject* parent, float x, float y, f
     rt::Label* name = ui::Text(root, "Nickname", "", pictureSize / 2 + 16 + nameWidth / 2, 0, nameWidth, 44,
                                ui::text::Body, nameColor, rt::TextAlign::Left);
     name->SetEllipsis(true);
+    name->SetUserText(true);
     slot.m_nickName = name;
     return slot;
 }

@@ -13,6 +13,7 @@
 #include "shell/DebugUtil.h"
 #include "shell/MainUserDataInfo.h"
 #include "shell/StringUtil.h"
+#include "ui/ServerErrorText.h"
 #include "ui/UIHandler_LoadingPopup.h"
 #include "ui/UIHandler_MsgBox.h"
 
@@ -30,7 +31,7 @@ void RefusedBox(const char* what, int code) {
     else if (code == 9)
         text = ui::Txt("Reward_Wait", "Not yet: the next one is not ready.");
     else
-        text = StringUtil::Format("ErrorCode : {0}", code);
+        text = ui::ServerErrorText(code);
     if (UIHandler_MsgBox* box = UIHandler_MsgBox::Get())
         box->SetConfirmBox(ui::Txt("Notice", "Notice"), text);
     DebugUtil::Warning("{0} refused : {1}", what, code);

@@ -1,6 +1,9 @@
 #include "lobby/UIPopup_SetProfile.h"
 
 #include <algorithm>
+#include <cctype>
+
+#include "lobby/LobbyUI.h"
 #include "lobby/UICountryChooser.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "network/Channel_Sender.h"
@@ -17,6 +20,8 @@
 #include "ui/UIPopupHandler.h"
 
 namespace {
+
+constexpr const char* NicknameRulesFallback = "2 to 12 characters: letters, digits, _, - or Hangul.";
 
 std::string FlagSprite(const std::string& code) {
     return "Flag_" + code;
@@ -41,36 +46,40 @@ std::string CountryName(const std::string& code) {
 }  // namespace
 
 UIPopup_SetProfile* UIPopup_SetProfile::Create(PopupLayer& layer) {
-    ui::PopupFrame frame = ui::MakePopupFrame(layer.root, "UIPopup_SetProfile",
-                                              ui::Txt("Profile_Title", "Profile"), 1000, nullptr);
+    ui::PopupFrame frame =
+        lobbyui::Frame(layer.root, "UIPopup_SetProfile", "Profile_Title", "Profile", 1000, nullptr);
     auto* popup = frame.root->AddComponent<UIPopup_SetProfile>();
     rt::GameObject* card = frame.card;
 
-    ui::Text(card, "NicknameTitle", ui::Txt("Profile_Nickname", "Nickname"), 0, -390, 560, 44, ui::text::Body,
-             ui::color::Navy);
-    popup->m_inputNickName = ui::MakeInputField(card, "InputNickname", "", 0, -325, 560, 80);
-    popup->m_inputNickName->SetMaxLength(12);
+    lobbyui::LText(card, "NicknameTitle", "Profile_Nickname", "Nickname", 0, -395, 560, 44, ui::text::Body,
+                   ui::color::Navy);
+    popup->m_inputNickName = ui::MakeInputField(card, "InputNickname", "", 0, -340, 560, 80);
+    popup->m_inputNickName->SetMaxLength(NicknameMaxChars);
     popup->m_inputNickName->SetPlaceholder(ui::Txt("Profile_NicknameHint", "Enter a nickname"));
+    // The rules, shown while a nickname can still be chosen, before anything refuses one.
+    popup->m_nicknameRules = &lobbyui::LText(card, "NicknameRules", "NickName_Rules", NicknameRulesFallback,
+                                             0, -281, 620, 34, ui::text::Small, ui::color::Secondary)
+                                  ->GetGameObject();
 
-    ui::Text(card, "CountryTitle", ui::Txt("Profile_Country", "Country"), 0, -245, 560, 44, ui::text::Body,
-             ui::color::Navy);
+    lobbyui::LText(card, "CountryTitle", "Profile_Country", "Country", 0, -236, 560, 44, ui::text::Body,
+                   ui::color::Navy);
     rt::Button* country = ui::MakeButton(
-        card, "BtnCountry", "", 0, -170, 560, 96, [popup] { popup->OnClick_SelectFlag(); },
+        card, "BtnCountry", "", 0, -165, 560, 96, [popup] { popup->OnClick_SelectFlag(); },
         ui::ButtonStyle::Secondary);
     popup->m_countryFlag = ui::Box(&country->GetGameObject(), "Flag", FlagSprite("UN"), -220, 0, 84, 56);
     popup->m_countryName = ui::ButtonLabel(country);
 
-    ui::Text(card, "PictureTitle", ui::Txt("Profile_Picture", "Picture"), 0, -85, 560, 44, ui::text::Body,
-             ui::color::Navy);
+    lobbyui::LText(card, "PictureTitle", "Profile_Picture", "Picture", 0, -85, 560, 44, ui::text::Body,
+                   ui::color::Navy);
     popup->m_picture = ui::Box(card, "Picture", PictureSprite(1), 0, 10, 130, 130);
     popup->BuildPictures(card);
 
-    popup->m_backButton = &ui::MakeButton(
-                               card, "BtnBack", ui::Txt("Common_Back", "Back"), -150, 420, 260, 88,
+    popup->m_backButton = &lobbyui::LButton(
+                               card, "BtnBack", "Common_Back", "Back", -150, 420, 260, 88,
                                [popup] { popup->OnClick_Back(); }, ui::ButtonStyle::Secondary)
                                ->GetGameObject();
-    rt::Button* go = ui::MakeButton(card, "BtnContinue", ui::Txt("Profile_Continue", "Continue"), 150, 420,
-                                    260, 88, [popup] { popup->OnClick_Continue(); });
+    rt::Button* go = lobbyui::LButton(card, "BtnContinue", "Profile_Continue", "Continue", 150, 420, 260, 88,
+                                      [popup] { popup->OnClick_Continue(); });
     go->SetDefault(true);
     popup->m_continueButton = &go->GetGameObject();
     popup->BuildCountryPanel(card);
@@ -112,6 +121,28 @@ void UIPopup_SetProfile::ShowCountryPage(int page) {
     if (m_countryChooser) m_countryChooser->ShowPage(page);
 }
 
+bool UIPopup_SetProfile::IsValidNickname(std::string_view nickname) {
+    int chars = 0;
+    for (std::size_t at = 0; at < nickname.size();) {
+        const unsigned char b = static_cast<unsigned char>(nickname[at]);
+        if (b < 0x80) {
+            if (!std::isalnum(b) && b != '_' && b != '-') return false;
+            ++at;
+        } else {
+            // Only Hangul syllables, U+AC00 to U+D7A3: three bytes EA-ED.
+            if (at + 3 > nickname.size() || b < 0xEA || b > 0xED) return false;
+            const unsigned char b1 = static_cast<unsigned char>(nickname[at + 1]);
+            const unsigned char b2 = static_cast<unsigned char>(nickname[at + 2]);
+            if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return false;
+            const char32_t cp = char32_t(b & 0x0F) << 12 | char32_t(b1 & 0x3F) << 6 | char32_t(b2 & 0x3F);
+            if (cp < 0xAC00 || cp > 0xD7A3) return false;
+            at += 3;
+        }
+        if (++chars > NicknameMaxChars) return false;
+    }
+    return chars >= NicknameMinChars;
+}
+
 bool UIPopup_SetProfile::HasBackButton() const {
     const MainUserDataInfo* user = MainUserDataInfo::Get();
     return user && !user->m_basicInfo.szNickname.empty();
@@ -127,6 +158,7 @@ void UIPopup_SetProfile::OnOpenPopup(OnCloseCallback closeCallback) {
         m_inputNickName->SetText(editing ? m_editInfo.szNickname : std::string());
         m_inputNickName->SetEditable(!editing);
     }
+    Util::SetActiveObject(m_nicknameRules, !editing);
     Util::SetActiveObject(m_backButton, editing);
     Util::SetActiveObject(m_countryPanel, false);
     // A new user starts from the first picture and no country.
@@ -166,6 +198,7 @@ void UIPopup_SetProfile::OnClick_SelectFlag() {
 void UIPopup_SetProfile::OnClick_Continue() {
     const std::string nickname = m_inputNickName ? m_inputNickName->Text() : std::string();
     if (nickname.empty()) return ErrorBox("NickName_Empty", "Please enter a nickname.");
+    if (!IsValidNickname(nickname)) return ErrorBox("NickName_Rules", NicknameRulesFallback);
     if (m_editInfo.bAvatarIcon == 0 && m_editInfo.szPicUrl.empty())
         return ErrorBox("Picture_Empty", "Please choose a profile picture.");
     if (m_editInfo.szNationCode.empty() || m_editInfo.szNationCode == "UN")

@@ -3,6 +3,7 @@
 // time. A new account must finish it: there is no back button and the back key leaves it open.
 // The country chooser (UICountryChooser) is a panel over the card; the pictures are a grid.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lobby/UICountryChooser.h"
@@ -19,6 +20,11 @@ struct PopupLayer;
 class UIPopup_SetProfile : public IUIPopup {
 public:
     static constexpr int CountriesPerPage = UICountryChooser::PerPage;
+    // The server's nickname rules: 2 to 12 characters, each an ASCII letter or digit, "_", "-"
+    // or a Hangul syllable. Checked here first, so the user reads the rules instead of a refusal.
+    static constexpr int NicknameMinChars = 2;
+    static constexpr int NicknameMaxChars = 12;
+    static bool IsValidNickname(std::string_view nickname);
 
     static UIPopup_SetProfile* Create(PopupLayer& layer);
 
@@ -43,6 +49,7 @@ public:
     UICountryChooser* m_countryChooser = nullptr;
     rt::GameObject* m_continueButton = nullptr;
     rt::GameObject* m_backButton = nullptr;
+    rt::GameObject* m_nicknameRules = nullptr;
     USER_BASIC_INFO m_editInfo;
 
 private:

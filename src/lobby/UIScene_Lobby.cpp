@@ -70,6 +70,7 @@ UIScene_Lobby* UIScene_Lobby::Create(rt::GameObject* parent, Scene_Lobby* scene)
     view->m_myFlag = ui::Box(slot, "Flag", "Flag_UN", -70, 38, 42, 28);
     view->m_myNickname = ui::Text(slot, "Nickname", "", 60, -22, 200, 44, ui::text::Body, ui::color::White,
                                   rt::TextAlign::Left);
+    view->m_myNickname->SetUserText(true);
     view->m_level =
         ui::Text(slot, "Level", "0", 60, 24, 200, 36, ui::text::Small, ui::color::Gold, rt::TextAlign::Left);
     me->SetEnabled(scene->HasPopup(POPUP_TYPE::STATISTICS));

@@ -17,6 +17,7 @@
 #include "shell/MainUserDataInfo.h"
 #include "shell/SceneControlManager.h"
 #include "shell/StringUtil.h"
+#include "ui/ServerErrorText.h"
 #include "ui/UIHandler_LoadingPopup.h"
 #include "ui/UIHandler_MsgBox.h"
 #include "ui/UIPopupHandler.h"
@@ -122,7 +123,7 @@ void UserMessageHandler::HandlePacket(const SC_LOGIN_RES& pkt) {
         if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->OpenPopup(POPUP_TYPE::SET_PROFILE);
         return;
     }
-    Box("ERROR SC_LOGIN_RES", StringUtil::Format("ErrorCode : {0}", pkt.sErrorCode));
+    Box(ui::Txt("Error", "Error"), ui::ServerErrorText(pkt.sErrorCode));
     // The user stays on the login scene and may try again from its controls.
     if (auto* login = dynamic_cast<Scene_Login*>(SceneControlManager::Get().m_curScene()))
         if (auto* state =
@@ -142,14 +143,13 @@ void UserMessageHandler::HandlePacket(const SC_MEMBER_REGIST_RES& pkt) {
         Box(ui::Txt("Error", "Error"), ui::Txt("NickName_Duplicate", "That nickname is taken."));
         return;
     }
-    Box("ERROR SC_MEMBER_REGIST_RES", StringUtil::Format("ErrorCode : {0}", pkt.sErrorCode));
+    Box(ui::Txt("Error", "Error"), ui::ServerErrorText(pkt.sErrorCode));
 }
 
 void UserMessageHandler::HandlePacket(const SC_CONNECTACCOUNT_RES& pkt) {
     CloseLarge();
     if (pkt.sErrorCode != 0) {
-        Box(ui::Txt("Error", "Error"),
-            StringUtil::Format(" Fail connect social account : {0}", pkt.sErrorCode));
+        Box(ui::Txt("Error", "Error"), ui::ServerErrorText(pkt.sErrorCode));
         return;
     }
     // Signed in again with the linked account from the login scene.
@@ -184,10 +184,16 @@ void UserMessageHandler::HandlePacket(const SC_ROOM_REJOIN_INFO& pkt) {
 
 void UserMessageHandler::HandlePacket(const SC_MEMBER_EDIT_RES& pkt) {
     CloseLarge();
-    if (pkt.sErrorCode != 0) {
-        Box("ERROR SC_MEMBER_EDIT_RES", StringUtil::Format("ErrorCode : {0}", pkt.sErrorCode));
+    if (pkt.sErrorCode == 1) {
+        Box(ui::Txt("Error", "Error"), ui::Txt("NickName_Duplicate", "That nickname is taken."));
         return;
     }
+    if (pkt.sErrorCode != 0) {
+        Box(ui::Txt("Error", "Error"), ui::ServerErrorText(pkt.sErrorCode));
+        return;
+    }
+    // Saved: the editor closes, as after a registration.
+    if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->ClosePopup(POPUP_TYPE::SET_PROFILE);
     MainUserDataInfo* user = MainUserDataInfo::Get();
     if (!user) return;
     user->m_basicInfo = pkt.userBasicInfo;

@@ -11,6 +11,7 @@
 #include "shell/MainUserDataInfo.h"
 #include "shell/SceneControlManager.h"
 #include "shell/StringUtil.h"
+#include "ui/ServerErrorText.h"
 #include "ui/UIHandler_LoadingPopup.h"
 #include "ui/UIHandler_MsgBox.h"
 #include "ui/UIPopupHandler.h"
@@ -57,7 +58,7 @@ std::string RoomErrorText(int code) {
         case 51:
             return ui::Txt("room_Error51", "The stakes could not be taken.");
         default:
-            return StringUtil::Format("ErrorCode : {0}", code);
+            return ui::ServerErrorText(code);
     }
 }
 

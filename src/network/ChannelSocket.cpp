@@ -92,6 +92,7 @@ void ChannelSocket::OnClose(int errCode) {
 }
 
 void ChannelSocket::OnErrorMessage(const std::string& strErrorMessage) {
+    // The socket's own words go to the log; the user reads the table's.
     DebugUtil::Warning(DebugUtil::NET, "{0}", strErrorMessage);
-    UI().ConfirmBox("ERROR", strErrorMessage, nullptr);
+    UI().ConfirmBox(UI().Text("Error"), UI().Text("Server_Socket_Error"), nullptr);
 }

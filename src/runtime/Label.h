@@ -28,6 +28,10 @@ public:
     // One line cut with an ellipsis at the label's width instead of wrapping (names).
     bool Ellipsis() const { return m_ellipsis; }
     void SetEllipsis(bool on) { m_ellipsis = on; }
+    // The label shows what people typed (nicknames, a room's owner) rather than the game's own
+    // texts, which all come from the localisation tables.
+    bool IsUserText() const { return m_userText; }
+    void SetUserText(bool on) { m_userText = on; }
     // The text as drawn in a rect of this width.
     std::string ShownText(float width) const;
 
@@ -38,6 +42,7 @@ private:
     int m_fontSize = 28;
     TextAlign m_align = TextAlign::Center;
     bool m_ellipsis = false;
+    bool m_userText = false;
     // The last cut, kept because names are drawn every frame.
     mutable std::string m_cutFrom, m_cut;
     mutable float m_cutWidth = -1;

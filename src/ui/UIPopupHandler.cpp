@@ -15,6 +15,16 @@ int DrawDepth(const IUIPopup& popup) {
     return panel ? panel->Depth() : 0;
 }
 
+// Puts a popup above every other popup of its layer: popups draw (and take taps) in tree order
+// within their panel, so the popup and each holder up to that panel become the last of their
+// siblings. The message box and the overlays sit on panels of their own above the popups.
+void RaiseToTop(rt::GameObject& object) {
+    for (rt::GameObject* at = &object; at->Parent(); at = at->Parent()) {
+        at->SetSiblingIndex(at->Parent()->ChildCount());
+        if (at->Parent()->GetComponent<rt::Panel>()) break;
+    }
+}
+
 }  // namespace
 
 UIPopupHandler* UIPopupHandler::Get() {
@@ -50,6 +60,7 @@ IUIPopup* UIPopupHandler::OpenPopup(POPUP_TYPE type, IUIPopup::OnCloseCallback c
 
 IUIPopup* UIPopupHandler::OpenPopup(IUIPopup* popup, IUIPopup::OnCloseCallback closeCallback) {
     if (!popup) return nullptr;
+    RaiseToTop(popup->GetGameObject());
     Util::SetActiveObject(&popup->GetGameObject(), true);
     popup->OnOpenPopup(std::move(closeCallback));
     m_openPopupList.emplace_back(popup);

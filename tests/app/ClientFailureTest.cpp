@@ -156,13 +156,13 @@ TEST_F(ClientFailure, LiveLookupAnsweringGarbageIsRetriedUntilItAnswers) {
     EXPECT_EQ(content.Lookups(), 2);
 }
 
-TEST_F(ClientFailure, RefusedLoginShowsItsCodeAndGivesTheSignInControlsBack) {
+TEST_F(ClientFailure, RefusedLoginSaysWhyAndGivesTheSignInControlsBack) {
     StartServer({"Server.AllowPcIdLogin=off"});
     StartClient(clientDir.path);
     SignIn("refused-id");
     ASSERT_TRUE(StepUntil([&] { return BoxShown(); })) << server->Log();
-    EXPECT_EQ(BoxTitle(), "ERROR SC_LOGIN_RES");
-    EXPECT_EQ(BoxMessage(), "ErrorCode : 3");
+    EXPECT_EQ(BoxTitle(), LocalizeManager::TXT("Error"));
+    EXPECT_EQ(BoxMessage(), LocalizeManager::TXT("Server_Error3"));
     EXPECT_TRUE(Shown("UIScene_Login/LoginPC"));
     EXPECT_EQ(OptionManager::Get()->GetLastLoginPCID(), "refused-id");
     // The same controls try again, and get the same answer rather than silence.
@@ -170,7 +170,7 @@ TEST_F(ClientFailure, RefusedLoginShowsItsCodeAndGivesTheSignInControlsBack) {
     rt::Test::StepFrames(*runtime, 2);
     ASSERT_TRUE(rt::Test::Click(*runtime, "UIScene_Login/LoginPC/BtnLoginPC"));
     ASSERT_TRUE(StepUntil([&] { return BoxShown(); })) << server->Log();
-    EXPECT_EQ(BoxMessage(), "ErrorCode : 3");
+    EXPECT_EQ(BoxMessage(), LocalizeManager::TXT("Server_Error3"));
     EXPECT_TRUE(Shown("UIScene_Login/LoginPC"));
 }
 

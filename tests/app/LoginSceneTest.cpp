@@ -22,6 +22,7 @@
 #include "runtime/Label.h"
 #include "runtime/Test.h"
 #include "runtime/services/FileResources.h"
+#include "shell/LocalizeManager.h"
 #include "shell/MainUserDataInfo.h"
 #include "shell/OptionManager.h"
 #include "shell/PlatformManager.h"
@@ -179,7 +180,7 @@ TEST_F(LoginScene, AnEmptyDesktopIdShowsTheBoxAndStoresNothing) {
     ASSERT_TRUE(ReachAutoStep());
     ASSERT_TRUE(Shown("UIScene_Login/LoginPC"));
     ASSERT_TRUE(rt::Test::Click(*runtime, "UIScene_Login/LoginPC/BtnLoginPC"));
-    EXPECT_EQ(BoxMessage(), "LoginPC _userId == empty !!!!!!!!!!!! ");
+    EXPECT_EQ(BoxMessage(), LocalizeManager::TXT("Login_IdEmpty"));
     EXPECT_EQ(StoredType(), PLATFORM_LOGINTYPE::NONE);
     EXPECT_EQ(OptionManager::Get()->GetLastLoginPCID(), "");
     EXPECT_EQ(PlatformId(), "");

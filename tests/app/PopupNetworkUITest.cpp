@@ -30,8 +30,8 @@ TEST_F(PopupNetworkUITest, ConnectionErrorsShowInTheLayersBox) {
     // A request on a connection that never connected reaches the connection's error path.
     Channel_Sender::Get()->GAME_LOAD_FIN();
     ASSERT_TRUE(Box()->IsShown());
-    EXPECT_EQ(Box()->m_labelTilte.Get()->Text(), "ERROR");
-    EXPECT_EQ(Box()->m_lableMessage.Get()->Text(), ">> TCPSocket::Send() : socket is not connected.");
+    EXPECT_EQ(Box()->m_labelTilte.Get()->Text(), owner->UI().Text("Error"));
+    EXPECT_EQ(Box()->m_lableMessage.Get()->Text(), owner->UI().Text("Server_Socket_Error"));
 }
 
 TEST_F(PopupNetworkUITest, ConfirmingTheBoxRunsItsAction) {

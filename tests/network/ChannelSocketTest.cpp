@@ -217,8 +217,9 @@ TEST_F(ChannelSocketTest, PeerClosingMidPacketClosesWithMinusOneAndTheNextReques
 
     sender->GAME_LOAD_FIN();
     ASSERT_TRUE(BoxShown());
-    EXPECT_EQ(BoxTitle(), "ERROR");
-    EXPECT_EQ(BoxMessage(), ">> TCPSocket::Send() : socket is not connected.");
+    // The socket's own words stay in the log; the box has the table's.
+    EXPECT_EQ(BoxTitle(), handler->UI().Text("Error"));
+    EXPECT_EQ(BoxMessage(), handler->UI().Text("Server_Socket_Error"));
 }
 
 TEST_F(ChannelSocketTest, OnCloseRunsOnceWhateverClosesFirst) {
@@ -308,8 +309,8 @@ TEST_F(ChannelSocketTest, ResetByPeerShowsTheErrorBoxAndCloses) {
     ASSERT_TRUE(StepUntil([&] { return Channel()->IsClosed(); }));
     EXPECT_EQ(Channel()->CloseCode(), 10054);
     ASSERT_TRUE(BoxShown());
-    EXPECT_EQ(BoxTitle(), "ERROR");
-    EXPECT_EQ(BoxMessage(), ">> TCPSocket.Poll() : ErrorCode : 10054");
+    EXPECT_EQ(BoxTitle(), handler->UI().Text("Error"));
+    EXPECT_EQ(BoxMessage(), handler->UI().Text("Server_Socket_Error"));
 }
 
 TEST(ChannelSocketTable, RegistersEveryServerMessageAndNothingElse) {
