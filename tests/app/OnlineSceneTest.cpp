@@ -1,5 +1,6 @@
 // The online match driver and the room popups with no server: the server's messages are handed to
 // the receiver as the connection would, and the requests the client sends are heard as they leave.
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "match_ui/IngameUIHandler.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "match_ui/OnlinePlayerUI.h"
+#include "match_ui/QuickChatUI.h"
 #include "match_ui/RoomManager.h"
 #include "match_ui/UIPopup_Matching_MultiPlayer.h"
 #include "network/Channel_Receiver.h"
@@ -927,6 +929,67 @@ TEST_F(OnlineScene, AnEmoticonFliesFromTheSendersPanelToTheTargetsAndThePickerIs
     EXPECT_TRUE(near(flying->ScreenRect(), toRect));
     Step(0.3f);
     EXPECT_FALSE(flying->ActiveInHierarchy());
+}
+
+// A phrase's balloon covers neither the panel's emoticon and chat buttons nor the top bar, on
+// every seat's panel; the quick chat's two columns are even and clear of its title bar.
+TEST_F(OnlineScene, ChatBalloonsAndQuickChatKeepClearOfButtonsAndTheTopBar) {
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    IngameUIHandler& screen = *IngameUIHandler::Get();
+    const rt::Rect bar = runtime->Find("IngameUI/TopPanel/Bar")->ScreenRect();
+    for (int uid : {8, Me, 9, 10}) {
+        SC_ROOM_CHAT chat;
+        chat.iSenderUid = uid;
+        chat.sChatContents = 1;
+        Feed(chat);
+    }
+    runtime->Step(rt::Test::Dt);
+    auto overlap = [](const rt::Rect& a, const rt::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (int uid : {8, Me, 9, 10}) {
+        OnlinePlayerUI* panel = screen.OnlinePanelOfUser(uid);
+        ASSERT_TRUE(panel && panel->talkBalloon && panel->talkBalloon->ActiveInHierarchy()) << uid;
+        const rt::Rect balloon = panel->talkBalloon->ScreenRect();
+        EXPECT_FALSE(overlap(balloon, bar)) << uid;
+        EXPECT_FALSE(overlap(balloon, panel->parent->ScreenRect())) << uid;
+        for (rt::GameObject* button : {panel->chatBtn, panel->emotionBtn}) {
+            EXPECT_FALSE(overlap(balloon, button->ScreenRect())) << uid;
+            EXPECT_FALSE(overlap(button->ScreenRect(), bar)) << uid;
+        }
+    }
+
+    screen.ShowQuickChatUI();
+    Step(0.3f);
+    ASSERT_TRUE(screen.quickChatPopup);
+    const rt::Rect title = screen.quickChatPopup->GetGameObject().FindDeep("TitleBar")->ScreenRect();
+    std::map<float, int> columns;
+    for (const QuickChatUI::QuickChat& entry : screen.quickChatPopup->quickChatList) {
+        EXPECT_GE(entry.obj->ScreenRect().y, title.y + title.h + 8) << entry.index;
+        ++columns[entry.obj->ScreenRect().x];
+    }
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_LE(std::abs(columns.begin()->second - columns.rbegin()->second), 1);
+}
+
+// Seats without a picture or a country of their own (the server's bots) still show a picture and
+// the unknown flag, inside their panels.
+TEST_F(OnlineScene, SeatsWithoutPictureOrCountryShowABuiltInPictureAndTheUnknownFlag) {
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    IngameUIHandler& screen = *IngameUIHandler::Get();
+    for (int uid : {8, Me, 9, 10}) {
+        OnlinePlayerUI* panel = screen.OnlinePanelOfUser(uid);
+        ASSERT_TRUE(panel) << uid;
+        EXPECT_NE(panel->profileTex->SpriteName().find("ProfilePic_"), std::string::npos)
+            << panel->profileTex->SpriteName();
+        EXPECT_NE(panel->countryTex->SpriteName().find("UN"), std::string::npos)
+            << panel->countryTex->SpriteName();
+        const rt::Rect flag = panel->countryTex->GetGameObject().ScreenRect();
+        const rt::Rect box = panel->parent->ScreenRect();
+        EXPECT_TRUE(flag.x >= box.x && flag.y >= box.y && flag.x + flag.w <= box.x + box.w &&
+                    flag.y + flag.h <= box.y + box.h)
+            << uid;
+    }
 }
 
 }  // namespace

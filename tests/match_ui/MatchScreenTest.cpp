@@ -69,6 +69,30 @@ TEST_F(MatchScreen, TokensInTheGoalCanBeCounted) {
     }
 }
 
+// The die on the turn seat's panel glows inside that panel, at every moment of its breath; the
+// other panels show no empty die seat.
+TEST_F(MatchScreen, TheDiesGlowStaysInsideItsPanelAndIdlePanelsHaveNoEmptySeat) {
+    StartLocal(4);
+    rt::GameObject* glow = runtime->Find("Dice/Glow");
+    ASSERT_TRUE(glow);
+    const Player* turn = IngameManager::Get().TurnPlayer();
+    ASSERT_TRUE(turn);
+    const std::string own = Panel(turn->ownArea);
+    const rt::Rect panel = runtime->Find("IngameUI/" + own)->ScreenRect();
+    for (int frame = 0; frame < 90; ++frame) {
+        Step(1);
+        ASSERT_TRUE(glow->ActiveInHierarchy());
+        const rt::Rect g = glow->ScreenRect();
+        EXPECT_GE(g.y, panel.y - 0.5f) << frame;
+        EXPECT_LE(g.y + g.h, panel.y + panel.h + 0.5f) << frame;
+    }
+    for (int area = 1; area <= 4; ++area) {
+        rt::GameObject* slot = runtime->Find("IngameUI/" + Panel(area) + "/DicePos/Slot");
+        if (!slot) continue;
+        EXPECT_EQ(slot->ActiveInHierarchy(), area == turn->ownArea) << "panel " << area;
+    }
+}
+
 TEST_F(MatchScreen, PanelsShowNamesAndTokenPictures) {
     StartLocal(2);
     EXPECT_EQ(Label(Panel(1) + "/Name"), "P1");
