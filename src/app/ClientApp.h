@@ -43,6 +43,7 @@ struct ClientOptions {
 
     bool paced = false;                             // counted frames follow the clock
     std::optional<std::pair<int, int>> windowSize;  // the window's first size; none: the default
+    std::string renderer = "auto";                  // auto, software or gpu (the window's renderer)
 };
 
 // The persistent objects (application, status configuration, options, network, tables, texts,

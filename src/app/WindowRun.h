@@ -9,7 +9,7 @@
 #include "runtime/Runtime.h"
 #include "runtime/Services.h"
 
-// Options: anything with frames, screenshot, paced and windowSize (the client's and the
+// Options: anything with frames, screenshot, paced, windowSize and renderer (the client's and the
 // development match's options). Prepare: fills the runtime before the first frame.
 template <class Options, class Prepare>
 int RunInWindow(const Options& options, rt::Services services, Prepare&& prepare) {
@@ -18,6 +18,9 @@ int RunInWindow(const Options& options, rt::Services services, Prepare&& prepare
     window.frames = options.frames;
     window.screenshot = options.screenshot;
     window.paced = options.paced;
+    window.renderer = options.renderer == "software" ? rt::render::RendererChoice::Software
+                      : options.renderer == "gpu"    ? rt::render::RendererChoice::Gpu
+                                                     : rt::render::RendererChoice::Auto;
     if (options.windowSize) std::tie(window.width, window.height) = *options.windowSize;
     rt::render::WindowApp app(window);
     // Before the objects exist, so the frame rate and staying awake they ask for reach the window.

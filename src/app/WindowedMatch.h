@@ -36,6 +36,7 @@ struct WindowedMatchOptions {
     std::string screenshot;
     bool paced = false;                               // counted frames follow the clock
     std::optional<std::pair<int, int>> windowSize;    // the window's first size; none: the default
+    std::string renderer = "auto";                    // auto, software or gpu (the window's renderer)
     std::filesystem::path dataDir;                    // empty: the user's data folder
     BuildPlatform platform = BuildPlatform::Desktop;  // the kind of build the run behaves as
     std::vector<std::string> names;  // Local seats' names in seat order; missing ones are defaults

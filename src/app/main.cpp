@@ -8,6 +8,7 @@
 //   dorvani --scene Scene_Stage_4player --game-type AI --seats 2 --show house-video --frames 90
 //           --screenshot video.png           a development screen (see --help for --show)
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "app/PlatformSetup.h"
 #include "app/WindowedMatch.h"
 #include "base/Log.h"
+#include "render/WindowApp.h"
 #include "runtime/InputField.h"
 #include "shell/EnumUtil.h"
 #include "shell/SystemLanguage.h"
@@ -42,6 +44,9 @@ std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The window's OpenGL probe runs as a child of this program.
+    if (const char* probe = std::getenv(rt::render::WindowApp::ProbeVariable); probe && probe[0] == '1')
+        return rt::render::WindowApp::PrintOpenGlRenderer();
     CLI::App cli{"Dorvani: a race board game for two to six seats"};
     bool headless = false;
     bool autoplay = false;
@@ -64,6 +69,7 @@ int main(int argc, char** argv) {
 
     std::string windowSize;
     bool paced = false;
+    std::string renderer = "auto";
     cli.add_flag("--headless", headless, "Run without a window");
     cli.add_flag("--autoplay", autoplay, "Every seat is played by the computer");
     cli.add_option("--seats", seats, "Seats of the match (2 to 6; 2 or 4 against the computer)");
@@ -84,6 +90,10 @@ int main(int argc, char** argv) {
             return ParseWindowSize(text) ? std::string()
                                          : std::string("expected WIDTHxHEIGHT, 200 to 8192 each");
         });
+    cli.add_option("--renderer", renderer,
+                   "The window's renderer: auto (the GPU's, or SDL's software renderer when OpenGL is drawn "
+                   "by the processor, as llvmpipe is), software or gpu")
+        ->check(CLI::IsMember({"auto", "software", "gpu"}));
     cli.add_option("--data-dir", dataDir, "Folder of the stored settings and saved games");
     cli.add_option("--platform", platform, "Behave as this build: Desktop, Android or IOS")
         ->check(CLI::IsMember({"Desktop", "Android", "IOS"}));
@@ -153,6 +163,7 @@ int main(int argc, char** argv) {
         options.screenshot = screenshot;
         options.windowSize = ParseWindowSize(windowSize);
         options.paced = paced;
+        options.renderer = renderer;
         options.socialKitFile = socialKit;
         options.show = show;
         options.wins = wins;

@@ -64,7 +64,7 @@ void BoardView::Init(BoardManager& board) {
             marker->GetGameObject().AddComponent<MarkerView>(marker);
 }
 
-void BoardView::UpdateTurnYard(float dt) {
+void BoardView::UpdateTurnYard() {
     const Player* turn = IngameManager::Exists() ? IngameManager::Get().TurnPlayer() : nullptr;
     if (const IngameUIHandler* screen = IngameUIHandler::Get(); screen && screen->MatchOver()) turn = nullptr;
     rt::GameObject& yard = m_turnYard->GetGameObject();
@@ -79,8 +79,9 @@ void BoardView::UpdateTurnYard(float dt) {
     // star next to the yard stay in sight.
     const float size = 2.f * topology.YardRadius(turn->ownArea) / (1.f + TurnPulse);
     yard.SetSize(size, size);
-    m_turnPulse += dt;
-    const float wave = 0.5f + 0.5f * std::sin(m_turnPulse * 4.f);
+    // It breathes on the runtime's pulse beat, a few frames a second, like every glow at rest.
+    const float wave = 0.5f + 0.5f * std::sin(float(GetRuntime().PulseTime()) * 4.f);
+    GetRuntime().WakeAtNextPulse();
     yard.SetLocalScale(1.f + TurnPulse * wave);
     // A light shade of the seat's colour, so the glow shows on the yard's rim of that colour.
     const rt::Color seat = turn->color;
@@ -122,7 +123,7 @@ void BoardView::UpdateStamps(float dt) {
 void BoardView::LateUpdate() {
     if (!m_board) return;
     const float dt = GetRuntime().DeltaTime();
-    UpdateTurnYard(dt);
+    UpdateTurnYard();
     UpdateStamps(dt);
     for (std::size_t k = 0; k < m_badges.size() && k < m_board->areaList.size(); ++k) {
         const BoardArea& area = m_board->areaList[k];

@@ -31,12 +31,11 @@ private:
         rt::Sprite* ring = nullptr;
         float time = -1;  // below 0: idle
     };
-    void UpdateTurnYard(float dt);
+    void UpdateTurnYard();
     void UpdateStamps(float dt);
 
     BoardManager* m_board = nullptr;
     rt::Sprite* m_turnYard = nullptr;
-    float m_turnPulse = 0;
     std::vector<int> m_stampCounts;  // by cell id, as last seen
     std::vector<Stamp> m_stamps;
     rt::Sprite* m_picture = nullptr;

@@ -62,7 +62,9 @@ void DiceView::LateUpdate() {
     const bool invite = TapInvited();
     m_glow->GetGameObject().SetActive(invite);
     if (invite) {
-        m_glow->GetGameObject().SetLocalScale(1.f + GlowBreath * std::sin(m_time * 5));
-        GetRuntime().WakeIn(GlowFrame);  // a slow breath needs few frames
+        // A slow breath needs few frames: it changes on the runtime's pulse beat only.
+        m_glow->GetGameObject().SetLocalScale(1.f +
+                                              GlowBreath * std::sin(float(GetRuntime().PulseTime()) * 5));
+        GetRuntime().WakeAtNextPulse();
     }
 }

@@ -13,7 +13,6 @@ public:
     // panel's height (150), never above or below the panel the die stands on.
     static constexpr float GlowSize = Size * 1.3f;
     static constexpr float GlowBreath = 0.04f;
-    static constexpr double GlowFrame = 1.0 / 15.0;
     // The die's scale at rest (it grows a little while it tumbles).
     float restScale = 1;
 

@@ -59,11 +59,12 @@ void MarkerView::LateUpdate() {
     if (m_disc->SpriteName() != m_marker->SpriteName()) m_disc->SetSpriteName(m_marker->SpriteName());
     m_ring->GetGameObject().SetActive(lit);
     if (lit) {
-        m_pulse += GetRuntime().DeltaTime();
-        const float s = 1.f + 0.12f * std::sin(m_pulse * 6.f);
+        // The pulse reads well at a low frame rate: it changes on the runtime's pulse beat only.
+        if (m_pulseFrom < 0) m_pulseFrom = GetRuntime().PulseTime();
+        const float s = 1.f + 0.12f * std::sin(float(GetRuntime().PulseTime() - m_pulseFrom) * 6.f);
         m_ring->GetGameObject().SetLocalScale(s);
-        GetRuntime().WakeIn(1.0 / 15.0);  // the pulse reads well at a low frame rate
+        GetRuntime().WakeAtNextPulse();
     } else {
-        m_pulse = 0;
+        m_pulseFrom = -1;
     }
 }

@@ -27,5 +27,5 @@ private:
     rt::Sprite* m_plate = nullptr;
     rt::Sprite* m_disc = nullptr;
     rt::Sprite* m_ring = nullptr;
-    float m_pulse = 0;
+    double m_pulseFrom = -1;  // the beat the highlight began on; negative: not lit
 };

@@ -22,8 +22,8 @@ constexpr float ShadowMarginUnits = 12.f;
 constexpr float ShadowDropUnits = 5.f;
 
 // A drawing asked for at a new size keeps using its nearest existing size until the new size has
-// been asked for on this many frames in a row, so a zoom or a growing token does not paint a new
-// texture every frame; once the size settles it is painted exactly.
+// been asked for on this many frames lately, so a zoom or a growing token does not paint a new
+// texture every frame; once the size settles, or a pulse has come back to it, it is painted exactly.
 constexpr std::uint64_t SettleFrames = 3;
 
 // Whole pixels, so the software renderer copies textures 1:1 instead of stretching them.
@@ -62,6 +62,27 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect u{};
     SDL_UnionRect(&a, &b, &u);
     return u;
+}
+
+// `r` less the part inside `hole`, as up to four strips appended to `out`.
+void AddLess(const SDL_Rect& r, const SDL_Rect& hole, std::vector<SDL_Rect>& out) {
+    SDL_Rect in{};
+    if (Empty(r)) return;
+    if (!SDL_IntersectRect(&r, &hole, &in)) {
+        out.push_back(r);
+        return;
+    }
+    const int top = in.y - r.y, bottom = r.y + r.h - (in.y + in.h);
+    const int left = in.x - r.x, right = r.x + r.w - (in.x + in.w);
+    if (top > 0) out.push_back({r.x, r.y, r.w, top});
+    if (bottom > 0) out.push_back({r.x, in.y + in.h, r.w, bottom});
+    if (left > 0) out.push_back({r.x, in.y, left, in.h});
+    if (right > 0) out.push_back({in.x + in.w, in.y, right, in.h});
+}
+
+// The box inside a rectangle inset by `by` pixels on each side (empty when nothing is left).
+SDL_Rect Inset(const SDL_Rect& r, int by) {
+    return {r.x + by, r.y + by, std::max(0, r.w - 2 * by), std::max(0, r.h - 2 * by)};
 }
 
 // The box round a rectangle turned about a point.
@@ -157,10 +178,13 @@ SdlRenderer::CachedTexture* SdlRenderer::Lookup(const std::string& key, int w, i
         }
     }
     if (nearest || !useNearest) {
-        auto& streak = m_pending[exact];
-        if (streak.second + 1 < m_frame) streak.first = m_frame;  // the streak broke: start again
-        streak.second = m_frame;
-        if (m_frame - streak.first + 1 < SettleFrames) {
+        // Frames it was asked on lately: a size that settles, or one a pulse keeps coming back to.
+        auto& [asks, lastAsked] = m_pending[exact];
+        // A tint (no nearest size) must settle in a row: a fade's values never come back.
+        if (lastAsked + (useNearest ? KeepFrames : 1) < m_frame) asks = 0;
+        if (lastAsked != m_frame) ++asks;
+        lastAsked = m_frame;
+        if (asks < SettleFrames) {
             if (nearest) nearest->lastUsed = m_frame;
             m_usedStandIn = true;
             return nearest;
@@ -240,9 +264,11 @@ SDL_Rect SdlRenderer::Bounds(const DrawCommand& c) {
         case DrawCommand::Kind::Sprite: {
             if (c.tint.a <= 0.f || c.rect.w <= 0.f || c.rect.h <= 0.f) return {};
             const SDL_Rect dst = Snap(m_viewport.ToWindow(c.rect));
-            // Room for a drop shadow, which any sprite may have.
-            const int margin = std::max(2, int(std::lround(ShadowMarginUnits * m_viewport.Scale()))) + 1;
-            const int drop = int(std::lround(ShadowDropUnits * m_viewport.Scale()));
+            // Room for a drop shadow where the shape has one, else for smoothing and stand-ins.
+            const bool shadow = HasShadow(c.name);
+            const int margin =
+                shadow ? std::max(2, int(std::lround(ShadowMarginUnits * m_viewport.Scale()))) + 1 : 2;
+            const int drop = shadow ? int(std::lround(ShadowDropUnits * m_viewport.Scale())) : 0;
             const SDL_Rect r{dst.x - margin, dst.y - margin, dst.w + 2 * margin, dst.h + 2 * margin + drop};
             return Turned(r, c.rotation, float(dst.x) + float(dst.w) * 0.5f,
                           float(dst.y) + float(dst.h) * 0.5f);
@@ -270,6 +296,58 @@ SDL_Rect SdlRenderer::Bounds(const DrawCommand& c) {
             break;
     }
     return {};
+}
+
+const SpriteRef& SdlRenderer::RefOf(const std::string& name) const {
+    auto it = m_refs.find(name);
+    if (it == m_refs.end()) {
+        if (m_refs.size() > 4096) m_refs.clear();  // names are few; this only bounds a flood
+        it = m_refs.emplace(name, SpriteName::Parse(name)).first;
+    }
+    return it->second;
+}
+
+bool SdlRenderer::HasShadow(const std::string& name) const {
+    const SpriteRef& ref = RefOf(name);
+    return ref.family == SpriteRef::Family::Shape &&
+           (ref.shape == "Panel" || ref.shape == "Card" || ref.shape == "Button");
+}
+
+// Where a sprite is surely opaque (a filled shape at full alpha, unturned): what lies beneath it
+// there cannot show, so a change beneath needs no painting there.
+SDL_Rect SdlRenderer::OpaqueInside(const DrawCommand& c) const {
+    if (c.kind != DrawCommand::Kind::Sprite || c.rotation != 0.f || c.tint.a < 1.f) return {};
+    const SDL_Rect dst = Snap(m_viewport.ToWindow(c.rect));
+    const float ppu = m_viewport.Scale(), side = float(std::min(dst.w, dst.h));
+    const SpriteRef& ref = RefOf(c.name);
+    if (ref.family != SpriteRef::Family::Shape) return {};
+    const std::string& shape = ref.shape;
+    float corner = -1;
+    if (shape == "Panel" || shape == "Card") corner = std::min(24.f * ppu, side * 0.5f);
+    if (shape == "Panel_Inner" || shape == "Block" || shape == "Block_BG")
+        corner = std::min(10.f * ppu, side * 0.5f);
+    if (shape == "Rect") corner = 0;
+    if (corner < 0) return {};
+    // A round corner cuts 1 - 1/sqrt(2) of its radius into the box along the diagonal: the box
+    // inset by that on every side lies inside, with a pixel to spare for smoothing.
+    return Inset(dst, int(std::ceil(corner * 0.2929f)) + 1);
+}
+
+// The clear middle of an outline sprite (a ring): a change of the ring leaves it untouched.
+SDL_Rect SdlRenderer::HollowInside(const DrawCommand& c) const {
+    if (c.kind != DrawCommand::Kind::Sprite || c.rotation != 0.f) return {};
+    if (const SpriteRef& ref = RefOf(c.name); ref.family != SpriteRef::Family::Shape || ref.shape != "Ring")
+        return {};
+    const SDL_Rect dst = Snap(m_viewport.ToWindow(c.rect));
+    const float side = float(std::min(dst.w, dst.h));
+    const float line = std::max(1.5f, side * 0.12f);
+    // The square inside the ring's inner edge, a pixel in for smoothing and stand-in sizes.
+    const float half = (side * 0.5f - line) / 1.41421356f - 2.f;
+    if (half <= 0) return {};
+    const float cx = float(dst.x) + float(dst.w) * 0.5f, cy = float(dst.y) + float(dst.h) * 0.5f;
+    const int x0 = int(std::ceil(cx - half)), y0 = int(std::ceil(cy - half));
+    const int x1 = int(std::floor(cx + half)), y1 = int(std::floor(cy + half));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 void SdlRenderer::Draw(const std::vector<DrawCommand>& commands) {
@@ -312,10 +390,41 @@ void SdlRenderer::Draw(const std::vector<DrawCommand>& commands) {
                     bounds[i].w != m_lastBounds[j].w || bounds[i].h != m_lastBounds[j].h);
         };
         if (commands.size() == m_last.size()) {
+            // Opaque boxes of sprites drawn outside any clip, by list position: what changes
+            // beneath one of them needs no painting inside it.
+            std::vector<std::pair<std::size_t, SDL_Rect>> covers;
+            int clipDepth = 0;
+            for (std::size_t i = 0; i < commands.size(); ++i) {
+                if (commands[i].kind == DrawCommand::Kind::PushClip) ++clipDepth;
+                if (commands[i].kind == DrawCommand::Kind::PopClip) clipDepth = std::max(0, clipDepth - 1);
+                if (clipDepth > 0) continue;
+                const SDL_Rect o = OpaqueInside(commands[i]);
+                if (!Empty(o)) covers.emplace_back(i, o);
+            }
             for (std::size_t i = 0; i < commands.size(); ++i) {
                 if (!differs(i, i)) continue;
-                damage.push_back(m_lastBounds[i]);
-                damage.push_back(bounds[i]);
+                // A ring's clear middle, where neither its old nor its new drawing lies.
+                SDL_Rect keep{};
+                if (commands[i].name == m_last[i].name) {
+                    const SDL_Rect a = HollowInside(commands[i]), b = HollowInside(m_last[i]);
+                    if (!Empty(a) && !Empty(b)) SDL_IntersectRect(&a, &b, &keep);
+                }
+                // Else the biggest opaque box drawn over both.
+                for (auto it = std::upper_bound(covers.begin(), covers.end(), i,
+                                                [](std::size_t n, const auto&c) { return n < c.first; });
+                     Empty(keep) && it != covers.end(); ++it) {
+                    SDL_Rect overOld{}, overNew{};
+                    if (SDL_IntersectRect(&it->second, &m_lastBounds[i], &overOld) &&
+                        SDL_IntersectRect(&it->second, &bounds[i], &overNew) && overOld.w * overOld.h > 0)
+                        keep = it->second;
+                }
+                if (Empty(keep)) {
+                    damage.push_back(m_lastBounds[i]);
+                    damage.push_back(bounds[i]);
+                } else {
+                    AddLess(m_lastBounds[i], keep, damage);
+                    AddLess(bounds[i], keep, damage);
+                }
             }
         } else {
             std::size_t prefix = 0;
@@ -335,12 +444,19 @@ void SdlRenderer::Draw(const std::vector<DrawCommand>& commands) {
         r = in;
         return false;
     });
-    // Overlapping regions become one; many small ones become their common box.
+    // Overlapping regions become one where their common box adds little (painting a pixel twice
+    // is only slower); many small ones become their common box.
+    const auto area = [](const SDL_Rect& r) { return std::int64_t(r.w) * std::int64_t(r.h); };
+    const auto worthMerging = [&](const SDL_Rect& a, const SDL_Rect& b) {
+        SDL_Rect both{};
+        if (!SDL_IntersectRect(&a, &b, &both)) return false;
+        return area(Union(a, b)) * 20 <= (area(a) + area(b) - area(both)) * 21;
+    };
     for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t i = 0; i < damage.size() && !merged; ++i) {
             for (std::size_t j = i + 1; j < damage.size(); ++j) {
-                if (SDL_HasIntersection(&damage[i], &damage[j])) {
+                if (worthMerging(damage[i], damage[j])) {
                     damage[i] = Union(damage[i], damage[j]);
                     damage.erase(damage.begin() + std::ptrdiff_t(j));
                     merged = true;
@@ -349,7 +465,7 @@ void SdlRenderer::Draw(const std::vector<DrawCommand>& commands) {
             }
         }
     }
-    if (damage.size() > 8) {
+    if (damage.size() > 24) {
         SDL_Rect all{};
         for (const SDL_Rect& r : damage) all = Union(all, r);
         damage = {all};
@@ -358,6 +474,7 @@ void SdlRenderer::Draw(const std::vector<DrawCommand>& commands) {
     m_lastSums = std::move(sums);
     m_lastBounds = std::move(bounds);
     m_changed = !damage.empty();
+    m_damage.clear();
     if (!m_changed) return;
 
     SDL_Texture* previousTarget = SDL_GetRenderTarget(m_renderer);
@@ -372,10 +489,14 @@ void SdlRenderer::Draw(const std::vector<DrawCommand>& commands) {
         if (m_outputKeeps && m_outputFresh) {
             for (const SDL_Rect& region : damage)
                 SDL_RenderCopy(m_renderer, m_frameTexture, &region, &region);
+            m_damage = damage;
         } else {
             SDL_RenderCopy(m_renderer, m_frameTexture, nullptr, nullptr);
+            m_damage = {whole};
         }
         m_outputFresh = true;
+    } else {
+        m_damage = {whole};
     }
     m_frameValid = kept;
     Evict();
@@ -412,7 +533,9 @@ void SdlRenderer::Paint(const std::vector<DrawCommand>& commands, const SDL_Rect
                 PopClip();
                 break;
         }
-        if (m_usedStandIn) m_provisional.push_back(b);
+        // Only what this region painted of it is painted again.
+        if (SDL_Rect painted{}; m_usedStandIn && SDL_IntersectRect(&b, &region, &painted))
+            m_provisional.push_back(painted);
     }
 }
 
@@ -661,7 +784,7 @@ void SdlRenderer::Evict() {
     sweep(m_texts);
     sweep(m_pictures);
     for (auto it = m_pending.begin(); it != m_pending.end();) {
-        if (it->second.second + 1 < m_frame)
+        if (it->second.second + KeepFrames < m_frame)
             it = m_pending.erase(it);
         else
             ++it;

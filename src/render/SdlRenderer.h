@@ -18,11 +18,13 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "render/DesignViewport.h"
 #include "render/FontChain.h"
 #include "render/Palette.h"
+#include "render/SpriteName.h"
 #include "runtime/IRenderer.h"
 
 namespace rt::render {
@@ -51,6 +53,12 @@ public:
     float TextWidth(const std::string& text, int fontSize) override;
     // The last Draw changed the output.
     bool Changed() const { return m_changed; }
+    // Where the last Draw changed the output, in output pixels (the whole output after a full
+    // copy). Only meaningful where the output keeps its pixels between presents (KeepsOutput).
+    const std::vector<SDL_Rect>& Damage() const { return m_damage; }
+    // The output holds its pixels from frame to frame (SDL's software renderer), so a present may
+    // send only the damage.
+    bool KeepsOutput() const { return m_outputKeeps; }
     // The next Draw paints everything (the window was uncovered, the output lost).
     void Invalidate() {
         m_frameValid = false;
@@ -84,6 +92,12 @@ private:
     void FollowSeatColours();
     // Window pixels a command may touch (shadows, rotation and text overflow included).
     SDL_Rect Bounds(const DrawCommand& c);
+    // Output pixels a sprite surely covers, and the clear middle of an outline sprite (empty
+    // boxes for others): changes beneath the one and inside the other need no painting there.
+    SDL_Rect OpaqueInside(const DrawCommand& c) const;
+    const SpriteRef& RefOf(const std::string& name) const;
+    bool HasShadow(const std::string& name) const;
+    SDL_Rect HollowInside(const DrawCommand& c) const;
     // The cached texture of a text and where it goes, or null.
     CachedTexture* TextTexture(const DrawCommand& c, SDL_Rect& placed);
     void Paint(const std::vector<DrawCommand>& commands, const SDL_Rect& region);
@@ -115,7 +129,7 @@ private:
     bool m_ttfStarted = false;
     std::unique_ptr<FontChain> m_fonts;
     std::map<SpriteKey, CachedTexture> m_sprites;
-    std::map<SpriteKey, std::pair<std::uint64_t, std::uint64_t>> m_pending;  // first and last frame asked
+    std::map<SpriteKey, std::pair<std::uint64_t, std::uint64_t>> m_pending;  // frames asked, the last one
     std::map<TextKey, CachedTexture> m_texts;
     std::map<const void*, CachedTexture> m_pictures;
     CachedTexture m_background;
@@ -127,11 +141,13 @@ private:
     std::vector<DrawCommand> m_last;
     std::vector<std::uint64_t> m_lastSums;  // picture checksums of m_last
     std::vector<SDL_Rect> m_lastBounds;
+    std::vector<SDL_Rect> m_damage;       // of the output, by the last Draw
     std::vector<SDL_Rect> m_provisional;  // drawn with a stand-in size: painted again next frame
     bool m_usedStandIn = false;
     bool m_outputKeeps = false;          // the output holds its pixels from frame to frame (software)
     bool m_outputFresh = false;          // the output shows the kept frame up to this frame's changes
     std::set<std::string> m_plainNames;  // logged once each
+    mutable std::unordered_map<std::string, SpriteRef> m_refs;  // parsed sprite names
 };
 
 }  // namespace rt::render

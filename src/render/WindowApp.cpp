@@ -1,7 +1,19 @@
 #include "render/WindowApp.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "base/Log.h"
 #include "render/SdlAudio.h"
@@ -27,6 +39,75 @@ constexpr std::string_view KeyFullScreen = "WindowFullScreen";
 constexpr double IdlePollSeconds = 0.5;
 // A frame that changed without asking for the next one still gets it this soon.
 constexpr double ChangedFollowSeconds = 1.0 / 20.0;
+constexpr double StatsSeconds = 10.0;
+
+// OpenGL drawn by the processor (Mesa's llvmpipe and softpipe, or any "software rasterizer"):
+// every present then copies the whole frame through the rasteriser.
+bool SoftwareRasteriser(std::string_view glRenderer) {
+    std::string lower(glRenderer);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    for (std::string_view word : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})
+        if (lower.find(word) != std::string::npos) return true;
+    return false;
+}
+
+// GL_RENDERER of the context an OpenGL renderer has made current; empty for other renderers.
+std::string GlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return {};
+    constexpr unsigned GlRenderer = 0x1F01;  // GL_RENDERER
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(GlRenderer) : nullptr;
+    return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+
+// GL_RENDERER as a child process of this program reports it (PrintOpenGlRenderer); empty when the
+// child could not tell within a few seconds.
+std::string ProbeOpenGl() {
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, WindowApp::ProbeVariable, std::strlen(WindowApp::ProbeVariable)) != 0)
+            env.emplace_back(*e);
+    env.push_back(std::string(WindowApp::ProbeVariable) + "=1");
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char name[] = "dorvani-gl-probe";
+    char* argv[] = {name, nullptr};
+    pid_t child = 0;
+    const bool spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    if (spawned) {
+        // A broken display driver may hang: the answer is awaited a few seconds at most.
+        const Uint64 until = SDL_GetTicks64() + 3000;
+        char buffer[256];
+        for (;;) {
+            const Sint64 left = Sint64(until) - Sint64(SDL_GetTicks64());
+            pollfd p{out[0], POLLIN, 0};
+            if (left <= 0 || ::poll(&p, 1, int(left)) <= 0) break;
+            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            text.append(buffer, std::size_t(n));
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+    ::close(out[0]);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
 
 // Some display shows a good part of the window there.
 bool OnSomeDisplay(int x, int y, int w, int h) {
@@ -86,11 +167,30 @@ bool WindowApp::Open(int width, int height, IPreferences* store) {
     SDL_SetWindowMinimumSize(m_window, 180, 320);
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
-    // Offscreen there is nothing to accelerate: the window's own pixels are the frame, with no
-    // GL driver loaded to copy them.
-    if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!m_options.software && !offscreen)
+    m_canWait = !offscreen && !(driver && std::strcmp(driver, "dummy") == 0);
+    bool software = offscreen || m_options.renderer == RendererChoice::Software;
+    if (!software && m_options.renderer == RendererChoice::Auto) {
+        const std::string gl = ProbeOpenGl();
+        software = SoftwareRasteriser(gl);
+        if (software)
+            base::Logger(base::Channels::RENDER)
+                ->info("OpenGL is drawn by the processor ({}): SDL's software renderer instead", gl);
+    }
+    if (!software) {
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
+        // The probe may have failed; the renderer's own context tells as well.
+        const std::string gl = m_renderer ? GlRendererName(m_renderer) : std::string();
+        if (m_options.renderer == RendererChoice::Auto && SoftwareRasteriser(gl)) {
+            base::Logger(base::Channels::RENDER)
+                ->info("OpenGL is drawn by the processor ({}): SDL's software renderer instead", gl);
+            SDL_DestroyRenderer(m_renderer);
+            m_renderer = nullptr;
+            software = true;
+        }
+    }
+    // SDL would show a software window's pixels through OpenGL where it can; on a software
+    // rasteriser that is the very cost avoided here, so the window's own surface goes to X.
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_renderer) {
         base::Logger(base::Channels::RENDER)->error("No renderer: {}", SDL_GetError());
@@ -104,6 +204,25 @@ bool WindowApp::Open(int width, int height, IPreferences* store) {
     return true;
 }
 
+int WindowApp::PrintOpenGlRenderer() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* window = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    int code = 1;
+    if (context) {
+        constexpr unsigned GlRenderer = 0x1F01;  // GL_RENDERER
+        using GetString = const unsigned char* (*)(unsigned);
+        const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        if (const unsigned char* name = get ? get(GlRenderer) : nullptr) {
+            std::printf("%s\n", reinterpret_cast<const char*>(name));
+            std::fflush(stdout);
+            code = 0;
+        }
+    }
+    // The parent has its answer; tearing a GL driver down buys nothing.
+    std::_Exit(code);
+}
+
 void WindowApp::ToggleFullScreen() {
     if (!m_window) return;
     const bool want = !m_fullScreen;
@@ -113,6 +232,19 @@ void WindowApp::ToggleFullScreen() {
         return;
     }
     m_fullScreen = want;
+}
+
+void WindowApp::Present() {
+    const std::vector<SDL_Rect>& damage = m_drawer->Damage();
+    if (!m_drawer->KeepsOutput() || damage.empty()) {
+        SDL_RenderPresent(m_renderer);
+        return;
+    }
+    // The software renderer draws into the window's surface; presenting would send all of it to
+    // the display, while only these regions changed.
+    SDL_RenderFlush(m_renderer);
+    if (SDL_UpdateWindowSurfaceRects(m_window, damage.data(), int(damage.size())) != 0)
+        SDL_RenderPresent(m_renderer);
 }
 
 void WindowApp::SaveGeometry(IPreferences* store) const {
@@ -167,7 +299,9 @@ int WindowApp::Run(Runtime& runtime) {
     bool running = true;
     int frame = 0;
     int exitCode = 0;
-    double planned = 0;  // how long the loop meant to sleep before this frame
+    double planned = 0;       // how long the loop meant to sleep before this frame
+    Uint64 statsFrom = last;  // frames stepped and presented, logged now and then (debug)
+    int statsFrame = 0, presented = 0;
     const auto handle = [&](const SDL_Event& event) {
         // Pointer events come in window points, which differ from pixels on high-density displays.
         int pointsW = 0, pointsH = 0;
@@ -199,7 +333,18 @@ int WindowApp::Run(Runtime& runtime) {
                 exitCode = 1;
             running = false;
         }
-        if (m_drawer->Changed()) SDL_RenderPresent(m_renderer);
+        if (m_drawer->Changed()) {
+            Present();
+            ++presented;
+        }
+        if (seconds(statsFrom, now) >= StatsSeconds) {
+            base::Logger(base::Channels::RENDER)
+                ->debug("{} frames stepped, {} presented in {:.0f} s", frame - statsFrame, presented,
+                        seconds(statsFrom, now));
+            statsFrom = now;
+            statsFrame = frame;
+            presented = 0;
+        }
         if (runtime.Device() && runtime.Device()->QuitRequested()) running = false;
         if (counted && m_options.paced && running) {
             const double rest = frameSeconds - seconds(now, SDL_GetPerformanceCounter());
@@ -214,6 +359,12 @@ int WindowApp::Run(Runtime& runtime) {
         wait = std::max(wait, frameSeconds) - seconds(now, SDL_GetPerformanceCounter());
         if (wait <= 0) continue;
         planned = wait;
+        if (!m_canWait) {
+            // SDL waits for events on such a driver by looking every millisecond; nothing but a
+            // quit comes there, which may wait a tenth of a second.
+            SDL_Delay(Uint32(std::ceil(std::min(wait, 0.1) * 1000.0)));
+            continue;
+        }
         if (SDL_WaitEventTimeout(&event, int(std::ceil(wait * 1000.0))) != 0) {
             handle(event);
             // Not faster than the frame rate, however fast events come.

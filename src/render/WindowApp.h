@@ -32,6 +32,11 @@ class Runtime;
 
 namespace rt::render {
 
+// Which SDL renderer draws the window. Auto takes the GPU's unless OpenGL turns out to be a
+// software rasteriser (llvmpipe, softpipe: a machine or X server without a GPU), where SDL's own
+// software renderer costs a fraction: it copies only the changed pixels to the window.
+enum class RendererChoice { Auto, Software, Gpu };
+
 struct WindowOptions {
     std::string title = "Dorvani";
     int width = 540;  // window pixels; the design space is scaled to fit
@@ -39,7 +44,7 @@ struct WindowOptions {
     int frames = 0;          // 0: run until quit
     std::string screenshot;  // with frames: the PNG of the last frame
     bool paced = false;      // counted frames also take their time on the clock (servers answer between)
-    bool software = false;   // force SDL's software renderer (always on the offscreen driver)
+    RendererChoice renderer = RendererChoice::Auto;  // the offscreen driver always draws in software
     RenderSettings render;
 };
 
@@ -57,6 +62,13 @@ public:
     // when the services have none).
     std::unique_ptr<IScreen> CreateScreen() const;
 
+    // The OpenGL probe's child process: with ProbeVariable set to "1" in its environment, the
+    // program's main() calls this first; it makes a hidden OpenGL window, prints GL_RENDERER and
+    // returns the exit code. The window itself asks a child, so that a software rasteriser's
+    // libraries and threads never load into the game's own process.
+    static constexpr const char* ProbeVariable = "DORVANI_GL_PROBE";
+    static int PrintOpenGlRenderer();
+
     // Opens the window and runs; returns the process exit code (1 when no window could be made
     // or the screenshot could not be written). The runtime's renderer is removed again on return.
     int Run(Runtime& runtime);
@@ -69,6 +81,8 @@ private:
     void Close();
     void SaveGeometry(IPreferences* store) const;
     void ToggleFullScreen();
+    // Shows the frame just drawn: only its changed regions where the renderer keeps its output.
+    void Present();
 
     WindowOptions m_options;
     SDL_Window* m_window = nullptr;
@@ -76,6 +90,7 @@ private:
     SdlRenderer* m_drawer = nullptr;  // owned by the runtime while running
     bool m_videoStarted = false;
     bool m_fullScreen = false;
+    bool m_canWait = true;  // the video driver can sleep until an event (not offscreen)
 };
 
 }  // namespace rt::render

@@ -1,5 +1,7 @@
 #include "runtime/Runtime.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -337,6 +339,15 @@ void Runtime::Step(float dt) {
 void Runtime::WakeIn(double seconds) {
     const double at = m_time + std::max(0.0, seconds);
     if (m_wakeAt < 0 || at < m_wakeAt) m_wakeAt = at;
+}
+
+std::uint64_t Runtime::PulseBeat() const {
+    // A hair of slack, so a time a rounding short of a beat counts as on it.
+    return std::uint64_t(std::floor(m_time / PulseSeconds + 1e-6));
+}
+
+void Runtime::WakeAtNextPulse() {
+    WakeIn(double(PulseBeat() + 1) * PulseSeconds - m_time);
 }
 
 double Runtime::NextWake(double none) const {

@@ -146,6 +146,15 @@ public:
     // request otherwise, `none` when nothing waits at all. The window sleeps that long.
     double NextWake(double none) const;
 
+    // What breathes on its own (a glow, a pulsing ring, a looping highlight) changes only on one
+    // even beat, so a window at rest draws all of it in the same few frames a second.
+    static constexpr double PulseSeconds = 1.0 / 10.0;
+    // The beat the engine time is in (whole beats since start), and that beat's start in seconds.
+    std::uint64_t PulseBeat() const;
+    double PulseTime() const { return double(PulseBeat()) * PulseSeconds; }
+    // Asks for a frame at the start of the next beat.
+    void WakeAtNextPulse();
+
     // The draw list of the current widget tree, as the renderer gets it each frame.
     const std::vector<DrawCommand>& BuildDrawList();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "base/Log.h"
 #include "runtime/Runtime.h"
@@ -13,6 +14,8 @@ void Tweener::Play(bool forward) {
     m_forward = forward;
     m_playing = true;
     m_delayLeft = m_delay;
+    m_held = 0;
+    m_beat = GetRuntime().PulseBeat();
     GetRuntime().WakeIn(0);
     // Playing again from the far end, as a button that replays the effect expects.
     if (m_style == Style::Once && ((forward && m_factor >= 1) || (!forward && m_factor <= 0))) {
@@ -56,8 +59,17 @@ void Tweener::Update() {
     if (!m_playing) return;
     // A looping highlight breathes slowly and reads well at a low frame rate; a move or fade
     // that ends wants every frame.
-    GetRuntime().WakeIn(m_style == Style::Once ? 0.0 : LoopFrameSeconds);
     float dt = GetRuntime().DeltaTime();
+    if (m_style == Style::Once) {
+        GetRuntime().WakeIn(0);
+    } else {
+        GetRuntime().WakeAtNextPulse();
+        m_held += dt;
+        const std::uint64_t beat = GetRuntime().PulseBeat();
+        if (beat == m_beat) return;
+        m_beat = beat;
+        dt = std::exchange(m_held, 0.f);
+    }
     if (m_delayLeft > 0) {
         const float used = std::min(m_delayLeft, dt);
         m_delayLeft -= used;

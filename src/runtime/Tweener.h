@@ -6,7 +6,10 @@
 // unless it is made to play when enabled (the usual way for looping highlights).
 #include <functional>
 
+#include <cstdint>
+
 #include "runtime/Component.h"
+#include "runtime/Runtime.h"
 
 namespace rt {
 
@@ -14,8 +17,9 @@ class Tweener : public Component {
 public:
     enum class Style { Once, Loop, PingPong };
     enum class Ease { Linear, EaseIn, EaseOut, EaseInOut };
-    // How often an idle window steps for a looping tween.
-    static constexpr double LoopFrameSeconds = 1.0 / 15.0;
+    // How often an idle window steps for a looping tween: a looping tween samples on the runtime's
+    // pulse beat only (the time between beats is kept and applied at the next one).
+    static constexpr double LoopFrameSeconds = Runtime::PulseSeconds;
 
     float Duration() const { return m_duration; }
     void SetDuration(float seconds) { m_duration = seconds; }
@@ -56,6 +60,8 @@ private:
     bool m_forward = true;
     bool m_playing = false;
     bool m_playOnEnable = false;
+    float m_held = 0;              // a loop's time since its last beat
+    std::uint64_t m_beat = ~0ull;  // the beat a loop last sampled on
     std::function<void()> m_onFinished;
 };
 

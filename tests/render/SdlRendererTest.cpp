@@ -264,13 +264,19 @@ protected:
         return c;
     }
     // The scene of frame k: a board, a token moving across it, a glow changing its alpha, a
-    // text that changes, and on some frames a popup that comes and goes.
+    // text that changes, a ring that breathes, a highlight fading beneath an opaque panel with a
+    // glow over both, and on some frames a popup that comes and goes.
     static std::vector<rt::DrawCommand> Frame(int k) {
+        const float breath = 1.f + 0.04f * float(k % 4);
         std::vector<rt::DrawCommand> list{
             Sprite("Board_4", {40, 200, 640, 640}),
             Sprite("Circle", {500, 900, 120, 120}, {1, 0.85f, 0.3f, 0.2f + 0.05f * float(k % 5)}),
             Sprite("Marker_01", {100.f + 12.f * float(k), 300, 50, 50}),
-            Text("Turn " + std::to_string(k % 3), {200, 1000, 320, 40})};
+            Text("Turn " + std::to_string(k % 3), {200, 1000, 320, 40}),
+            Sprite("Ring", {160 - 10 * breath, 560 - 10 * breath, 200 * breath, 200 * breath}),
+            Sprite("Panel", {30, 1070, 380, 170}, {0.95f, 0.75f, 0.2f, 0.35f + 0.1f * float(k % 6)}),
+            Sprite("Panel", {40, 1080, 360, 150}, {0.16f, 0.24f, 0.4f, 1}),
+            Sprite("Circle", {300, 1090, 90 * breath, 90 * breath}, {1, 0.85f, 0.3f, 0.45f})};
         list.back().rotation = 0;
         if (k % 4 == 2) list.push_back(Sprite("Panel", {160, 400, 400, 300}));
         if (k % 3 == 1) list[2].rotation = 15.f * float(k);
@@ -282,22 +288,47 @@ TEST_F(PartialRepaint, RegionsPaintedOverManyFramesMatchAWholeFrame) {
     Open(360, 640);
     for (int k = 0; k < 14; ++k) renderer->Draw(Frame(k));
     EXPECT_TRUE(renderer->Changed());
-    // Drawings still at a stand-in size or tint are painted again once settled.
-    for (int i = 0; i < 4; ++i) renderer->Draw(Frame(13));
+    // Drawings still at a stand-in size or tint are painted again once settled (a size first,
+    // then its tint).
+    for (int i = 0; i < 8; ++i) renderer->Draw(Frame(13));
     const std::vector<std::uint32_t> partial = Pixels();
     // The same last frame on a new renderer, painted whole (its art settled first).
     renderer.reset();
     renderer = std::make_unique<SdlRenderer>(sdl);
-    for (int i = 0; i < 4; ++i) renderer->Draw(Frame(13));
+    for (int i = 0; i < 8; ++i) renderer->Draw(Frame(13));
     const std::vector<std::uint32_t> whole = Pixels();
     int differing = 0;
-    for (std::size_t i = 0; i < whole.size(); ++i) differing += whole[i] != partial[i];
-    EXPECT_EQ(differing, 0);
+    int x0 = 9999, y0 = 9999, x1 = -1, y1 = -1;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (whole[i] == partial[i]) continue;
+        ++differing;
+        const int x = int(i) % surface->w, y = int(i) / surface->w;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    EXPECT_EQ(differing, 0) << "within " << x0 << "," << y0 << " to " << x1 << "," << y1;
+}
+
+TEST_F(PartialRepaint, AFadeBeneathAnOpaquePanelPaintsOnlyItsRim) {
+    Open(360, 640);
+    const auto list = [](float alpha) {
+        return std::vector<rt::DrawCommand>{
+            Sprite("Panel", {100, 300, 420, 260}, {0.95f, 0.75f, 0.2f, alpha}),
+            Sprite("Panel", {110, 310, 400, 240}, {0.16f, 0.24f, 0.4f, 1})};
+    };
+    for (int i = 0; i < 8; ++i) renderer->Draw(list(0.5f));
+    renderer->Draw(list(0.6f));
+    ASSERT_TRUE(renderer->Changed());
+    long painted = 0;
+    for (const SDL_Rect& r : renderer->Damage()) painted += long(r.w) * long(r.h);
+    // The highlight with its shadow covers about 230 x 150 pixels here; its rim round the
+    // panel is a fraction of that.
+    EXPECT_GT(painted, 0);
+    EXPECT_LT(painted, 230L * 150L / 2);
 }
 
 TEST_F(PartialRepaint, AnUnchangedListPaintsNothing) {
     Open(360, 640);
-    for (int i = 0; i < 5; ++i) renderer->Draw(Frame(3));
+    for (int i = 0; i < 8; ++i) renderer->Draw(Frame(3));
     EXPECT_FALSE(renderer->Changed());
     SDL_FillRect(surface, nullptr, 0);  // anything painted now would show
     renderer->Draw(Frame(3));
