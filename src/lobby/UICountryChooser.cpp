@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "lobby/LobbyUI.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "runtime/Button.h"
 #include "runtime/GameObject.h"
@@ -47,8 +48,8 @@ UICountryChooser* UICountryChooser::Build(rt::GameObject* card,
     ui::Box(panel, "Back", ui::sprite::Card, 0, 0, 640, 1000, ui::color::Cream)
         ->GetGameObject()
         .AddComponent<rt::Button>([] {});
-    ui::Text(panel, "Title", ui::Txt("Profile_SelectCountry", "Choose Your Country"), 0, -440, 560, 50,
-             ui::text::Title, ui::color::Navy);
+    lobbyui::LText(panel, "Title", "Profile_SelectCountry", "Choose Your Country", 0, -440, 560, 50,
+                   ui::text::Title, ui::color::Navy);
     chooser->m_search = ui::MakeInputField(panel, "Search", "", 0, -370, 560, 70);
     chooser->m_search->SetPlaceholder(ui::Txt("Profile_SearchCountry", "Search"));
     chooser->m_search->SetMaxLength(24);
@@ -73,8 +74,8 @@ UICountryChooser* UICountryChooser::Build(rt::GameObject* card,
         name->SetEllipsis(true);
         chooser->m_slots.push_back(&b->GetGameObject());
     }
-    chooser->m_empty = ui::Text(panel, "Empty", ui::Txt("Profile_NoCountry", "No country matches."), 0, -200,
-                                560, 50, ui::text::Body, ui::color::NavyLight);
+    chooser->m_empty = lobbyui::LText(panel, "Empty", "Profile_NoCountry", "No country matches.", 0, -200,
+                                      560, 50, ui::text::Body, ui::color::NavyLight);
     ui::MakeButton(
         panel, "BtnPagePrev", "<", -200, 420, 140, 80, [chooser] { chooser->ShowPage(chooser->m_page - 1); },
         ui::ButtonStyle::Secondary);
@@ -98,7 +99,11 @@ const std::string& UICountryChooser::FocusedCode() const {
 void UICountryChooser::Open(const std::string& current) {
     m_current = current;
     Util::SetActiveObject(&GetGameObject(), true);
-    if (m_search) m_search->SetText("");
+    if (m_search) {
+        m_search->SetText("");
+        // In the language chosen since the chooser was made.
+        m_search->SetPlaceholder(ui::Txt("Profile_SearchCountry", "Search"));
+    }
     Search("");
     const auto at = std::find(m_codes.begin(), m_codes.end(), current);
     m_focus = at == m_codes.end() ? 0 : int(at - m_codes.begin());
