@@ -66,7 +66,11 @@ int main(int argc, char** argv) {
                  "seat-areas=...' line, "
                  "then 'turn', 'roll', 'move ... capture=... goal', 'giveup seat=i' and a final 'ranking' "
                  "line, with seats "
-                 "as the board's list index, tokens 1-4 and cells area:index");
+                 "as the board's list index, tokens 1-4 and cells area:index; after a drop and rejoin a "
+                 "'rejoin seat=S' line and one 'at seat=S token=T cell=A:I' line per token of every seat, "
+                 "as the board stands");
+    app.add_flag("--leave-after-finish", o.leaveAfterFinish,
+                 "leave for the lobby as soon as its own seat has finished, while the others play on");
     app.add_option("--fps", fps,
                    "frames per second of the client's loop (the connection is read once a frame)")
         ->check(CLI::Range(1, 2000))
