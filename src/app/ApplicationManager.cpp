@@ -1,6 +1,7 @@
 #include "app/ApplicationManager.h"
 
 #include "match_ui/MatchExit.h"
+#include "platform/HouseAdOverlay.h"
 #include "platform/PlatformConfig.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shared.h"
@@ -41,7 +42,8 @@ rt::Routine ApplicationManager::StartRoutine() {
 }
 
 void ApplicationManager::LateUpdate() {
-    if (rt::Input::BackKeyDown()) RemovePopUp();
+    // A full-screen advert holds the back key: no exit question opens behind the clip.
+    if (rt::Input::BackKeyDown() && !platform::HouseAdOverlay::HoldsScreen()) RemovePopUp();
 }
 
 void ApplicationManager::ApplicationQuit() {

@@ -10,6 +10,7 @@
 #include "engine/Player.h"
 #include "engine/PlayerController.h"
 #include "match_ui/DiceView.h"
+#include "match_ui/EmotionUI.h"
 #include "match_ui/IngameUIHandler.h"
 #include "match_ui/OnlinePlayerUI.h"
 #include "runtime/GameObject.h"
@@ -82,6 +83,31 @@ std::string PlayLog::ChatButtonLine() {
     return line.str();
 }
 
+std::string PlayLog::EmotionLine() {
+    IngameUIHandler* screen = IngameUIHandler::Get();
+    const Player* me = PlayerController::Exists() ? PlayerController::Get().Me() : nullptr;
+    if (!screen || !me || !screen->emotionPopup) return {};
+    std::ostringstream line;
+    for (const EmotionUI::Emotion& e : screen->emotionPopup->emotionList) {
+        for (const rt::GameObject* key : {e.topObj, e.botObj})
+            if (key && key->ActiveInHierarchy()) {
+                line << "emotionkey";
+                AppendCentre(line, *key);
+                return line.str();
+            }
+        break;
+    }
+    for (const auto& p : PlayerController::Get().playerList) {
+        const OnlinePlayerUI* panel =
+            p->isPlayed() && p.get() != me ? screen->OnlinePanelOfUser(p->userId) : nullptr;
+        if (!panel || !panel->emotionBtn || !panel->emotionBtn->ActiveInHierarchy()) continue;
+        line << "emotionbutton";
+        AppendCentre(line, *panel->emotionBtn);
+        return line.str();
+    }
+    return {};
+}
+
 std::string PlayLog::RankingLine() {
     IngameUIHandler* screen = IngameUIHandler::Get();
     if (!screen || !screen->MatchOver() || !PlayerController::Exists()) return {};
@@ -116,6 +142,7 @@ void PlayLog::Update() {
     Print(m_screen, ScreenLine(GetRuntime()));
     Print(m_turn, TurnLine());
     Print(m_chatButton, ChatButtonLine());
+    Print(m_emotion, EmotionLine());
     if (const MainUserDataInfo* user = MainUserDataInfo::Get(); user && user->m_basicInfo.iUid != 0)
         Print(m_coins, "coins " + std::to_string(user->m_basicInfo.iGameMoney));
     const std::string ranking = RankingLine();
@@ -123,6 +150,12 @@ void PlayLog::Update() {
     Print(m_ranking, ranking);
     IngameUIHandler* screen = IngameUIHandler::Get();
     if (!screen || !PlayerController::Exists()) return m_balloons.clear();
+    bool flying = false;
+    if (screen->emotionPopup)
+        for (const EmotionUI::Emotion& e : screen->emotionPopup->emotionList)
+            if (e.spineObj && e.spineObj->ActiveInHierarchy()) flying = true;
+    if (flying && !m_flying) std::cout << "emoticon" << std::endl;
+    m_flying = flying;
     for (const auto& p : PlayerController::Get().playerList) {
         const OnlinePlayerUI* panel = p->isPlayed() ? screen->OnlinePanelOfUser(p->userId) : nullptr;
         const bool shown = panel && panel->talkBalloonActiveSec > 0;

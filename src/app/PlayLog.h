@@ -25,6 +25,9 @@ public:
     static std::string TurnLine();
     // Where the user's own chat button is, while it shows.
     static std::string ChatButtonLine();
+    // "emotionbutton X Y": the emoticon button of another seat's panel; "emotionkey X Y": the
+    // first emoticon of the open picker.
+    static std::string EmotionLine();
     // Board list index = the server's rank, seat by seat, as dorvani-bot prints it.
     static std::string RankingLine();
 
@@ -38,6 +41,7 @@ protected:
 private:
     void Print(std::string& last, const std::string& line);
 
-    std::string m_screen, m_turn, m_chatButton, m_ranking, m_coins;
+    std::string m_screen, m_turn, m_chatButton, m_emotion, m_ranking, m_coins;
+    bool m_flying = false;
     std::map<int, bool> m_balloons;  // sender uid -> shown
 };

@@ -72,6 +72,15 @@ void CellCom::SetMarkerTransform() {
     } else if (n == 1) {
         enterMarkerList[0]->SetTransformData(here, {1, 1, 1});
         enterMarkerList[0]->SetDepth(IngameVariables::MarkerDepth);
+    } else if (IsGoal()) {
+        // Home tokens in a small square cluster, each apart from the others, so they can be
+        // counted at a glance (in a row they would cover each other in the narrow goal).
+        const float w = spriteWidth > 0 ? spriteWidth : DefaultSpriteWidth;
+        const float s = 0.62f, d = w * 0.3f;
+        for (int k = 0; k < n; ++k) {
+            const float x = (k % 2 == 0 ? -d : d), y = (n <= 2 ? 0.f : (k / 2 == 0 ? -d : d));
+            enterMarkerList[k]->SetTransformData({here.x + x, here.y + y, here.z}, {s, s, 1});
+        }
     } else {
         const float s = n == 2 ? 1.f : 1.f - 0.085f * static_cast<float>(n - 2);
         const float w = spriteWidth > 0 ? spriteWidth : DefaultSpriteWidth;

@@ -87,6 +87,12 @@ void IngameManager::Init() {
         if (!isLocalPlay()) pc.SetZoneIndex(m_lstZoneInfoList);
     }
     pc.Init();
+    // A continued game shows its players' names from the first frame; the rest of its record
+    // is restored when it starts.
+    if (roomInfo && roomInfo->loadGame && loadGameData)
+        for (std::size_t k = 0; k < loadGameData->playerList.size() && k < pc.playerList.size(); ++k)
+            if (!loadGameData->playerList[k].name.empty())
+                pc.playerList[k]->name = loadGameData->playerList[k].name;
     if (m_autoPlayAllSeats)
         for (auto& p : pc.playerList) p->isAI = p->isPlayed();
 }

@@ -178,6 +178,7 @@ void Player::PasteData(const PlayerData& data) {
     isAI = data.isAI;
     ownArea = data.ownArea;
     state = static_cast<PlayerState>(data.state);
+    if (!data.name.empty()) name = data.name;
     for (std::size_t k = 0; k < data.markerList.size() && k < markerList.size(); ++k)
         markerList[k]->PasteData(data.markerList[k]);
     if (rank != 0) ChangeState(state);

@@ -12,6 +12,8 @@ SaveJson::Json PlayerData::ToJson() const {
     j["state"] = state;
     j["markerList"] = SaveJson::Json::array();
     for (const auto& m : markerList) j["markerList"].push_back(m.ToJson());
+    // After the members older readers know; saves without it read as an empty name.
+    j["name"] = name;
     return j;
 }
 
@@ -23,7 +25,8 @@ std::optional<PlayerData> PlayerData::FromJson(const SaveJson::Json& json) {
               SaveJson::ReadInt(json, "colorIndex", d.colorIndex) &&
               SaveJson::ReadInt(json, "goalInMarkerCount", d.goalInMarkerCount) &&
               SaveJson::ReadInt(json, "rank", d.rank) && SaveJson::ReadBool(json, "isAI", d.isAI) &&
-              SaveJson::ReadInt(json, "ownArea", d.ownArea) && SaveJson::ReadInt(json, "state", d.state);
+              SaveJson::ReadInt(json, "ownArea", d.ownArea) && SaveJson::ReadInt(json, "state", d.state) &&
+              SaveJson::ReadText(json, "name", d.name);
     ok = ok && d.state >= 0 && d.state <= 8 && d.ownArea >= 1 && d.ownArea <= 6 && d.listIndex >= 0 &&
          d.listIndex < 6 && d.colorIndex >= 0 && d.goalInMarkerCount >= 0 && d.goalInMarkerCount <= 4 &&
          d.rank >= 0;

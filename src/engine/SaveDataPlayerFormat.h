@@ -7,7 +7,7 @@
 
 struct SaveDataPlayerFormat {
     int userId = -1;
-    std::string name;  // always written empty
+    std::string name;  // the seat's name; empty for an empty seat and in older saves
     int colorIndex = 0;
 
     SaveJson::Json ToJson() const;

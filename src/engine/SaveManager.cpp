@@ -37,6 +37,18 @@ std::string SaveManager::FormatDate(std::time_t when) {
     return out.str();
 }
 
+bool SaveManager::IsDateText(std::string_view text) {
+    std::tm parsed{};
+    std::istringstream in{std::string(text)};
+    try {
+        in.imbue(std::locale(""));
+    } catch (const std::exception&) {
+        in.imbue(std::locale::classic());
+    }
+    in >> std::get_time(&parsed, "%a, %d %b %Y %H:%M:%S");
+    return !in.fail();
+}
+
 const std::vector<SaveDataFormat>& SaveManager::LoadSaveDataList() {
     if (saveList) return *saveList;
     saveList.emplace();
@@ -156,6 +168,7 @@ std::optional<GameDataFormat> SaveManager::MakeGameData() {
         seat.isAI = p->isAI;
         seat.ownArea = p->ownArea;
         seat.state = static_cast<int>(p->State());
+        seat.name = p->name;
         if (moverReachesGoal && p.get() == turn) {
             ++seat.goalInMarkerCount;
             if (seat.goalInMarkerCount == IngameVariables::PlayerMarkerCount && seat.rank == 0) {
@@ -204,7 +217,7 @@ bool SaveManager::SaveGame(std::string_view saveName, const GameDataFormat& game
     SaveDataFormat entry;
     entry.saveName = SaveJson::ValidUtf8(saveName);
     entry.saveDate = date;
-    for (const auto& p : game.playerList) entry.playerList.push_back({p.userId, "", p.colorIndex});
+    for (const auto& p : game.playerList) entry.playerList.push_back({p.userId, p.name, p.colorIndex});
     // The record goes first: an interrupted save then leaves no entry without its record.
     const std::string recordKey = GameDataKey(date);
     if (!prefs->SetString(recordKey, SaveJson::Dump(game.ToJson()))) {

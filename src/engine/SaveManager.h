@@ -41,6 +41,8 @@ public:
     static std::string GameDataKey(std::string_view saveDate);
     // The date text of a moment in local time, in the device's language ("Tue, 05 Mar 2019 17:04:09").
     static std::string FormatDate(std::time_t when);
+    // Whether text reads as a date written by FormatDate (the name a save is offered by default).
+    static bool IsDateText(std::string_view text);
     std::string CurrentDateText() const { return FormatDate(m_clock ? m_clock() : std::time(nullptr)); }
     void SetClock(std::function<std::time_t()> clock) { m_clock = std::move(clock); }
     // The store used (the runtime's plain preferences unless set).

@@ -43,7 +43,7 @@ protected:
     virtual bool LayOutFirst() const { return false; }
 
     FriendSlotInfo* AddSlot();
-    void Rebuild();
+    virtual void Rebuild();
 
 private:
     void ClearSlots();

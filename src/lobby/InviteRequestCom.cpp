@@ -1,5 +1,7 @@
 #include "lobby/InviteRequestCom.h"
 
+#include <algorithm>
+
 #include "lobby/FriendManager.h"
 #include "lobby/LobbyUI.h"
 #include "match_ui/MatchUIBuilder.h"
@@ -14,20 +16,25 @@
 InviteRequestCom* InviteRequestCom::Create(rt::GameObject* parent, float y) {
     rt::GameObject* root = ui::Node(parent, "InviteRequest", 0, y);
     auto* com = root->AddComponent<InviteRequestCom>();
-    com->m_banner = ui::Node(root, "Banner", 0, 0, 680, 150);
-    ui::Box(com->m_banner, "Back", ui::sprite::Card, 0, 0, 680, 150, ui::color::Cream);
-    com->m_invitePlayer = PlayerSlotInfo::Build(com->m_banner, -270, -10, 90, 220, ui::color::Navy);
+    // Left to right: the player's picture and flag, the name over the wrapped text, and the two
+    // buttons inside the banner's right end; the text stops short of the buttons.
+    com->m_banner = ui::Node(root, "Banner", 0, 0, BannerWidth, BannerHeight);
+    ui::Box(com->m_banner, "Back", ui::sprite::Card, 0, 0, BannerWidth, BannerHeight, ui::color::Cream);
+    com->m_invitePlayer = PlayerSlotInfo::Build(com->m_banner, -285, 0, 90, TextWidth, ui::color::Navy);
+    if (rt::Label* name = com->m_invitePlayer.m_nickName.Get())
+        name->GetGameObject().SetLocalPosition(TextLeft - -285 + TextWidth / 2, -45);
+    const float textX = TextLeft + TextWidth / 2;
     com->m_inviteGameOb = ui::Node(com->m_banner, "InviteGame");
-    com->m_contentInviteGame = ui::Text(com->m_inviteGameOb, "Content", "", -60, 45, 380, 40, ui::text::Small,
-                                        ui::color::Navy, rt::TextAlign::Left);
-    com->m_contentInviteGame->SetEllipsis(true);
+    com->m_contentInviteGame = ui::Text(com->m_inviteGameOb, "Content", "", textX, 22, TextWidth, 72,
+                                        ui::text::Small, ui::color::Navy, rt::TextAlign::Left);
     com->m_requestFriendOb = ui::Node(com->m_banner, "RequestFriend");
-    lobbyui::LText(com->m_requestFriendOb, "Content", "buddy_RequestBanner", "wants to be your buddy", -60,
-                   45, 380, 40, ui::text::Small, ui::color::Navy, rt::TextAlign::Left);
-    lobbyui::LButton(com->m_banner, "BtnAccept", "buddy_Accept", "Accept", 190, -30, 150, 64,
+    lobbyui::LText(com->m_requestFriendOb, "Content", "buddy_RequestBanner", "wants to be your buddy", textX,
+                   22, TextWidth, 72, ui::text::Small, ui::color::Navy, rt::TextAlign::Left);
+    const float buttonX = BannerWidth / 2 - 20 - ButtonWidth / 2;
+    lobbyui::LButton(com->m_banner, "BtnAccept", "buddy_Accept", "Accept", buttonX, -36, ButtonWidth, 60,
                      [com] { com->OnClick_Accept(); });
     lobbyui::LButton(
-        com->m_banner, "BtnDelete", "buddy_Decline", "Decline", 190, 40, 150, 56,
+        com->m_banner, "BtnDelete", "buddy_Decline", "Decline", buttonX, 38, ButtonWidth, 56,
         [com] { com->OnClick_Delete(); }, ui::ButtonStyle::Secondary);
     com->m_banner->SetActive(false);
     return com;
@@ -39,7 +46,6 @@ bool InviteRequestCom::IsShown() const {
 
 void InviteRequestCom::Show() {
     Util::SetActiveObject(m_banner, true);
-    m_openTime = GetRuntime().Time();
 }
 
 void InviteRequestCom::RefreshInviteGameInfo(const InviteGameInfo& info) {
@@ -71,7 +77,21 @@ void InviteRequestCom::RefreshRequestFriendInfo(const BUDDY_INFO& info) {
 }
 
 void InviteRequestCom::Update() {
-    if (IsShown() && GetRuntime().Time() - m_openTime > m_openMaxTime) ClosePopup();
+    if (!IsShown()) return;
+    // Shown until answered, or until what it announces is gone: an invitation dismissed in the
+    // games tab (or whose room was refused), a request answered in the requests tab.
+    const FriendManager* friends = FriendManager::Get();
+    if (!friends) return;
+    bool pending = true;
+    if (m_inviteType == INVITEREQUEST_TYPE::INVITE_GAME && m_inviteInfo)
+        pending =
+            std::any_of(friends->m_inviteGameList.begin(), friends->m_inviteGameList.end(),
+                        [&](const InviteGameInfo& i) { return i.iRoomNumber == m_inviteInfo->iRoomNumber; });
+    else if (m_inviteType == INVITEREQUEST_TYPE::REQUEST_FRIEND && m_requestBuddyInfo)
+        pending = std::any_of(
+            friends->m_buddyInfoList.begin(), friends->m_buddyInfoList.end(),
+            [&](const BUDDY_INFO& b) { return b.iUid == m_requestBuddyInfo->iUid && b.bIsBuddyReq == 1; });
+    if (!pending) ClosePopup();
 }
 
 void InviteRequestCom::OnClick_Accept() {

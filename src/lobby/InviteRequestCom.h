@@ -1,6 +1,6 @@
 #pragma once
 // The lobby's banner: a game invitation (join or dismiss) or a buddy request (accept or decline),
-// shown for m_openMaxTime seconds; a newer announcement replaces it and restarts the time.
+// shown until answered or until what it announces is gone; a newer announcement replaces it.
 #include <optional>
 
 #include "lobby/FRIENDSINFO_TYPE.h"
@@ -25,8 +25,13 @@ public:
     std::optional<InviteGameInfo> m_inviteInfo;
     std::optional<BUDDY_INFO> m_requestBuddyInfo;
     INVITEREQUEST_TYPE m_inviteType = INVITEREQUEST_TYPE::__MAX__;
-    float m_openTime = 0;
-    float m_openMaxTime = 3;
+
+    static constexpr float BannerWidth = 680;
+    static constexpr float BannerHeight = 170;
+    static constexpr float ButtonWidth = 150;
+    // The name and the text run from here to just short of the buttons.
+    static constexpr float TextLeft = -224;
+    static constexpr float TextWidth = 360;
 
 protected:
     void Update() override;

@@ -41,8 +41,11 @@ void PlayerSlotInfo::SetBaseInfo(const std::string& nickName, const std::string&
     if (rt::Label* name = m_nickName.Get())
         ui::SetFittedName(name, nickName, ui::text::Body, ui::text::Small);
     const Table_Country* countries = Table_Country::Get();
-    if (szNationCode.empty() || !countries || !countries->GetCountryInfo(szNationCode)) return;
-    if (rt::Sprite* flag = m_nationFlag.Get()) flag->SetSpriteName("Flag_" + szNationCode);
+    if (!countries) return;
+    // A code the table lacks shows the unknown flag, never the flag a reused slot showed before.
+    const bool known = !szNationCode.empty() && countries->GetCountryInfo(szNationCode);
+    if (rt::Sprite* flag = m_nationFlag.Get())
+        flag->SetSpriteName("Flag_" + (known ? szNationCode : std::string("UN")));
 }
 
 void PlayerSlotInfo::ShowBuiltInPicture(int index) {
@@ -76,7 +79,7 @@ void PlayerSlotInfo::SetInfo(const USER_INFO_RECORD& info) {
 }
 
 void PlayerSlotInfo::SetInfo(const InviteGameInfo& info) {
-    SetBaseInfo(info.szNickname, "");
+    SetBaseInfo(info.szNickname, info.szNationCode);
     if (!info.szPicUrl.empty())
         DownloadPicture(info.szPicUrl);
     else

@@ -6,6 +6,7 @@
 #include "lobby/LobbyUI.h"
 #include "lobby/LoginState.h"
 #include "lobby/Scene_Login.h"
+#include "lobby/UICountryChooser.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "network/Channel_Sender.h"
 #include "runtime/GameObject.h"
@@ -114,55 +115,13 @@ void UIPopup_SetProfile::BuildPictures(rt::GameObject* card) {
 }
 
 void UIPopup_SetProfile::BuildCountryPanel(rt::GameObject* card) {
-    m_countryPanel = ui::Node(card, "CountryPanel");
-    ui::Box(m_countryPanel, "Back", ui::sprite::Card, 0, 0, 640, 1000, ui::color::Cream);
-    ui::Text(m_countryPanel, "Title", ui::Txt("Profile_SelectCountry", "Choose Your Country"), 0, -440, 560,
-             50, ui::text::Title, ui::color::Navy);
-    const Table_Country* table = Table_Country::Get();
-    for (int k = 0; k < CountriesPerPage; ++k) {
-        const float x = -225 + float(k % 4) * 150;
-        const float y = -350 + float(k / 4) * 120;
-        rt::Button* b = ui::MakeButton(
-            m_countryPanel, "CountrySlot_" + std::to_string(k + 1), "", x, y, 140, 110,
-            [this, k] {
-                const Table_Country* t = Table_Country::Get();
-                const std::size_t at = std::size_t(m_countryPage * CountriesPerPage + k);
-                if (t && at < t->GetCountryList().size())
-                    SelectedCountry(t->GetCountryList()[at].CountryCode);
-            },
-            ui::ButtonStyle::Plain);
-        ui::Box(&b->GetGameObject(), "Flag", FlagSprite("UN"), 0, -15, 84, 56);
-        ui::Text(&b->GetGameObject(), "Name", "", 0, 35, 140, 30, ui::text::Small, ui::color::Navy);
-        m_countrySlots.push_back(&b->GetGameObject());
-    }
-    ui::MakeButton(
-        m_countryPanel, "BtnPagePrev", "<", -200, 400, 140, 80,
-        [this] { ShowCountryPage(m_countryPage - 1); }, ui::ButtonStyle::Secondary);
-    m_pageLabel = ui::Text(m_countryPanel, "Page", "", 0, 400, 200, 50, ui::text::Body, ui::color::Navy);
-    ui::MakeButton(
-        m_countryPanel, "BtnPageNext", ">", 200, 400, 140, 80, [this] { ShowCountryPage(m_countryPage + 1); },
-        ui::ButtonStyle::Secondary);
-    (void)table;
-    m_countryPanel->SetActive(false);
+    m_countryChooser =
+        UICountryChooser::Build(card, [this](const std::string& code) { SelectedCountry(code); });
+    m_countryPanel = &m_countryChooser->GetGameObject();
 }
 
 void UIPopup_SetProfile::ShowCountryPage(int page) {
-    const Table_Country* table = Table_Country::Get();
-    const int count = table ? int(table->GetCountryList().size()) : 0;
-    const int pages = std::max(1, (count + CountriesPerPage - 1) / CountriesPerPage);
-    m_countryPage = std::clamp(page, 0, pages - 1);
-    for (int k = 0; k < CountriesPerPage; ++k) {
-        const int at = m_countryPage * CountriesPerPage + k;
-        rt::GameObject* slot = m_countrySlots[std::size_t(k)];
-        Util::SetActiveObject(slot, at < count);
-        if (at >= count) continue;
-        const Table_Country::CountryInfo& info = table->GetCountryList()[std::size_t(at)];
-        if (auto* flag = slot->Find("Flag")->GetComponent<rt::Sprite>())
-            flag->SetSpriteName(FlagSprite(info.CountryCode));
-        if (auto* name = slot->Find("Name")->GetComponent<rt::Label>())
-            name->SetText(CountryName(info.CountryCode));
-    }
-    if (m_pageLabel) m_pageLabel->SetText(std::to_string(m_countryPage + 1) + " / " + std::to_string(pages));
+    if (m_countryChooser) m_countryChooser->ShowPage(page);
 }
 
 bool UIPopup_SetProfile::IsValidNickname(std::string_view nickname) {
@@ -236,8 +195,8 @@ void UIPopup_SetProfile::SelectedCountry(const std::string& szNationCode) {
 }
 
 void UIPopup_SetProfile::OnClick_SelectFlag() {
-    Util::SetActiveObject(m_countryPanel, true);
-    ShowCountryPage(m_countryPage);
+    if (m_countryChooser)
+        m_countryChooser->Open(m_editInfo.szNationCode.empty() ? "UN" : m_editInfo.szNationCode);
 }
 
 void UIPopup_SetProfile::OnClick_Continue() {

@@ -2,11 +2,12 @@
 // The profile popup: a nickname once (registration), a country and a built-in picture at any
 // time. Its back button and the back key leave it: an existing account back to the lobby, a new
 // one back to the sign-in, to try another id or method.
-// The country chooser is a paged panel of flags over the card; the pictures are a grid.
+// The country chooser (UICountryChooser) is a panel over the card; the pictures are a grid.
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "lobby/UICountryChooser.h"
 #include "protocol/ChannelRecords.h"
 #include "ui/IUIPopup.h"
 
@@ -19,7 +20,7 @@ struct PopupLayer;
 
 class UIPopup_SetProfile : public IUIPopup {
 public:
-    static constexpr int CountriesPerPage = 24;
+    static constexpr int CountriesPerPage = UICountryChooser::PerPage;
     // The server's nickname rules: 2 to 12 characters, each an ASCII letter or digit, "_", "-"
     // or a Hangul syllable. Checked here first, so the user reads the rules instead of a refusal.
     static constexpr int NicknameMinChars = 2;
@@ -47,6 +48,7 @@ public:
     rt::Label* m_countryName = nullptr;
     rt::InputField* m_inputNickName = nullptr;
     rt::GameObject* m_countryPanel = nullptr;
+    UICountryChooser* m_countryChooser = nullptr;
     rt::GameObject* m_continueButton = nullptr;
     rt::GameObject* m_backButton = nullptr;
     rt::GameObject* m_nicknameRules = nullptr;
@@ -57,8 +59,5 @@ private:
     void BuildPictures(rt::GameObject* card);
     void Highlight();
 
-    std::vector<rt::GameObject*> m_countrySlots;
     std::vector<std::pair<int, rt::GameObject*>> m_pictureMarks;
-    int m_countryPage = 0;
-    rt::Label* m_pageLabel = nullptr;
 };

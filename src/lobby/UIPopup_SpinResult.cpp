@@ -44,9 +44,16 @@ void UIPopup_SpinResult::InitData(int curCoin) {
         m_curCoinLabel->SetText(StringUtil::Format(ui::Txt("Daily_0103", "{0} coins"), curCoin));
         Util::SetActiveObject(&m_curCoinLabel->GetGameObject(), curCoin > 0);
     }
+    ShowOffer();
+}
+
+// The spin-again button while a video spin would pay now; otherwise the wait until the next one
+// (none is offered that would only be refused after a whole video).
+void UIPopup_SpinResult::ShowOffer() {
     const MainUserDataInfo* user = MainUserDataInfo::Get();
     const int left = user ? user->m_spinAdsEnableCount : 0;
-    if (left <= 0) {
+    m_offerWaiting = left > 0 && RewardVideo::WaitLeft(REWARDVIDEOTYPE::SPIN_AGAIN) > 0;
+    if (left <= 0 || m_offerWaiting) {
         Util::SetActiveObject(m_watchAgain, false);
         if (m_nextAdsTime) Util::SetActiveObject(&m_nextAdsTime->GetGameObject(), true);
         SetWaitingTime();
@@ -64,14 +71,14 @@ void UIPopup_SpinResult::SetWaitingTime() {
         Util::SetActiveObject(&m_nextAdsTime->GetGameObject(), false);
         return;
     }
-    const long total = long(user->m_spinAdsNextWaitSec);
-    const long hours = (total / 3600) % 24;
-    m_nextAdsTime->SetText(
-        StringUtil::Format(ui::Txt("Common_0030", "{0}h {1}m {2}s"), hours, (total / 60) % 60, total % 60));
+    m_nextAdsTime->SetText(RewardVideo::WaitText(user->m_spinAdsNextWaitSec));
 }
 
 void UIPopup_SpinResult::Update() {
-    if (m_nextAdsTime && m_nextAdsTime->GetGameObject().ActiveSelf()) SetWaitingTime();
+    if (!m_nextAdsTime || !m_nextAdsTime->GetGameObject().ActiveSelf()) return;
+    // A wait that ran out while the popup is open brings the offer back.
+    if (m_offerWaiting && RewardVideo::WaitLeft(REWARDVIDEOTYPE::SPIN_AGAIN) <= 0) return ShowOffer();
+    SetWaitingTime();
 }
 
 void UIPopup_SpinResult::OnClick_SpinAgain() {

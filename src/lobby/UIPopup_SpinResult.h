@@ -1,6 +1,6 @@
 #pragma once
-// What a spin won, and another spin for a video while the server offers some; when none is
-// offered, the wait until the next one counts down from the user model.
+// What a spin won, and another spin for a video while the server offers one now; when none is
+// offered, or the next one's wait still runs, the wait counts down from the user model.
 #include "ui/IUIPopup.h"
 
 namespace rt {
@@ -28,4 +28,8 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    void ShowOffer();
+    bool m_offerWaiting = false;
 };

@@ -10,6 +10,7 @@
 #include "runtime/IRandom.h"
 #include "runtime/Label.h"
 #include "runtime/Runtime.h"
+#include "shell/MainUserDataInfo.h"
 #include "shell/Table_SpinBoard.h"
 
 void UISpin_Board::Start() {
@@ -67,7 +68,25 @@ void UISpin_Board::Update() {
     PlaceLabels();
 }
 
+bool UISpin_Board::HoldAsset(int gameMoney, int cash) {
+    if (!startSpin) return false;
+    m_heldAsset = {gameMoney, cash};
+    return true;
+}
+
+void UISpin_Board::ReleaseAsset() {
+    if (!m_heldAsset) return;
+    const auto [gameMoney, cash] = *m_heldAsset;
+    m_heldAsset.reset();
+    if (MainUserDataInfo* user = MainUserDataInfo::Get()) user->SetAssetInfo(gameMoney, cash);
+}
+
+void UISpin_Board::OnDestroy() {
+    ReleaseAsset();
+}
+
 void UISpin_Board::SpinEnd() {
+    ReleaseAsset();
     if (auto* result = dynamic_cast<UIPopup_SpinResult*>(lobbyui::Open(POPUP_TYPE::SPIN_RESULT)))
         result->InitData(rewardMoney);
     if (auto* spin = lobbyui::Find<UIPopup_Spin>(POPUP_TYPE::SPIN)) spin->Refresh();

@@ -1,9 +1,12 @@
 #include "lobby/UserMessageHandler.h"
 
 #include "engine/IngameManager.h"
+#include "lobby/LobbyUI.h"
 #include "lobby/LoginState.h"
 #include "lobby/Scene_Login.h"
 #include "lobby/UIPopup_Option.h"
+#include "lobby/UIPopup_Spin.h"
+#include "lobby/UISpin_Board.h"
 #include "match_ui/IngameUIHandler.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "match_ui/RoomManager.h"
@@ -232,6 +235,9 @@ void UserMessageHandler::HandlePacket(const SC_USER_GAME_INFO& pkt) {
 void UserMessageHandler::HandlePacket(const SC_USER_MONEY_INFO& pkt) {
     MainUserDataInfo* user = MainUserDataInfo::Get();
     if (!user) return;
+    // A spin's winnings show when the wheel stops, not while it turns.
+    if (auto* spin = lobbyui::Find<UIPopup_Spin>(POPUP_TYPE::SPIN))
+        if (spin->boardCom && spin->boardCom->HoldAsset(pkt.iGameMoney, pkt.iCash)) return;
     user->SetAssetInfo(pkt.iGameMoney, pkt.iCash);
     SyncMatchUser();
 }

@@ -15,8 +15,7 @@ void DiceView::Awake() {
     rt::GameObject& node = GetGameObject();
     m_dice = GetComponent<DiceCom>();
     node.SetSize(Size, Size);
-    m_glow =
-        ui::Box(&node, "Glow", "Circle", 0, 0, Size * 1.5f, Size * 1.5f, rt::Color{1, 0.85f, 0.3f, 0.45f});
+    m_glow = ui::Box(&node, "Glow", "Circle", 0, 0, GlowSize, GlowSize, rt::Color{1, 0.85f, 0.3f, 0.45f});
     ui::Box(&node, "Shadow", "Panel", 0, 6, Size, Size, rt::Color{0, 0, 0, 0.3f});
     m_base = ui::Box(&node, "Base", "Panel", 0, 0, Size, Size, ui::color::White);
     m_face = ui::Box(&node, "Face", "dice_01", 0, 0, Size * 0.82f, Size * 0.82f);
@@ -64,7 +63,8 @@ void DiceView::LateUpdate() {
     m_glow->GetGameObject().SetActive(invite);
     if (invite) {
         // A slow breath needs few frames: it changes on the runtime's pulse beat only.
-        m_glow->GetGameObject().SetLocalScale(1.f + 0.08f * std::sin(float(GetRuntime().PulseTime()) * 5));
+        m_glow->GetGameObject().SetLocalScale(1.f +
+                                              GlowBreath * std::sin(float(GetRuntime().PulseTime()) * 5));
         GetRuntime().WakeAtNextPulse();
     }
 }

@@ -9,6 +9,10 @@ class DiceCom;
 class DiceView : public rt::Component {
 public:
     static constexpr float Size = 92;
+    // The glow that invites a tap, breathing by GlowBreath: at its widest it stays inside a
+    // panel's height (150), never above or below the panel the die stands on.
+    static constexpr float GlowSize = Size * 1.3f;
+    static constexpr float GlowBreath = 0.04f;
     // The die's scale at rest (it grows a little while it tumbles).
     float restScale = 1;
 

@@ -5,6 +5,7 @@
 #include "match_ui/MatchPopup.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "network/Channel_Sender.h"
+#include "runtime/Sprite.h"
 #include "shell/Util.h"
 #include "ui/UIBuilder.h"
 
@@ -25,6 +26,8 @@ rt::GameObject* Form(rt::GameObject* root, const std::string& name, float y,
         rt::Button* button = ui::MakeButton(
             form, "Emotion_" + std::to_string(k + 1), glyphs[k], -250.f + float(k) * 100.f, 0, 88, 88, [] {},
             ui::ButtonStyle::Plain);
+        // A light key with a dark glyph: readable on the cream form.
+        if (auto* back = button->GetGameObject().GetComponent<rt::Sprite>()) back->SetColor(ui::color::White);
         ui::ButtonLabel(button)->SetFontSize(ui::text::Large);
         ui::ButtonLabel(button)->SetColor(ui::color::Navy);
         rt::GameObject* obj = &button->GetGameObject();
@@ -45,9 +48,12 @@ void EmotionUI::Build(rt::GameObject* flightParent) {
     emotionList.resize(Glyphs().size());
     for (std::size_t k = 0; k < emotionList.size(); ++k) {
         emotionList[k].index = int(k) + 1;
-        rt::Label* glyph = ui::Text(flightParent, "Flying_" + std::to_string(k + 1), Glyphs()[k], 0, 0, 96,
-                                    96, ui::text::Large, ui::color::Gold);
-        emotionList[k].spineObj = &glyph->GetGameObject();
+        // A white disc with a gold rim round a dark glyph, readable over the board and the panels.
+        rt::GameObject* flying = ui::Node(flightParent, "Flying_" + std::to_string(k + 1), 0, 0, 104, 104);
+        ui::Box(flying, "Rim", "Circle", 0, 0, 104, 104, ui::color::Gold);
+        ui::Box(flying, "Disc", "Circle", 0, 0, 92, 92, ui::color::White);
+        ui::Text(flying, "Glyph", Glyphs()[k], 0, 0, 92, 92, ui::text::Large, ui::color::Navy);
+        emotionList[k].spineObj = flying;
         emotionList[k].spineObj->SetActive(false);
     }
     topObj = Form(&root, "Top", 300, emotionList, true, *this);

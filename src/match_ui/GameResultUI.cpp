@@ -15,18 +15,20 @@
 void GameResultUI::Build() {
     rt::GameObject& root = GetGameObject();
     ui::PopupFrame frame =
-        ui::MakePopupFrame(&root, "Frame", ui::Txt("Result_Title", "Match Results"), 700, nullptr);
+        ui::MakePopupFrame(&root, "Frame", ui::Txt("Result_Title", "Match Results"), CardHeight, nullptr);
     rt::GameObject* card = frame.card;
-    headline = ui::Text(card, "Headline", "", 0, -240, 560, 60, ui::text::Large, ui::color::Navy);
-    rankBGTex = ui::Box(card, "RankBG", "", 0, -90, 190, 190);
-    rankLabel = ui::Text(card, "RankLabel", "", 0, -84, 120, 80, ui::text::Large, ui::color::Navy);
-    profileTex = ui::Box(card, "Profile", "", -190, 60, 96, 96);
+    // Top to bottom, each clear of the next: the headline a margin under the title bar, the rank
+    // badge, the player, the coins, the button.
+    headline = ui::Text(card, "Headline", "", 0, -250, 560, 60, ui::text::Large, ui::color::Navy);
+    rankBGTex = ui::Box(card, "RankBG", "", 0, -118, 180, 180);
+    rankLabel = ui::Text(card, "RankLabel", "", 0, -112, 120, 80, ui::text::Large, ui::color::Navy);
+    profileTex = ui::Box(card, "Profile", "", -190, 40, 96, 96);
     nickLabel =
-        ui::Text(card, "Nick", "", 40, 60, 360, 60, ui::text::Title, ui::color::Navy, rt::TextAlign::Left);
-    ui::Box(card, "CoinIcon", "Coin", -170, 150, 44, 44);
+        ui::Text(card, "Nick", "", 40, 40, 360, 60, ui::text::Title, ui::color::Navy, rt::TextAlign::Left);
+    ui::Box(card, "CoinIcon", "Coin", -170, 136, 44, 44);
     goldLabel =
-        ui::Text(card, "Gold", "", 40, 150, 320, 50, ui::text::Body, ui::color::Navy, rt::TextAlign::Left);
-    ui::MakeButton(card, "BtnOK", ui::Txt("Result_ToLobby", "Lobby"), 0, 270, 320, 88, [this] {
+        ui::Text(card, "Gold", "", 40, 136, 320, 50, ui::text::Body, ui::color::Navy, rt::TextAlign::Left);
+    ui::MakeButton(card, "BtnOK", ui::Txt("Result_ToLobby", "Lobby"), 0, 290, 320, 88, [this] {
         OnClick_OK();
     })->SetDefault(true);
     root.SetActive(false);
@@ -38,11 +40,7 @@ void GameResultUI::SetData() {
     if (screen && me) finishData = screen->GetSeatResult(*me);
     profileTex->SetSpriteName("");
     if (me) {
-        // Without a picture of their own the seat shows its token.
-        profileTex->SetSpriteName(StringUtil::Format("Marker_0{0}", me->colorIndex + 1));
-        if (const Table_Picture* pictures = Table_Picture::Get(); pictures && me->avatarIcon > 0)
-            if (const auto* info = pictures->GetPictureInfo(me->avatarIcon))
-                profileTex->SetSpriteName(info->GetPicture());
+        profileTex->SetSpriteName(ui::SeatPicture(*me));
         ui::SetFittedName(nickLabel, ui::SeatName(*me), ui::text::Title, ui::text::Body);
     }
     const int rank = finishData.rank;

@@ -9,6 +9,7 @@ class Player;
 
 class GameResultUI : public IUIPopup {
 public:
+    static constexpr float CardHeight = 760;
     rt::Sprite* profileTex = nullptr;
     rt::Sprite* rankBGTex = nullptr;
     rt::Label* rankLabel = nullptr;

@@ -62,12 +62,7 @@ std::vector<Player*> GameTotalResultUI::RankingOrder() {
 }
 
 void GameTotalResultUI::GameResultSlot::SetData(const Player& player) {
-    profileTex->SetSpriteName(StringUtil::Format("Marker_0{0}", player.colorIndex + 1));
-    if (!player.picUrl.empty() || player.avatarIcon > 0) {
-        if (const Table_Picture* pictures = Table_Picture::Get())
-            if (const auto* info = pictures->GetPictureInfo(player.avatarIcon))
-                profileTex->SetSpriteName(info->GetPicture());
-    }
+    profileTex->SetSpriteName(ui::SeatPicture(player));
     const bool badge = player.rank >= 1 && player.rank <= 3;
     rankBGTex->SetSpriteName(badge ? StringUtil::Format("RankBG_0{0}", player.rank) : "");
     Util::SetActiveObject(&rankBGTex->GetGameObject(), badge);

@@ -54,9 +54,7 @@ void IngameProfileUI::SetData(Player* target) {
     if (const Table_Country* countries = Table_Country::Get())
         if (const auto* info = countries->GetCountryInfo(player->nationCode))
             countryTex->SetSpriteName(info->GetCountryFlag());
-    if (const Table_Picture* pictures = Table_Picture::Get())
-        if (const auto* info = pictures->GetPictureInfo(player->avatarIcon))
-            profileTex->SetSpriteName(info->GetPicture());
+    profileTex->SetSpriteName(ui::SeatPicture(*player));
 }
 
 void IngameProfileUI::Show() {

@@ -229,11 +229,15 @@ std::string IngameUIHandler::HintText() const {
                             : StringUtil::Format(ui::Txt("Ingame_TurnOf", "{0}'s turn"), HintName(*turn));
     // Another person's seat online is played on their own screen: nothing here to tap.
     if (turn->isAI || (!mine && CurrentType() != GameType::Local)) return text;
+    std::string next;
     if (turn->isRollable())
-        text += "  " + ui::Txt("Ingame_Roll", "Tap the die to roll.");
+        next = ui::Txt("Ingame_Roll", "Tap the die to roll.");
     else if (turn->isMovable())
-        text += "  " + ui::Txt("Ingame_ChooseToken", "Choose a token to move.");
-    return text;
+        next = ui::Txt("Ingame_ChooseToken", "Choose a token to move.");
+    if (next.empty()) return text;
+    // Two sentences: the first ends with its stop, one space between them.
+    if (!text.empty() && std::string_view(".!?").find(text.back()) == std::string_view::npos) text += '.';
+    return text + " " + next;
 }
 
 std::string IngameUIHandler::HintName(const Player& player) const {
@@ -331,8 +335,12 @@ void IngameUIHandler::SendEmoticon(int senderUid, int targetUid, int emoticonIdx
     if (!spine) return;
     EmoticonEvent flight;
     flight.go = spine;
-    flight.startVector = from->GetGameObject().WorldPosition();
-    flight.endVector = to->GetGameObject().WorldPosition();
+    // From panel to panel: the panels' own objects, not their holders at the screen's origin.
+    auto centre = [](OnlinePlayerUI* ui) {
+        return ui->parent ? ui->parent->WorldPosition() : ui->GetGameObject().WorldPosition();
+    };
+    flight.startVector = centre(from);
+    flight.endVector = centre(to);
     flight.totalTime = emoticonSendSec;
     spine->SetWorldPosition(flight.startVector);
     spine->SetActive(true);

@@ -1,11 +1,15 @@
 #include "match_ui/MatchUIBuilder.h"
 
+#include <vector>
+
+#include "engine/IngameManager.h"
 #include "engine/Player.h"
 #include "engine/PlayerController.h"
 #include "runtime/GameObject.h"
 #include "shell/LocalizeManager.h"
 #include "shell/StringConst.h"
 #include "shell/StringUtil.h"
+#include "shell/Table_Picture.h"
 #include "ui/UILocalizeText.h"
 
 namespace ui {
@@ -63,6 +67,23 @@ std::string SeatName(const Player& player) {
             if (seat && seat->isPlayed() && seat->listIndex < player.listIndex) ++number;
     }
     return StringUtil::Format(Txt("Setup_PlayerName", "Player {0}"), number);
+}
+
+std::string SeatPicture(const Player& player) {
+    const Table_Picture* pictures = Table_Picture::Get();
+    if (pictures && player.avatarIcon > 0)
+        if (const auto* info = pictures->GetPictureInfo(player.avatarIcon)) return info->GetPicture();
+    const bool online = IngameManager::Exists() && !IngameManager::Get().isLocalPlay();
+    if (pictures && !pictures->GetPictureList().empty() && (player.isAI || online)) {
+        std::vector<const Table_Picture::PictureInfo*> list;
+        for (const auto& info : pictures->GetPictureList())
+            if (info.Index > 0) list.push_back(&info);
+        if (!list.empty()) {
+            const unsigned id = static_cast<unsigned>(player.userId < 0 ? -player.userId : player.userId);
+            return list[id % list.size()]->GetPicture();
+        }
+    }
+    return StringUtil::Format("Marker_0{0}", player.colorIndex + 1);
 }
 
 void SetFittedName(rt::Label* label, const std::string& name, int fontSize, int smallSize) {

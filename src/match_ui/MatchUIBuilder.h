@@ -28,6 +28,10 @@ rt::GameObject* ToggleOff(rt::Button* toggle);
 
 // The seat's display name: its own, else "Computer" for a computer seat, else "Player n".
 std::string SeatName(const Player& player);
+// The seat's picture: its own built-in picture; else, for a computer or an online seat (the
+// server's bots have none), a built-in picture chosen by its user id, the same every match;
+// else (people sharing this device) its token.
+std::string SeatPicture(const Player& player);
 
 // Shows a name on one line: at `fontSize` when it fits the label's width, else at `smallSize`,
 // cut with an ellipsis when it does not fit even then.

@@ -44,7 +44,12 @@ void OnlinePlayerUI::Build(const PanelLayout& layout) {
     // Once the server has counted a time-out, the words take the marks' place.
     chancesLabel = ui::Text(parent, "ChancesLeft", "", 0, -layout.height / 2 + 12, layout.width - 40, 22,
                             ui::text::Small, ui::color::White);
-    talkBalloon = ui::Node(parent, "TalkBalloon", layout.ContentX(), -layout.height / 2 - 40, 260, 56);
+    // The chat and emoticon buttons sit on the panel's board side (never under the top bar), and
+    // the balloon beyond them, so it covers neither.
+    const float side = layout.y < 0 ? 1.f : -1.f;
+    const float tapY = side * (layout.height / 2 + 24);
+    talkBalloon =
+        ui::Node(parent, "TalkBalloon", layout.ContentX(), side * (layout.height / 2 + 78), 260, 56);
     ui::Box(talkBalloon, "BG", "Panel", 0, 0, 260, 56, ui::color::White);
     talkBalloonLabel = ui::Text(talkBalloon, "Label", "", 0, 0, 240, 50, ui::text::Small, ui::color::Navy);
     talkBalloon->SetActive(false);
@@ -55,7 +60,6 @@ void OnlinePlayerUI::Build(const PanelLayout& layout) {
     chancePriceLabel = ui::ButtonLabel(chanceBtn->GetComponent<rt::Button>());
     chancePriceLabel->SetFontSize(ui::text::Small);
     chanceBtn->SetActive(false);
-    const float tapY = -layout.height / 2 - 24;
     chatBtn = &ui::MakeButton(
                    parent, "BtnChat", ui::Txt("Ingame_Chat", "Chat"), tx, tapY, 96, 40,
                    [this] { OnClick_ChatBtn(); }, ui::ButtonStyle::Secondary)
@@ -97,14 +101,13 @@ void OnlinePlayerUI::InitUI() {
     nameLabel->GetGameObject().SetLocalPosition(m_layout.ContentX() - room / 2, NameY);
     nameLabel->GetGameObject().SetSize(m_layout.ContentWidth() - room, NameHeight);
     if (!targetPlayer) return;
+    // A seat without a known country (the server's bots) shows the unknown flag, not a blank.
     if (const Table_Country* countries = Table_Country::Get()) {
-        if (const auto* info = countries->GetCountryInfo(targetPlayer->nationCode))
-            countryTex->SetSpriteName(info->GetCountryFlag());
+        const auto* info = countries->GetCountryInfo(targetPlayer->nationCode);
+        if (!info) info = countries->GetCountryInfo("UN");
+        if (info) countryTex->SetSpriteName(info->GetCountryFlag());
     }
-    if (const Table_Picture* pictures = Table_Picture::Get()) {
-        if (const auto* info = pictures->GetPictureInfo(targetPlayer->avatarIcon))
-            profileTex->SetSpriteName(info->GetPicture());
-    }
+    profileTex->SetSpriteName(ui::SeatPicture(*targetPlayer));
 }
 
 void OnlinePlayerUI::UpdateUI() {

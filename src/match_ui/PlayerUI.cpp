@@ -57,7 +57,10 @@ rt::GameObject* PlayerUI::BuildFrame(rt::GameObject* holder, const PanelLayout& 
     if (layout.hasDieSlot) {
         const float dx = layout.dieOnLeft ? -layout.width / 2 + 58 : layout.width / 2 - 58;
         dicePos = ui::Node(parent, "DicePos", dx, 0, 96, 96);
-        ui::Box(dicePos, "Slot", "Panel", 0, 0, 100, 100, rt::Color{0, 0, 0, 0.22f});
+        // The die's seat shows only under the die, in the seat's turn: no empty square meanwhile.
+        ui::Box(dicePos, "Slot", "Panel", 0, 0, 100, 100, rt::Color{0, 0, 0, 0.22f})
+            ->GetGameObject()
+            .SetActive(false);
     }
     return parent;
 }
@@ -67,6 +70,7 @@ void PlayerUI::SetActive(bool active) {
 }
 
 void PlayerUI::SetActiveTurnObj(bool active) {
+    if (dicePos) Util::SetActiveObject(dicePos->Find("Slot"), active);
     if (!turnAlertObj) return;
     if (active) {
         Util::SetActiveObject(turnAlertObj, true);

@@ -1,5 +1,6 @@
 #include "match_ui/QuickChatUI.h"
 
+#include <algorithm>
 #include <string>
 
 #include "match_ui/MatchPopup.h"
@@ -11,15 +12,18 @@
 
 void QuickChatUI::Build() {
     rt::GameObject& root = GetGameObject();
-    ui::PopupFrame frame = ui::MakePopupFrame(&root, "Frame", ui::Txt("Ingame_QuickChat", "Quick chat"), 760,
-                                              [this] { Close(); });
-    // Two columns of phrases under the title bar.
-    constexpr int Rows = 7;
+    // Two even columns of phrases, clear of the title bar, in a card that fits them.
+    constexpr int MaxRows = 7;
+    constexpr float RowStep = 88, TitleBar = 80, Margin = 28;
     const Table_QuickChat* table = Table_QuickChat::Get();
-    const std::size_t count = table ? std::min<std::size_t>(table->Entries().size(), 2 * Rows) : 0;
+    const std::size_t count = table ? std::min<std::size_t>(table->Entries().size(), 2 * MaxRows) : 0;
+    const std::size_t rows = std::max<std::size_t>(1, (count + 1) / 2);
+    const float height = TitleBar + 2 * Margin + float(rows) * RowStep;
+    ui::PopupFrame frame = ui::MakePopupFrame(&root, "Frame", ui::Txt("Ingame_QuickChat", "Quick chat"),
+                                              height, [this] { Close(); });
     for (std::size_t k = 0; k < count; ++k) {
-        const float x = k < Rows ? -150.f : 150.f;
-        const float y = -270.f + float(k % Rows) * 88.f;
+        const float x = k < rows ? -150.f : 150.f;
+        const float y = -height / 2 + TitleBar + Margin + RowStep / 2 + float(k % rows) * RowStep;
         QuickChat entry;
         entry.index = table->Entries()[k].first;
         rt::Button* button = ui::MakeButton(

@@ -1,5 +1,7 @@
 #include "match_ui/UILoadGameCom.h"
 
+#include <vector>
+
 #include "engine/IngameManager.h"
 #include "engine/SaveManager.h"
 #include "match_ui/MatchUIBuilder.h"
@@ -32,11 +34,28 @@ void UILoadGameCom::SetData(UIPopup_LoadGame_Local* owner, const SaveDataFormat&
     panel = owner;
     data = entry;
     ui::SetFittedName(nameLabel, data.saveName, ui::text::Body, ui::text::Small);
-    dateLabel->SetEllipsis(true);
-    dateLabel->SetText(data.saveDate);
-    playerCountLabel->SetText(data.unreadable
-                                  ? ui::Txt("Save_Unreadable", "This saved game cannot be read.")
-                                  : StringUtil::Format(PlayerCountFormat, data.PlayedSeatCount()));
+    // The name offered is the date of the moment the save was offered, a moment before the save's
+    // own: a row named by a date shows that one date, with the players on the line beneath it.
+    const bool nameIsDate =
+        data.saveDate.rfind(data.saveName, 0) == 0 || SaveManager::IsDateText(data.saveName);
+    std::string players =
+        StringUtil::Format(ui::Txt("Setup_Players", std::string(PlayerCountFormat)), data.PlayedSeatCount());
+    std::string names;
+    for (const SaveDataPlayerFormat& seat : data.playerList) {
+        if (seat.userId == -1 || seat.name.empty()) continue;
+        names += (names.empty() ? "" : ", ") + seat.name;
+    }
+    if (!names.empty()) players += ": " + names;
+    if (data.unreadable) players = ui::Txt("Save_Unreadable", "This saved game cannot be read.");
+    rt::Label* lines[] = {dateLabel, playerCountLabel};
+    std::vector<std::string> texts;
+    if (!nameIsDate) texts.push_back(data.saveDate);
+    texts.push_back(players);
+    for (std::size_t k = 0; k < 2; ++k) {
+        lines[k]->SetEllipsis(true);
+        lines[k]->SetText(k < texts.size() ? texts[k] : std::string());
+        lines[k]->GetGameObject().SetActive(k < texts.size());
+    }
 }
 
 void UILoadGameCom::OnClick_Load() {

@@ -52,6 +52,15 @@ HouseAdOverlay* HouseAdOverlay::Obtain() {
     return root->AddComponent<HouseAdOverlay>();
 }
 
+bool HouseAdOverlay::HoldsScreen() {
+    rt::Runtime* runtime = rt::Runtime::Current();
+    rt::GameObject* found = runtime ? runtime->Find(ObjectName) : nullptr;
+    const auto* overlay = found ? found->GetComponent<HouseAdOverlay>() : nullptr;
+    if (!overlay) return false;
+    const auto showing = [](const rt::GameObject* view) { return view && view->ActiveInHierarchy(); };
+    return showing(overlay->m_interstitial) || showing(overlay->m_video);
+}
+
 void HouseAdOverlay::Defer(std::function<void()> event) {
     m_deferred.push_back(std::move(event));
     GetRuntime().WakeIn(0);

@@ -26,6 +26,8 @@ public:
 
     // The overlay of the current runtime, made on first use.
     static HouseAdOverlay* Obtain();
+    // A full-screen advert or the rewarded clip is showing: it holds the screen and the back key.
+    static bool HoldsScreen();
 
     // Runs `event` at the start of the next frame's update.
     void Defer(std::function<void()> event);

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "render/FlagArt.h"
+
 namespace rt::render {
 
 namespace {
@@ -39,6 +41,12 @@ Box EmblemArt::Flag(Canvas& c, const std::string& code) {
                                                        Canvas::RoundRect(x0, y0, x1 - x0, y1 - y0, 0))),
                all, col);
     };
+    if (FlagArt::Paint(c, clip, code)) {
+        // The country's own design: it reads without its code.
+        c.Fill(Canvas::Subtract(clip, Canvas::RoundRect(1, 1, w - 2, h - 2, std::max(0.f, radius - 1))), all,
+               Color{0, 0, 0, 0.25f});
+        return Box{};
+    }
     if (code == "UN" || code.empty()) {
         // No country: a pale blue field with a white globe.
         c.Fill(clip, all, Hex(0x5B92E5));

@@ -1,6 +1,6 @@
 #pragma once
-// Country flags made from the code (bands and colours chosen by it, the code printed on it) and
-// the built-in profile pictures.
+// Country flags (the country's own design; for a code without one, bands and colours chosen by
+// the code with the code printed on it) and the built-in profile pictures.
 #include <string>
 
 #include "render/Canvas.h"
@@ -9,7 +9,7 @@
 namespace rt::render {
 
 struct EmblemArt {
-    // Returns where the code label goes.
+    // Returns where the code label goes: an empty box for a flag drawn with its own design.
     static Box Flag(Canvas& c, const std::string& code);
     static void Avatar(Canvas& c, int number);
 };

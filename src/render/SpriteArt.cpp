@@ -41,7 +41,7 @@ Art SpriteArt::Paint(const SpriteRef& ref, int width, int height, float pixelsPe
             break;
         case F::Flag:
             art.labelBox = EmblemArt::Flag(c, ref.code);
-            art.label = ref.code;
+            if (art.labelBox.x1 > art.labelBox.x0) art.label = ref.code;
             break;
         case F::Shape:
             art.shadowRadius = ShapeArt::Shape(c, ref.shape, pixelsPerUnit);

@@ -8,6 +8,7 @@
 #include "lobby/UISpin_Board.h"
 #include "runtime/GameObject.h"
 #include "runtime/Label.h"
+#include "runtime/Sprite.h"
 #include "shell/LocalizeManager.h"
 #include "shell/MainUserDataInfo.h"
 #include "shell/OptionManager.h"
@@ -26,6 +27,7 @@ TEST_F(LobbyFlow, BuddyRequestIsAcceptedByTheOtherAndDeletedOnBothSides) {
     const int alice = MainUserDataInfo::Get()->m_basicInfo.iUid;
 
     auto bob = OtherPlayer("lp-bob", "Bob2");
+    const std::string bobNation = "KR";  // the other player's registration
     bob->Send(CS_BUDDIES_LIST_REQ{});
     ASSERT_TRUE(bob->Expect<SC_BUDDIES_LIST_INFO>());
     ASSERT_TRUE(bob->Expect<SC_BUDDIES_LIST_DONE>());
@@ -101,10 +103,15 @@ TEST_F(LobbyFlow, BuddyRequestIsAcceptedByTheOtherAndDeletedOnBothSides) {
     EXPECT_TRUE(FriendManager::Get()->m_inviteGameList.empty());
     Box()->OnClick_Confirm();
 
-    // A second room's invitation stays in the games tab once the banner has gone.
+    // A second room's invitation stays on the banner (with Bob's flag) and in the games tab.
     makeRoom();
     inviteAlice();
-    ASSERT_TRUE(StepUntil([&] { return !Shown("UIScene_Lobby/InviteRequest/Banner"); }, 5.f));
+    StepSeconds(5.f);
+    ASSERT_TRUE(Shown("UIScene_Lobby/InviteRequest/Banner"));
+    EXPECT_EQ(runtime->Find("UIScene_Lobby/InviteRequest/Banner/Player/Flag")
+                  ->GetComponent<rt::Sprite>()
+                  ->SpriteName(),
+              "Flag_" + bobNation);
     ASSERT_TRUE(Click("UIScene_Lobby/BottomBar/BtnBuddies"));
     ASSERT_TRUE(PopupOpen(POPUP_TYPE::FRIENDS_INFO));
     ASSERT_TRUE(Settled());
@@ -112,10 +119,13 @@ TEST_F(LobbyFlow, BuddyRequestIsAcceptedByTheOtherAndDeletedOnBothSides) {
     const std::string game = std::string(Friends) + "Challenges/OnList/Grid/Slot_1/";
     ASSERT_TRUE(StepUntil([&] { return Shown(game + "Player/Nickname"); }, 1.f));
     EXPECT_EQ(Label(game + "Player/Nickname"), "Bob2");
+    EXPECT_EQ(runtime->Find(game + "Player/Flag")->GetComponent<rt::Sprite>()->SpriteName(),
+              "Flag_" + bobNation);
     bob->Send(CS_ROOM_EXIT_REQ{});
     ASSERT_TRUE(Settled());
     ASSERT_TRUE(Click(game + "BtnDelete"));
     ASSERT_TRUE(StepUntil([&] { return Shown(std::string(Friends) + "Challenges/EmptyList"); }, 1.f));
+    EXPECT_FALSE(Shown("UIScene_Lobby/InviteRequest/Banner"));
     ASSERT_TRUE(Click(std::string(Friends) + "TabBuddies"));
     ASSERT_TRUE(StepUntil([&] { return Shown(buddy + "Player/Nickname"); }, 1.f));
 
@@ -175,7 +185,18 @@ TEST_F(LobbyFlow, DailyBonusIsDoubledOnceSpinsRunOutAndACoinVideoPays) {
     int spins = 0;
     for (;;) {
         ASSERT_TRUE(StepUntil([&] { return board->startSpin; })) << server->Log();
-        ASSERT_TRUE(StepUntil([&] { return PopupOpen(POPUP_TYPE::SPIN_RESULT); }, 5.f));
+        // The coins shown change only once the wheel has stopped.
+        const std::string shownBefore = Label("UIScene_Lobby/TopBar/Coins/Count");
+        bool paidWhileTurning = false;
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                if (board->startSpin && (user.m_basicInfo.iGameMoney != before ||
+                                         Label("UIScene_Lobby/TopBar/Coins/Count") != shownBefore))
+                    paidWhileTurning = true;
+                return PopupOpen(POPUP_TYPE::SPIN_RESULT);
+            },
+            5.f));
+        EXPECT_FALSE(paidWhileTurning);
         ++spins;
         const float turned = board->tf->LocalRotation();
         EXPECT_FLOAT_EQ(turned, board->endRotVec.z);
@@ -211,6 +232,38 @@ TEST_F(LobbyFlow, DailyBonusIsDoubledOnceSpinsRunOutAndACoinVideoPays) {
     ASSERT_TRUE(StepUntil([&] {
         return Label("UIScene_Lobby/TopBar/Coins/Count") == StringUtil::Format("{0:n0}", coins + 300);
     }));
+    EXPECT_EQ(Label("UIScene_Lobby/TopBar/FreeCoins/Badge/Count"), "4");
+}
+
+TEST_F(LobbyFlow, AVideoWhoseWaitRunsIsNotPlayedAndTheWaitIsShown) {
+    settings = {"Economy.AdsCoinWaitSec=180"};
+    StartServer();
+    StartClient();
+    RegisterNewUser("lp-wait", "Waiter");
+    ASSERT_NO_FATAL_FAILURE(TakeDailyBonus());
+    MainUserDataInfo& user = *MainUserDataInfo::Get();
+
+    ASSERT_TRUE(Click("UIScene_Lobby/TopBar/FreeCoins"));
+    ASSERT_TRUE(WatchVideo());
+    ASSERT_TRUE(StepUntil([&] { return PopupOpen(POPUP_TYPE::REWARD_RESULT); }));
+    EXPECT_EQ(user.m_adsEnableCount, 4);
+    EXPECT_GT(user.m_adsNextWaitSec, 170.f);
+    // Four are left but the next pays only after the wait: no button that would play a video for
+    // nothing, the time left instead.
+    EXPECT_FALSE(Shown("UIPopup_RewardResult/Card/BtnWatchAgain"));
+    ASSERT_TRUE(Shown("UIPopup_RewardResult/Card/NextAdsTime"));
+    EXPECT_EQ(Label("UIPopup_RewardResult/Card/NextAdsTime").rfind("Next video in 0h ", 0), 0u)
+        << Label("UIPopup_RewardResult/Card/NextAdsTime");
+    ASSERT_TRUE(Click("UIPopup_RewardResult/Card/BtnConfirm"));
+    StepSeconds(0.3f);
+    EXPECT_EQ(Label("UIScene_Lobby/TopBar/FreeCoins/Badge/Count"), "4");
+
+    // The lobby's button says how long is left and plays nothing.
+    ASSERT_TRUE(Click("UIScene_Lobby/TopBar/FreeCoins"));
+    StepSeconds(0.5f);
+    EXPECT_FALSE(Shown("HouseAds/RewardVideo"));
+    ASSERT_TRUE(BoxShown());
+    EXPECT_NE(BoxMessage().find("The next video is ready in 0h "), std::string::npos) << BoxMessage();
 }
 
 TEST_F(LobbyFlow, ABuddyLimitReachedSaysSo) {

@@ -23,6 +23,7 @@
 #include "engine/MarkerCom.h"
 #include "engine/Player.h"
 #include "engine/PlayerController.h"
+#include "match_ui/EmotionUI.h"
 #include "match_ui/IngameUIHandler.h"
 #include "match_ui/OnlinePlayerUI.h"
 #include "match_ui/RoomManager.h"
@@ -108,6 +109,8 @@ struct Client {
     Probe* probe = nullptr;
     int uid = 0;
     bool inMatch = false, autoAsked = false, chatSent = false, over = false;
+    bool emoticonSent = false;           // through the picker of another seat's panel, once
+    bool sawEmoticon = false;            // a flight seen on this screen
     std::map<int, int> seenBalloonFrom;  // sender uid -> seen
     std::map<int, int> ranks;            // uid -> rank at the end
     std::string ranking;                 // as dorvani-bot prints it: board list index = rank
@@ -125,7 +128,7 @@ protected:
     }
 
     void Start(Client& c) {
-        c.inMatch = c.autoAsked = c.chatSent = c.over = false;
+        c.inMatch = c.autoAsked = c.chatSent = c.over = c.emoticonSent = c.sawEmoticon = false;
         c.lastTurn = {nullptr, -1};
         c.runtime = std::make_unique<rt::Runtime>(rt::MakeDesktopServices(c.dir.path));
         PrepareClient(*c.runtime, clienttest::ServerOptions(*server));
@@ -225,6 +228,25 @@ protected:
                 c.chatSent = true;
                 Channel_Sender::Get()->ROOM_CHAT(0, 0, 2);
             }
+            if (!c.emoticonSent && IngameManager::Get().TurnPlayer() && screen->emotionPopup)
+                for (const auto& p : PlayerController::Get().playerList)
+                    if (p->isPlayed() && p.get() != &me)
+                        if (OnlinePlayerUI* panel = screen->OnlinePanelOfUser(p->userId)) {
+                            c.emoticonSent = true;
+                            panel->OnClick_EmotionPopup();
+                            EmotionUI::Emotion& first = screen->emotionPopup->emotionList.front();
+                            screen->emotionPopup->OnClick_Emotion(
+                                first.topObj->ActiveInHierarchy() ? first.topObj : first.botObj);
+                            break;
+                        }
+            if (screen->emotionPopup)
+                for (const EmotionUI::Emotion& e : screen->emotionPopup->emotionList)
+                    if (e.spineObj && e.spineObj->ActiveInHierarchy()) {
+                        // Away from the screen's centre, where the panels' holders sit: on its way
+                        // between two panels.
+                        const rt::Vec3 at = e.spineObj->WorldPosition();
+                        if (std::abs(at.x) + std::abs(at.y) > 50) c.sawEmoticon = true;
+                    }
             if (me.isMovable())
                 for (MarkerCom* m : me.markerList)
                     if (m->EnableSelect()) {
@@ -356,6 +378,9 @@ TEST_F(OnlineFlow, BuddiesPlayAFriendGameFromAnInvitationToTheEnd) {
     ASSERT_EQ(a.ranks.size(), 2u);
     EXPECT_NE(a.ranks[a.uid], a.ranks[b.uid]);
     EXPECT_TRUE(a.seenBalloonFrom.contains(b.uid) && b.seenBalloonFrom.contains(a.uid));
+    // Each sent an emoticon from its picker; the server's echo flew on both screens.
+    EXPECT_TRUE(a.emoticonSent && b.emoticonSent);
+    EXPECT_TRUE(a.sawEmoticon && b.sawEmoticon);
 }
 
 // The match of a rejoin record ended before the client asked for it: the server refuses (60), the

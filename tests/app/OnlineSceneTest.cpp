@@ -1,5 +1,6 @@
 // The online match driver and the room popups with no server: the server's messages are handed to
 // the receiver as the connection would, and the requests the client sends are heard as they leave.
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -22,12 +23,16 @@
 #include "match_ui/IngameUIHandler.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "match_ui/OnlinePlayerUI.h"
+#include "match_ui/QuickChatUI.h"
 #include "match_ui/RoomManager.h"
 #include "match_ui/UIPopup_Matching_MultiPlayer.h"
 #include "network/Channel_Receiver.h"
 #include "network/Channel_Sender.h"
 #include "protocol/GameMessages.h"
 #include "protocol/RoomMessages.h"
+#include "runtime/GameObject.h"
+#include "runtime/Label.h"
+#include "runtime/Sprite.h"
 #include "runtime/Test.h"
 #include "shell/MainUserDataInfo.h"
 #include "shell/OptionManager.h"
@@ -867,6 +872,130 @@ TEST_F(OnlineScene, TheFriendRoomInvitesFromItsOwnPopupWithTabs) {
     ASSERT_TRUE(rt::Test::Click(*runtime, card + "BtnClose"));
     EXPECT_FALSE(Shown("UIPopup_FriendGameInvite"));
     EXPECT_TRUE(Shown("UIPopup_FriendGameStep02"));
+}
+
+}  // namespace
+
+namespace {
+
+float Luminance(rt::Color c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+
+// An emoticon the server sends back flies from the sender's panel to the target's, over both, on
+// a light disc; the picker's keys are light with dark glyphs.
+TEST_F(OnlineScene, AnEmoticonFliesFromTheSendersPanelToTheTargetsAndThePickerIsReadable) {
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    IngameUIHandler& screen = *IngameUIHandler::Get();
+    OnlinePlayerUI* from = screen.OnlinePanelOfUser(Me);
+    OnlinePlayerUI* to = screen.OnlinePanelOfUser(9);
+    ASSERT_TRUE(from && to && from->parent && to->parent);
+    const rt::Rect fromRect = from->parent->ScreenRect();
+    const rt::Rect toRect = to->parent->ScreenRect();
+    ASSERT_FALSE(fromRect.x == toRect.x && fromRect.y == toRect.y);
+
+    // The picker of the target's panel sends the emoticon for that player.
+    ASSERT_TRUE(to->emotionBtn && to->emotionBtn->ActiveInHierarchy());
+    ASSERT_TRUE(rt::Test::Click(*runtime, "IngameUI/OnlinePlayers/Player_3/Panel/BtnEmotion"));
+    Step(0.3f);
+    std::string key;
+    for (const char* form : {"Top", "Bot"})
+        if (Shown(std::string("EmotionUI/") + form)) key = std::string("EmotionUI/") + form + "/Emotion_2";
+    ASSERT_FALSE(key.empty());
+    rt::GameObject* keyObj = runtime->Find(key);
+    ASSERT_TRUE(keyObj);
+    const float back = Luminance(keyObj->GetComponent<rt::Sprite>()->GetColor());
+    const float glyph = Luminance(keyObj->Find("Label")->GetComponent<rt::Label>()->GetColor());
+    EXPECT_GT(back - glyph, 0.5f) << "glyph " << glyph << " on " << back;
+    sent.clear();
+    ASSERT_TRUE(rt::Test::Click(*runtime, key));
+    EXPECT_EQ(Count(C2S::CS_ROOM_CHAT_REQ), 1);
+    rt::GameObject* flying = runtime->Find("IngameUI/Emoticons/Flying_2");
+    ASSERT_TRUE(flying);
+    EXPECT_FALSE(flying->ActiveInHierarchy());  // nothing before the server's message
+
+    SC_ROOM_CHAT chat;
+    chat.iSenderUid = Me;
+    chat.byChatType = 1;
+    chat.iTargetUid = 9;
+    chat.sChatContents = 2;
+    Feed(chat);
+    runtime->Step(rt::Test::Dt);
+    auto centreOf = [](const rt::Rect& r) { return std::pair{r.x + r.w / 2, r.y + r.h / 2}; };
+    auto near = [&](const rt::Rect& a, const rt::Rect& b) {
+        const auto [ax, ay] = centreOf(a);
+        const auto [bx, by] = centreOf(b);
+        return std::abs(ax - bx) < 40 && std::abs(ay - by) < 40;
+    };
+    ASSERT_TRUE(flying->ActiveInHierarchy());
+    EXPECT_TRUE(near(flying->ScreenRect(), fromRect));
+    Step(1.f);
+    EXPECT_TRUE(flying->ActiveInHierarchy());
+    Step(0.9f);
+    EXPECT_TRUE(near(flying->ScreenRect(), toRect));
+    Step(0.3f);
+    EXPECT_FALSE(flying->ActiveInHierarchy());
+}
+
+// A phrase's balloon covers neither the panel's emoticon and chat buttons nor the top bar, on
+// every seat's panel; the quick chat's two columns are even and clear of its title bar.
+TEST_F(OnlineScene, ChatBalloonsAndQuickChatKeepClearOfButtonsAndTheTopBar) {
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    IngameUIHandler& screen = *IngameUIHandler::Get();
+    const rt::Rect bar = runtime->Find("IngameUI/TopPanel/Bar")->ScreenRect();
+    for (int uid : {8, Me, 9, 10}) {
+        SC_ROOM_CHAT chat;
+        chat.iSenderUid = uid;
+        chat.sChatContents = 1;
+        Feed(chat);
+    }
+    runtime->Step(rt::Test::Dt);
+    auto overlap = [](const rt::Rect& a, const rt::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (int uid : {8, Me, 9, 10}) {
+        OnlinePlayerUI* panel = screen.OnlinePanelOfUser(uid);
+        ASSERT_TRUE(panel && panel->talkBalloon && panel->talkBalloon->ActiveInHierarchy()) << uid;
+        const rt::Rect balloon = panel->talkBalloon->ScreenRect();
+        EXPECT_FALSE(overlap(balloon, bar)) << uid;
+        EXPECT_FALSE(overlap(balloon, panel->parent->ScreenRect())) << uid;
+        for (rt::GameObject* button : {panel->chatBtn, panel->emotionBtn}) {
+            EXPECT_FALSE(overlap(balloon, button->ScreenRect())) << uid;
+            EXPECT_FALSE(overlap(button->ScreenRect(), bar)) << uid;
+        }
+    }
+
+    screen.ShowQuickChatUI();
+    Step(0.3f);
+    ASSERT_TRUE(screen.quickChatPopup);
+    const rt::Rect title = screen.quickChatPopup->GetGameObject().FindDeep("TitleBar")->ScreenRect();
+    std::map<float, int> columns;
+    for (const QuickChatUI::QuickChat& entry : screen.quickChatPopup->quickChatList) {
+        EXPECT_GE(entry.obj->ScreenRect().y, title.y + title.h + 8) << entry.index;
+        ++columns[entry.obj->ScreenRect().x];
+    }
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_LE(std::abs(columns.begin()->second - columns.rbegin()->second), 1);
+}
+
+// Seats without a picture or a country of their own (the server's bots) still show a picture and
+// the unknown flag, inside their panels.
+TEST_F(OnlineScene, SeatsWithoutPictureOrCountryShowABuiltInPictureAndTheUnknownFlag) {
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    IngameUIHandler& screen = *IngameUIHandler::Get();
+    for (int uid : {8, Me, 9, 10}) {
+        OnlinePlayerUI* panel = screen.OnlinePanelOfUser(uid);
+        ASSERT_TRUE(panel) << uid;
+        EXPECT_NE(panel->profileTex->SpriteName().find("ProfilePic_"), std::string::npos)
+            << panel->profileTex->SpriteName();
+        EXPECT_NE(panel->countryTex->SpriteName().find("UN"), std::string::npos)
+            << panel->countryTex->SpriteName();
+        const rt::Rect flag = panel->countryTex->GetGameObject().ScreenRect();
+        const rt::Rect box = panel->parent->ScreenRect();
+        EXPECT_TRUE(flag.x >= box.x && flag.y >= box.y && flag.x + flag.w <= box.x + box.w &&
+                    flag.y + flag.h <= box.y + box.h)
+            << uid;
+    }
 }
 
 }  // namespace

@@ -112,10 +112,14 @@ TEST_F(PlatformFlow, CoinVideosArePaidOnlyWhenWatchedToTheEnd) {
     const int coins = User().m_basicInfo.iGameMoney;
     ASSERT_TRUE(StepUntil([&] { return Shown("UIScene_Lobby/TopBar/FreeCoins"); }));
 
-    // Closed early: nothing is asked, nothing paid.
+    // Closed early: nothing is asked, nothing paid. The back key meanwhile is the clip's: no
+    // question to quit opens behind it.
     ASSERT_TRUE(rt::Test::Click(*runtime, "UIScene_Lobby/TopBar/FreeCoins"));
     ASSERT_TRUE(StepUntil([&] { return Shown("HouseAds/RewardVideo"); }));
+    runtime->GetInput().BackKey();
     StepSeconds(1.f);
+    EXPECT_FALSE(PopupOpen(POPUP_TYPE::EXITGAME_AD));
+    EXPECT_TRUE(Shown("HouseAds/RewardVideo"));
     ASSERT_TRUE(rt::Test::Click(*runtime, "HouseAds/RewardVideo/BtnClose"));
     StepSeconds(1.f);
     EXPECT_TRUE(answers.ads.empty());
@@ -230,5 +234,49 @@ TEST_F(PlatformFlow, TheFileSocialNetworkSignsInAndRegistersTheSocialId) {
             EXPECT_EQ(line.find("fb-1001"), std::string::npos) << line;
     EXPECT_EQ(User().m_basicInfo.szNickname, "Ann");
 }
+
+// Signed in by id, the user signs in to the social network from the social tab: the notice says
+// so, the tab lists the friends (each slot keeps the friend's id for an invitation), or says that
+// none of them plays.
+struct SocialTabCase {
+    const char* friends;
+    bool listed;
+};
+class SocialTab : public PlatformFlow, public testing::WithParamInterface<SocialTabCase> {};
+
+TEST_P(SocialTab, SignsInFromThePlacardAndListsTheFriendsOrSaysThereAreNone) {
+    const std::string file = (clientDir.path / "social.json").string();
+    std::ofstream(file) << R"({"user": {"id": "fb-2001", "name": "Ann"}, "friends": )" << GetParam().friends
+                        << "}";
+    StartClient(file);
+    SignInWithId("social-tab", "Tabby");
+    TakeDailyBonus();
+    OpenSocialTab();
+    const std::string tab = "UIPopup_FriendsInfo/Card/FaceBook/";
+    ASSERT_TRUE(Shown(tab + "EmptyList/BtnLogin"));
+    EXPECT_EQ(rt::Test::LabelText(*runtime, tab + "EmptyList/Text"),
+              "Sign in with a social network to see your friends here.");
+    ASSERT_TRUE(rt::Test::Click(*runtime, tab + "EmptyList/BtnLogin"));
+    ASSERT_TRUE(StepUntil([&] { return BoxShown(); }));
+    EXPECT_EQ(BoxTitle(), "Notice");
+    EXPECT_EQ(BoxMessage(), "FaceBook Login Success");
+    Box()->OnClick_Confirm();
+    StepSeconds(0.3f);
+    auto* part = runtime->Find("UIPopup_FriendsInfo/Card/FaceBook")->GetComponent<FriendsInfo_FaceBook>();
+    if (GetParam().listed) {
+        ASSERT_TRUE(StepUntil([&] { return part->m_friendSlotList.size() == 1; }));
+        EXPECT_EQ(part->m_friendSlotList[0]->m_playerInfo.m_socialId, "fb-2002");
+        EXPECT_FALSE(Shown(tab + "EmptyList"));
+    } else {
+        ASSERT_TRUE(Shown(tab + "EmptyList"));
+        EXPECT_FALSE(Shown(tab + "EmptyList/BtnLogin"));
+        EXPECT_EQ(rt::Test::LabelText(*runtime, tab + "EmptyList/Text"),
+                  "None of your friends plays Dorvani yet.");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Friends, SocialTab,
+                         testing::Values(SocialTabCase{R"([{"id": "fb-2002", "name": "Bob"}])", true},
+                                         SocialTabCase{"[]", false}));
 
 }  // namespace

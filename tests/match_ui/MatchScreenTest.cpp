@@ -13,6 +13,8 @@
 #include "match_ui/CameraController.h"
 #include "match_ui/DiceView.h"
 #include "match_ui/MarkerView.h"
+#include "shell/LocalizeManager.h"
+#include "shell/SystemLanguage.h"
 
 namespace {
 
@@ -43,6 +45,53 @@ INSTANTIATE_TEST_SUITE_P(Matches, PanelsShown,
                              PanelCase{IngameVariables::GameType::AI, 4, {true, true, true, true}}));
 
 using MatchScreen = MatchUIFixture;
+
+// Tokens home in the goal stand apart, each fully visible, so they can be counted.
+TEST_F(MatchScreen, TokensInTheGoalCanBeCounted) {
+    StartLocal(4);
+    BoardManager& board = *BoardManager::Instance();
+    Player& seat = Seat(0);
+    for (int n = 2; n <= 4; ++n) {
+        for (int k = 0; k < n; ++k) {
+            MarkerCom* token = seat.markerList[std::size_t(k)];
+            token->SetOnCell(board.GetCell(seat.ownArea, BoardTopology::GoalIndex, token));
+        }
+        Step(2);
+        for (int a = 0; a < n; ++a)
+            for (int b = a + 1; b < n; ++b) {
+                const rt::Rect ra = seat.markerList[std::size_t(a)]->GetGameObject().ScreenRect();
+                const rt::Rect rb = seat.markerList[std::size_t(b)]->GetGameObject().ScreenRect();
+                const float dx = std::abs((ra.x + ra.w / 2) - (rb.x + rb.w / 2));
+                const float dy = std::abs((ra.y + ra.h / 2) - (rb.y + rb.h / 2));
+                // Apart by at least half a token: each one's centre shows.
+                EXPECT_GE(std::max(dx, dy), ra.w * 0.5f) << n << " tokens: " << a << " and " << b;
+            }
+    }
+}
+
+// The die on the turn seat's panel glows inside that panel, at every moment of its breath; the
+// other panels show no empty die seat.
+TEST_F(MatchScreen, TheDiesGlowStaysInsideItsPanelAndIdlePanelsHaveNoEmptySeat) {
+    StartLocal(4);
+    rt::GameObject* glow = runtime->Find("Dice/Glow");
+    ASSERT_TRUE(glow);
+    const Player* turn = IngameManager::Get().TurnPlayer();
+    ASSERT_TRUE(turn);
+    const std::string own = Panel(turn->ownArea);
+    const rt::Rect panel = runtime->Find("IngameUI/" + own)->ScreenRect();
+    for (int frame = 0; frame < 90; ++frame) {
+        Step(1);
+        ASSERT_TRUE(glow->ActiveInHierarchy());
+        const rt::Rect g = glow->ScreenRect();
+        EXPECT_GE(g.y, panel.y - 0.5f) << frame;
+        EXPECT_LE(g.y + g.h, panel.y + panel.h + 0.5f) << frame;
+    }
+    for (int area = 1; area <= 4; ++area) {
+        rt::GameObject* slot = runtime->Find("IngameUI/" + Panel(area) + "/DicePos/Slot");
+        if (!slot) continue;
+        EXPECT_EQ(slot->ActiveInHierarchy(), area == turn->ownArea) << "panel " << area;
+    }
+}
 
 TEST_F(MatchScreen, PanelsShowNamesAndTokenPictures) {
     StartLocal(2);
@@ -100,12 +149,26 @@ TEST_F(MatchScreen, AutoButtonOnlineWaitsForTheServer) {
     EXPECT_TRUE(Seat(0).autoRollRoutine);
 }
 
-TEST_F(MatchScreen, HintTellsWhoseTurnAndWhatToDo) {
+struct HintCase {
+    SystemLanguage language;
+    const char* hint;
+};
+class HintLanguages : public MatchUIFixture, public testing::WithParamInterface<HintCase> {};
+
+// Two sentences, the first with its stop, one space between them, in each language.
+TEST_P(HintLanguages, HintTellsWhoseTurnAndWhatToDo) {
+    LocalizeManager* texts = LocalizeManager::Get();
+    ASSERT_TRUE(texts);
+    texts->SetLanguageQuery([] { return GetParam().language; });
+    texts->Notify_ChangeLanguage();
     StartLocal(2);
-    const std::string who = Label("IngameUI/Hint");
-    EXPECT_NE(who.find("P1"), std::string::npos) << who;
-    EXPECT_NE(who.find("roll"), std::string::npos) << who;
+    EXPECT_EQ(Label("IngameUI/Hint"), GetParam().hint);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, HintLanguages,
+                         testing::Values(HintCase{SystemLanguage::English, "P1's turn. Tap the die to roll."},
+                                         HintCase{SystemLanguage::Korean,
+                                                  "P1님의 차례. 주사위를 눌러 굴리세요."}));
 
 TEST_F(MatchScreen, MovableTokensAreHighlightedAndChosenByTapping) {
     doubles.random->SetInts({6, 6, 6});

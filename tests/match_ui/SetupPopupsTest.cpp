@@ -95,7 +95,9 @@ TEST_F(Setup, LoadListAfterADeleteHidesTheSpareEntry) {
     const std::string grid = "UIPopup_LoadGame_Local/Card/ScrollView/Grid/";
     for (int k = 1; k <= 4; ++k) EXPECT_TRUE(Shown(grid + "Slot_" + std::to_string(k)));
     EXPECT_EQ(Label(grid + "Slot_4/Name"), "two");
-    EXPECT_EQ(Label(grid + "Slot_4/PlayerCount"), "2 Players");  // three seat records, two played
+    // Three seat records, two played; the date is the name's line only.
+    EXPECT_EQ(Label(grid + "Slot_4/Date"), SaveManager::Get().LoadSaveDataList()[3].saveDate);
+    EXPECT_EQ(Label(grid + "Slot_4/PlayerCount"), "2 Players: P1, P2");
     ASSERT_TRUE(Click(grid + "Slot_1/BtnDelete"));
     ASSERT_TRUE(Click("MessageBox/Box/Card/BtnOk"));
     EXPECT_EQ(SaveManager::Get().LoadSaveDataList().size(), 3u);
@@ -117,9 +119,29 @@ TEST_F(Setup, DeletingASaveAsksFirstAndCancelKeepsIt) {
     EXPECT_TRUE(Shown("UIPopup_LoadGame_Local/Card/ScrollView/Grid/Slot_1"));
 }
 
-TEST_F(Setup, AContinuedTwoPlayerSaveNamesTheSecondPersonPlayerTwo) {
-    SaveLocalGame(2, "two");
+TEST_F(Setup, AContinuedSaveKeepsThePlayersNames) {
+    SaveLocalGame(3, "three");
     Open(POPUP_TYPE::LOADGAME_LOCAL);
+    EXPECT_EQ(Label("UIPopup_LoadGame_Local/Card/ScrollView/Grid/Slot_1/PlayerCount"),
+              "3 Players: P1, P2, P3");
+    ASSERT_TRUE(Click("UIPopup_LoadGame_Local/Card/ScrollView/Grid/Slot_1/BtnLoad"));
+    Step(3);
+    ASSERT_EQ(PlayerController::Get().PlayedCount(), 3);
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(Label("IngameUI/LocalPlayers/Player_" + std::to_string(k) + "/Panel/Name"),
+                  "P" + std::to_string(k));
+}
+
+// Saves from before names were kept have empty names: the seats are counted as before.
+TEST_F(Setup, AContinuedTwoPlayerSaveWithoutNamesNamesTheSecondPersonPlayerTwo) {
+    StartLocal(2);
+    auto game = SaveManager::MakeGameData();
+    ASSERT_TRUE(game);
+    for (PlayerData& seat : game->playerList) seat.name.clear();
+    ASSERT_TRUE(SaveManager::Get().SaveGame("two", *game));
+    GoToLobby();
+    Open(POPUP_TYPE::LOADGAME_LOCAL);
+    EXPECT_EQ(Label("UIPopup_LoadGame_Local/Card/ScrollView/Grid/Slot_1/PlayerCount"), "2 Players");
     ASSERT_TRUE(Click("UIPopup_LoadGame_Local/Card/ScrollView/Grid/Slot_1/BtnLoad"));
     Step(3);
     ASSERT_EQ(PlayerController::Get().PlayedCount(), 2);
@@ -152,6 +174,9 @@ TEST_F(Setup, SaveNamesStayOnTheirLine) {
                 << slot << other;
     }
     EXPECT_EQ(runtime->Find(grid + "Slot_2/Name")->GetComponent<rt::Label>()->ShownText(380), date);
+    // Named by its date: the date shows once, the players beneath it.
+    EXPECT_EQ(Label(grid + "Slot_2/Date"), "2 Players: P1, P2");
+    EXPECT_FALSE(Shown(grid + "Slot_2/PlayerCount"));
     EXPECT_NE(Label(grid + "Slot_1/Name"), "");
     EXPECT_NE(runtime->Find(grid + "Slot_1/Name")->GetComponent<rt::Label>()->ShownText(380),
               std::string(40, 'W'));

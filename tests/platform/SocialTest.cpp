@@ -33,6 +33,8 @@ std::string PictureBytes() {
 
 class Social : public PlatformFixture {
 public:
+    // The pictures' host as a build that has a social network configures it (none by default).
+    Social() { PlatformConfig::Loaded().graphHost = "https://graph.facebook.com"; }
     void UseFile(const std::string& text) {
         auto loaded = platform::FileSocialKit::FromText(text);
         ASSERT_TRUE(std::holds_alternative<platform::FileSocialKit>(loaded)) << std::get<std::string>(loaded);

@@ -84,20 +84,57 @@ TEST(SpriteArt, DiceFacesShowTheirPips) {
     for (int v = 2; v < 6; ++v) EXPECT_GT(dark[std::size_t(v)], dark[std::size_t(v - 1)]) << "face " << v + 1;
 }
 
-TEST(SpriteArt, FlagsDifferByCodeAndCarryTheirCode) {
-    const std::vector<std::string> codes{"KR", "US", "BR", "FR", "DE", "JP", "GB", "IN"};
+TEST(SpriteArt, FlagsDifferByCode) {
+    const std::vector<std::string> codes{"KR", "US", "BR", "FR", "DE", "JP", "GB", "IN", "CA", "SE"};
     std::vector<std::vector<std::uint32_t>> flags;
-    for (const auto& code : codes) {
-        const Art art = PaintName("Flag_" + code, 90, 60);
-        EXPECT_EQ(art.label, code);
-        EXPECT_GT(art.labelBox.x1, art.labelBox.x0);
-        flags.push_back(art.canvas.Pixels());
-    }
+    for (const auto& code : codes) flags.push_back(PaintName("Flag_" + code, 90, 60).canvas.Pixels());
     for (std::size_t a = 0; a < flags.size(); ++a)
         for (std::size_t b = a + 1; b < flags.size(); ++b)
             EXPECT_NE(flags[a], flags[b]) << codes[a] << " " << codes[b];
     // The same code always makes the same flag.
     EXPECT_EQ(PaintName("Flag_KR", 90, 60).canvas.Pixels(), flags[0]);
+}
+
+// Countries' flags are their own designs, read without a code; a code without one carries it.
+struct FlagPoint {
+    const char* code;
+    float x, y;  // fractions of the flag's width and height
+    std::uint32_t rgb;
+};
+class FlagDesigns : public testing::TestWithParam<FlagPoint> {};
+
+TEST_P(FlagDesigns, ShowTheirMainColoursWhereTheRealFlagHasThem) {
+    const FlagPoint& p = GetParam();
+    const Art art = PaintName(std::string("Flag_") + p.code, 120, 80);
+    EXPECT_TRUE(art.label.empty()) << p.code;
+    const rt::Color at = art.canvas.At(int(p.x * 120), int(p.y * 80));
+    const rt::Color want = rt::render::Hex(p.rgb);
+    EXPECT_NEAR(at.r, want.r, 0.08f) << p.code << " at " << p.x << "," << p.y;
+    EXPECT_NEAR(at.g, want.g, 0.08f) << p.code << " at " << p.x << "," << p.y;
+    EXPECT_NEAR(at.b, want.b, 0.08f) << p.code << " at " << p.x << "," << p.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, FlagDesigns,
+                         testing::Values(
+                             // Canada: red, white, red, with the red leaf in the middle.
+                             FlagPoint{"CA", 0.1f, 0.5f, 0xD52B1E}, FlagPoint{"CA", 0.9f, 0.5f, 0xD52B1E},
+                             FlagPoint{"CA", 0.32f, 0.15f, 0xFFFFFF}, FlagPoint{"CA", 0.5f, 0.5f, 0xD52B1E},
+                             FlagPoint{"FR", 0.15f, 0.5f, 0x0055A4}, FlagPoint{"FR", 0.5f, 0.5f, 0xFFFFFF},
+                             FlagPoint{"FR", 0.85f, 0.5f, 0xD52B1E}, FlagPoint{"DE", 0.5f, 0.15f, 0x111111},
+                             FlagPoint{"DE", 0.5f, 0.5f, 0xD52B1E}, FlagPoint{"DE", 0.5f, 0.85f, 0xFCD116},
+                             FlagPoint{"JP", 0.5f, 0.5f, 0xD52B1E}, FlagPoint{"JP", 0.15f, 0.2f, 0xFFFFFF},
+                             FlagPoint{"SE", 0.36f, 0.2f, 0xFCD116}, FlagPoint{"SE", 0.15f, 0.2f, 0x0055A4},
+                             FlagPoint{"CH", 0.5f, 0.5f, 0xFFFFFF}, FlagPoint{"CH", 0.15f, 0.15f, 0xD52B1E},
+                             FlagPoint{"BR", 0.1f, 0.1f, 0x009739}, FlagPoint{"BR", 0.3f, 0.5f, 0xFCD116},
+                             FlagPoint{"US", 0.8f, 0.05f, 0xD52B1E}, FlagPoint{"US", 0.05f, 0.4f, 0x012169},
+                             FlagPoint{"KR", 0.5f, 0.4f, 0xD52B1E}, FlagPoint{"KR", 0.5f, 0.6f, 0x0055A4},
+                             FlagPoint{"TR", 0.85f, 0.5f, 0xD52B1E}, FlagPoint{"GB", 0.5f, 0.5f, 0xD52B1E},
+                             FlagPoint{"GB", 0.05f, 0.5f, 0xD52B1E}));
+
+TEST(SpriteArt, AFlagWithoutADesignCarriesItsCode) {
+    const Art art = PaintName("Flag_XK", 90, 60);
+    EXPECT_EQ(art.label, "XK");
+    EXPECT_GT(art.labelBox.x1, art.labelBox.x0);
 }
 
 TEST(SpriteArt, BuiltInPicturesDifferByNumber) {
