@@ -217,6 +217,8 @@ void IngameUIHandler::ShowTurnNotice(const Player& player, TurnNotice notice) {
 
 std::string IngameUIHandler::HintText() const {
     if (m_matchOver) return "";
+    // The warning before the user's last time-out outranks the turn's notices.
+    if (m_warningTime > 0) return m_warning;
     if (m_noticeTime > 0) return m_notice;
     if (!IngameManager::Exists()) return "";
     const IngameManager& im = IngameManager::Get();
@@ -246,6 +248,7 @@ std::string IngameUIHandler::HintName(const Player& player) const {
 
 void IngameUIHandler::Update() {
     if (m_noticeTime > 0) m_noticeTime -= GetRuntime().DeltaTime();
+    if (m_warningTime > 0) m_warningTime -= GetRuntime().DeltaTime();
     UpdateEmoticons(GetRuntime().DeltaTime());
     if (!hintLabel) return;
     std::string text = HintText();
@@ -372,9 +375,9 @@ void IngameUIHandler::SetWaitPoint(Player& player, int remainPoint) {
     // One more time-out gives the match up, with the stake: say so while it can still be helped.
     const bool mine = PlayerController::Exists() && &player == PlayerController::Get().Me();
     if (mine && remainPoint == 1 && !player.isPlayEnd()) {
-        m_notice = ui::Txt("Ingame_LastChanceWarn",
-                           "Last chance: miss one more turn and you give up the match and your stake.");
-        m_noticeTime = WarningSeconds;
+        m_warning = ui::Txt("Ingame_LastChanceWarn",
+                            "Last chance: miss one more turn and you give up the match and your stake.");
+        m_warningTime = WarningSeconds;
     }
 }
 

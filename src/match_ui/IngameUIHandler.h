@@ -156,4 +156,6 @@ private:
     bool m_matchOver = false;
     std::string m_notice;
     float m_noticeTime = 0;
+    std::string m_warning;
+    float m_warningTime = 0;
 };

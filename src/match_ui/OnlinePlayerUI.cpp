@@ -41,9 +41,9 @@ void OnlinePlayerUI::Build(const PanelLayout& layout) {
                                            layout.ContentX() - 40 + float(i) * 20, -layout.height / 2 + 12,
                                            12, 12));
     }
-    chancesLabel =
-        ui::Text(parent, "ChancesLeft", "", layout.ContentX() + 50 + 40, -layout.height / 2 + 12,
-                 std::max(40.f, layout.ContentWidth() / 2 - 20), 20, ui::text::Small, ui::color::White);
+    // Once the server has counted a time-out, the words take the marks' place.
+    chancesLabel = ui::Text(parent, "ChancesLeft", "", 0, -layout.height / 2 + 12, layout.width - 40, 22,
+                            ui::text::Small, ui::color::White);
     talkBalloon = ui::Node(parent, "TalkBalloon", layout.ContentX(), -layout.height / 2 - 40, 260, 56);
     ui::Box(talkBalloon, "BG", "Panel", 0, 0, 260, 56, ui::color::White);
     talkBalloonLabel = ui::Text(talkBalloon, "Label", "", 0, 0, 240, 50, ui::text::Small, ui::color::Navy);
@@ -87,6 +87,7 @@ void OnlinePlayerUI::SetUI(Player* player) {
 void OnlinePlayerUI::InitUI() {
     SetCaution(cautionCount);
     if (chancesLabel) chancesLabel->SetText("");
+    for (rt::Sprite* mark : cautionSpriteArr) Util::SetActiveObject(&mark->GetGameObject(), true);
     SetProgress(1);
     SetProgress(0);
     const bool popular = RoomManager::Get().RoomGameMode() == MULTI_GAMEMODE::POPULAR;
@@ -123,6 +124,7 @@ void OnlinePlayerUI::SetCaution(int value) {
 void OnlinePlayerUI::SetChancesLeft(int remainPoint) {
     SetCaution(remainPoint);
     if (!chancesLabel) return;
+    for (rt::Sprite* mark : cautionSpriteArr) Util::SetActiveObject(&mark->GetGameObject(), false);
     chancesLabel->SetText(remainPoint == 1
                               ? ui::Txt("Ingame_LastChance", "Last chance!")
                               : StringUtil::Format(ui::Txt("Ingame_ChancesLeft", "{0} chances left"),

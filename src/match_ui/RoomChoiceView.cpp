@@ -61,7 +61,7 @@ void RoomChoiceView::RefreshBetMoney() {
     const int reward = room.m_maxPlayer == 2 ? bet.Reward_2_1 : bet.Reward_4_1;
     if (m_rewardMoney && m_friendRoom && room.m_maxPlayer != 2)
         m_rewardMoney->SetText(StringUtil::Format(
-            ui::Txt("Multi_FriendPrize", "1st place wins {0} with 2 players, {1} with 3, {2} with 4"),
+            ui::Txt("Multi_FriendPrize", "1st place: {0} (2 players), {1} (3), {2} (4)"),
             ui::Money(bet.Reward_2_1), ui::Money(ThreeSeatPrize(bet.Reward_4_1)), ui::Money(bet.Reward_4_1)));
     else if (m_rewardMoney)
         m_rewardMoney->SetText(

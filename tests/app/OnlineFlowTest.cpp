@@ -447,7 +447,8 @@ TEST_F(OnlineFlowWithBot, AKilledBotAndARestartedClientRejoinAndFinishWithoutSta
     ASSERT_TRUE(StepAllWall([&] { return a.over && b.over && bot->Exited(); }, 300.0)) << server->Log();
     EXPECT_EQ(bot->Code(), 0);
     EXPECT_FALSE(bot->Line("ranking").empty());
-    // Seats finished before the rejoin are not in the rejoin record; the rest agree.
+    // Seats finished before the rejoin are ranked from the rejoin record's order; every rank
+    // the rejoined screen shows agrees with the other screen's.
     for (const auto& [uid, rank] : b.ranks) {
         if (rank > 0) {
             EXPECT_EQ(a.ranks[uid], rank) << uid;

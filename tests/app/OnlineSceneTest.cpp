@@ -563,8 +563,8 @@ TEST_F(OnlineScene, TheFriendRoomSetUpShowsThePrizeForTwoAndForMore) {
     UIPopupHandler::Get()->OpenPopup(POPUP_TYPE::FRIENDGAME_STEP_01);
     rt::Test::StepFrames(*runtime, 2);
     EXPECT_EQ(rt::Test::LabelText(*runtime, "UIPopup_FriendGameStep01/Card/PanelCreate/RewardMoney"),
-              "1st place wins " + ui::Money(bet.Reward_2_1) + " with 2 players, " +
-                  ui::Money(bet.Reward_4_1 * 3 / 4) + " with 3, " + ui::Money(bet.Reward_4_1) + " with 4");
+              "1st place: " + ui::Money(bet.Reward_2_1) + " (2 players), " +
+                  ui::Money(bet.Reward_4_1 * 3 / 4) + " (3), " + ui::Money(bet.Reward_4_1) + " (4)");
 }
 
 // A refused start takes everyone out of the room on the server: every screen closes its room popup
@@ -800,6 +800,12 @@ TEST_F(OnlineScene, ThePanelCountsTheChancesLeftAndWarnsBeforeTheLast) {
         << "another seat's last chance is not the user's warning";
     lost(1, 1);
     EXPECT_EQ(mine->chancesLabel->Text(), "Last chance!");
+    EXPECT_NE(IngameUIHandler::Get()->HintText().find("miss one more turn"), std::string::npos)
+        << IngameUIHandler::Get()->HintText();
+    // The server's roll for the missed turn comes right after: the warning stays.
+    Feed(Ready(1));
+    Feed(Rolled(1, 4, true));
+    Step(1.f);
     EXPECT_NE(IngameUIHandler::Get()->HintText().find("miss one more turn"), std::string::npos)
         << IngameUIHandler::Get()->HintText();
 }
