@@ -387,9 +387,14 @@ int main(int argc, char** argv) {
     std::printf("; %.0f s measured after the warm-up\n", measureSec);
     std::printf("%8s %8s %10s %10s %12s %10s %8s %7s\n", "matches", "step ms", "roll p50", "roll p99",
                 "CPU/turn us", "turns/s", "rolls", "failed");
+    int registered = 0;
     for (const auto& [matches, step] : runs) {
-        // Long enough for every seat to sign in (and register, the first time) and to start.
-        const double warm = 5 + static_cast<double>(matches) * 4 / 2000.0 + step * 3 / 1000.0;
+        // Long enough for every seat to sign in (and register, the first time: about 1,000 a
+        // second on a loaded machine) and for every match to start.
+        const int added = std::max(0, matches * 4 - registered);
+        registered = std::max(registered, matches * 4);
+        const double warm = 5 + static_cast<double>(matches) * 4 / 2000.0 +
+                            static_cast<double>(added) / 1000.0 + step * 3 / 1000.0;
         const Result r = Run(server, matches, step, warm, measureSec);
         std::printf("%8d %8.0f %8.2fms %8.2fms %12.1f %10.1f %8ld %7ld\n", matches, step, r.p50Ms, r.p99Ms,
                     r.cpuPerTurnUs, r.turnsPerSec, r.rolls, r.failed);
