@@ -29,6 +29,9 @@ public:
     bool TakeStakes(const std::vector<std::int32_t>&, std::int32_t, std::int32_t) override { return true; }
     bool SpendCrystals(std::int32_t, std::int32_t) override { return true; }
     std::optional<ResultTotals> PayResult(const SeatResult&) override { return ResultTotals{}; }
+    std::optional<Balance> ReturnStake(std::int32_t, std::int32_t, std::int32_t) override {
+        return Balance{};
+    }
 };
 
 // Plays one whole match with every client answering at once; returns the rolls made.

@@ -22,6 +22,15 @@ if(DORVANI_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   target_compile_options(dorvani_options INTERFACE -fno-sanitize=function)
 endif()
 target_include_directories(dorvani_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+if(WIN32)
+  # Windows 10's API without the parts of windows.h whose names the game uses (SERVICE_STATUS,
+  # min and max); gmtime_r and localtime_r as on POSIX. GCC 12 warns falsely of overlapping
+  # copies inside std::string at -O2 for this target.
+  target_compile_definitions(dorvani_options INTERFACE WIN32_LEAN_AND_MEAN NOMINMAX NOSERVICE
+                                                       _WIN32_WINNT=0x0A00 _POSIX_THREAD_SAFE_FUNCTIONS)
+  target_compile_options(dorvani_options INTERFACE -Wno-restrict)
+  target_link_libraries(dorvani_options INTERFACE ws2_32)
+endif()
 # The packaged content's folder when DORVANI_ASSET_DIR is not set at run time: the source tree's
 # for a build run in place, /usr/share/dorvani for the packages.
 set(DORVANI_ASSET_DIR "${PROJECT_SOURCE_DIR}/assets" CACHE PATH "Folder of the packaged assets")
@@ -29,12 +38,29 @@ target_compile_definitions(dorvani_options INTERFACE
   DORVANI_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   DORVANI_ASSET_DIR="${DORVANI_ASSET_DIR}")
 
+# Where the operating systems differ, a folder holds NAME_posix.cpp and NAME_win.cpp beside the
+# shared NAME.cpp; each build takes its own system's file, so game code has no #ifdef.
+macro(dorvani_platform_sources list)
+  if(WIN32)
+    list(FILTER ${list} EXCLUDE REGEX "_posix\\.cpp$")
+  else()
+    list(FILTER ${list} EXCLUDE REGEX "_win\\.cpp$")
+  endif()
+endmacro()
+
 # dorvani_folder_library(NAME [DEPS ...]): a static library of every .cpp below src/NAME,
 # except files called main.cpp (those belong to executables).
 function(dorvani_folder_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  # A subfolder with a CMakeLists.txt of its own is a program of its own (tools/hostile).
+  file(GLOB_RECURSE own_projects ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*/CMakeLists.txt)
+  foreach(project_file ${own_projects})
+    get_filename_component(project_dir ${project_file} DIRECTORY)
+    list(FILTER srcs EXCLUDE REGEX "^${project_dir}/")
+  endforeach()
+  dorvani_platform_sources(srcs)
   if(srcs)
     add_library(dorvani_${name} STATIC ${srcs})
     target_link_libraries(dorvani_${name} PUBLIC dorvani_options ${ARG_DEPS})
@@ -51,6 +77,7 @@ endfunction()
 function(dorvani_folder_tests name)
   cmake_parse_arguments(ARG "" "SERIAL" "" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  dorvani_platform_sources(srcs)
   if(NOT srcs)
     return()
   endif()

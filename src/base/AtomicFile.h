@@ -38,6 +38,8 @@ public:
     }
 
 private:
+    // Twelve random hex digits for the name of a temporary file.
+    static std::string RandomSuffix();
     // Writes and flushes a new temporary file beside `file`; its path, or nullopt.
     static std::optional<std::filesystem::path> WriteTemporary(const std::filesystem::path& file,
                                                                std::span<const std::uint8_t> bytes,

@@ -1,13 +1,5 @@
 #include "network/TCPSocket.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
@@ -19,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "network/SocketApi.h"
 #include "shell/DebugUtil.h"
 
 namespace {
@@ -26,7 +19,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::string ErrnoText(int posixErrno) {
-    return std::system_category().message(posixErrno);
+    return std::generic_category().message(posixErrno);
 }
 
 struct Resolution {
@@ -34,30 +27,16 @@ struct Resolution {
     std::string error;  // the resolver's failure text, empty on success or when nothing matched
 };
 
-Resolution ResolveNow(const std::string& host, int extraFlags) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_protocol = IPPROTO_TCP;
-    hints.ai_flags = extraFlags;
-    addrinfo* list = nullptr;
+Resolution ResolveNow(const std::string& host, bool numericOnly) {
     Resolution out;
-    int rc = ::getaddrinfo(host.c_str(), nullptr, &hints, &list);
-    if (rc != 0) {
-        out.error = rc == EAI_SYSTEM ? ErrnoText(errno) : ::gai_strerror(rc);
-        return out;
-    }
-    for (addrinfo* ai = list; ai != nullptr; ai = ai->ai_next) {
-        if (ai->ai_family != AF_INET && ai->ai_family != AF_INET6) continue;
-        if (ai->ai_addrlen > sizeof(sockaddr_storage)) continue;
+    // No name is no server (Windows' resolver would answer with this machine).
+    if (host.empty()) return out;
+    if (auto address = sock::Resolve(host, numericOnly, out.error)) {
         TCPSocket::EndPoint ep;
-        std::memcpy(&ep.address, ai->ai_addr, ai->ai_addrlen);
-        ep.length = ai->ai_addrlen;
-        ep.family = ai->ai_family;
+        ep.address = *address;
+        ep.family = address->family;
         out.endPoint = ep;
-        break;
     }
-    ::freeaddrinfo(list);
     return out;
 }
 
@@ -74,14 +53,14 @@ std::shared_ptr<ResolveJob> StartResolve(const std::string& host) {
     auto job = std::make_shared<ResolveJob>();
     try {
         std::thread([job, host] {
-            Resolution r = ResolveNow(host, 0);
+            Resolution r = ResolveNow(host, false);
             std::lock_guard lock(job->mutex);
             job->result = std::move(r);
             job->finished = true;
             job->done.notify_all();
         }).detach();
     } catch (const std::system_error&) {
-        job->result = ResolveNow(host, 0);
+        job->result = ResolveNow(host, false);
         job->finished = true;
     }
     return job;
@@ -95,7 +74,7 @@ std::optional<Resolution> AwaitResolve(ResolveJob& job, Clock::time_point until)
 }
 
 Resolution ResolveBefore(const std::string& host, Clock::time_point deadline) {
-    Resolution numeric = ResolveNow(host, AI_NUMERICHOST);
+    Resolution numeric = ResolveNow(host, true);
     if (numeric.endPoint) return numeric;
     auto job = StartResolve(host);
     if (std::optional<Resolution> r = AwaitResolve(*job, deadline)) return *r;
@@ -104,30 +83,15 @@ Resolution ResolveBefore(const std::string& host, Clock::time_point deadline) {
     return timedOut;
 }
 
-void SetPort(TCPSocket::EndPoint& ep, int port) {
-    if (ep.family == AF_INET) {
-        reinterpret_cast<sockaddr_in*>(&ep.address)->sin_port = htons(static_cast<std::uint16_t>(port));
-    } else {
-        reinterpret_cast<sockaddr_in6*>(&ep.address)->sin6_port = htons(static_cast<std::uint16_t>(port));
-    }
-}
-
 }  // namespace
 
 std::string TCPSocket::EndPoint::FamilyName() const {
-    if (family == AF_INET) return "InterNetwork";
-    if (family == AF_INET6) return "InterNetworkV6";
-    return "Unknown";
+    if (!address.length) return "Unknown";
+    return address.v6 ? "InterNetworkV6" : "InterNetwork";
 }
 
 std::string TCPSocket::EndPoint::ToString() const {
-    char text[INET6_ADDRSTRLEN] = {};
-    if (family == AF_INET) {
-        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&address)->sin_addr, text, sizeof text);
-    } else if (family == AF_INET6) {
-        ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(&address)->sin6_addr, text, sizeof text);
-    }
-    return text;
+    return sock::ToString(address);
 }
 
 TCPSocket::~TCPSocket() {
@@ -140,24 +104,7 @@ bool TCPSocket::IsConnected() const {
 }
 
 int TCPSocket::SocketErrorNumber(int e) {
-    // EPIPE (a send after the peer is gone) counts as the socket being shut down.
-    static constexpr std::pair<int, int> Table[] = {
-        {EINTR, 10004},         {EBADF, 10009},        {EACCES, 10013},          {EFAULT, 10014},
-        {EINVAL, 10022},        {EMFILE, 10024},       {EAGAIN, 10035},          {EINPROGRESS, 10036},
-        {EALREADY, 10037},      {ENOTSOCK, 10038},     {EDESTADDRREQ, 10039},    {EMSGSIZE, 10040},
-        {EPROTOTYPE, 10041},    {ENOPROTOOPT, 10042},  {EPROTONOSUPPORT, 10043}, {ESOCKTNOSUPPORT, 10044},
-        {EOPNOTSUPP, 10045},    {EPFNOSUPPORT, 10046}, {EAFNOSUPPORT, 10047},    {EADDRINUSE, 10048},
-        {EADDRNOTAVAIL, 10049}, {ENETDOWN, 10050},     {ENETUNREACH, 10051},     {ENETRESET, 10052},
-        {ECONNABORTED, 10053},  {ECONNRESET, 10054},   {EPIPE, 10058},           {ENOBUFS, 10055},
-        {EISCONN, 10056},       {ENOTCONN, 10057},     {ESHUTDOWN, 10058},       {ETOOMANYREFS, 10059},
-        {ETIMEDOUT, 10060},     {ECONNREFUSED, 10061}, {ELOOP, 10062},           {ENAMETOOLONG, 10063},
-        {EHOSTDOWN, 10064},     {EHOSTUNREACH, 10065},
-    };
-    if (e == EWOULDBLOCK) return WouldBlock;
-    for (const auto& [posix, wsa] : Table) {
-        if (posix == e) return wsa;
-    }
-    return 10000 + e;  // still positive and still distinct
+    return sock::WsaNumber(e);
 }
 
 std::optional<TCPSocket::EndPoint> TCPSocket::GetIPAddress(const std::string& strAddress) {
@@ -199,7 +146,7 @@ void TCPSocket::BeginConnect(const std::string& host, int port, std::chrono::mil
     pending->port = port;
     pending->deadline = Clock::now() + timeout;
     // An address needs no lookup; a name is looked up aside while the frames go on.
-    Resolution numeric = ResolveNow(host, AI_NUMERICHOST);
+    Resolution numeric = ResolveNow(host, true);
     if (numeric.endPoint) {
         pending->endPoint = numeric.endPoint;
     } else {
@@ -252,11 +199,11 @@ void TCPSocket::AdvanceConnect(bool wait) {
             return;
         }
         EndPoint ep = *c.endPoint;
-        SetPort(ep, port);
+        sock::SetPort(ep.address, port);
         DebugUtil::Log(DebugUtil::NET, "!!!!!!!!!!!!!!{0}", ep.FamilyName());
-        m_sock = ::socket(ep.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
+        m_sock = sock::Open(ep.address);
         int err = m_sock < 0 ? errno : 0;
-        if (err == 0 && ::connect(m_sock, reinterpret_cast<const sockaddr*>(&ep.address), ep.length) != 0) {
+        if (err == 0 && sock::Connect(m_sock, ep.address) != 0) {
             err = errno;
             if (err == EINPROGRESS || err == EINTR) err = 0;  // the handshake goes on
         }
@@ -275,8 +222,7 @@ void TCPSocket::AdvanceConnect(bool wait) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(c.deadline - Clock::now());
         waitMs = static_cast<int>(std::clamp<long long>(left.count() + 1, 0, 1 << 30));
     }
-    pollfd pfd{m_sock, POLLOUT, 0};
-    const int ready = ::poll(&pfd, 1, waitMs);
+    const int ready = sock::PollOne(m_sock, sock::PollOut, waitMs, nullptr);
     if (ready < 0 && errno != EINTR) {
         const int err = errno;
         OnErrorMessage(StringUtil::Format(">> connect to {0}:{1} failed. ErrorCode:{2}", host, port,
@@ -285,17 +231,14 @@ void TCPSocket::AdvanceConnect(bool wait) {
         return;
     }
     if (ready > 0) {
-        int err = 0;
-        socklen_t len = sizeof err;
-        if (::getsockopt(m_sock, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
+        const int err = sock::PendingError(m_sock);
         if (err != 0) {
             OnErrorMessage(StringUtil::Format(">> connect to {0}:{1} failed. ErrorCode:{2}", host, port,
                                               SocketErrorNumber(err)));
             FinishConnect(false);
             return;
         }
-        int on = 1;
-        ::setsockopt(m_sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        sock::SetNoDelay(m_sock);
         m_connected = true;
         FinishConnect(true);
         return;
@@ -307,7 +250,7 @@ void TCPSocket::AdvanceConnect(bool wait) {
 }
 
 void TCPSocket::CloseDescriptor() {
-    if (m_sock >= 0) ::close(m_sock);
+    if (m_sock >= 0) sock::Close(m_sock);
     m_sock = -1;
     m_connected = false;
 }
@@ -321,7 +264,7 @@ void TCPSocket::Disconnect(bool /*bReuseSocket: a POSIX socket is not reused; th
     }
     if (!IsConnected()) return;
     FlushSendBuffer();
-    ::shutdown(m_sock, SHUT_RDWR);
+    sock::ShutdownBoth(m_sock);
     CloseDescriptor();
     m_sendBuf.clear();
     m_recvBuf.size = 0;
@@ -336,7 +279,7 @@ void TCPSocket::Close(int errCode) {
             // On the client's own close, requests already handed over still go out if the kernel
             // takes them now; a broken connection has nowhere to send them.
             if (errCode == 0 && !m_sendBuf.empty()) FlushSendBuffer();
-            if (IsConnected()) ::shutdown(m_sock, SHUT_RDWR);
+            if (IsConnected()) sock::ShutdownBoth(m_sock);
         }
         CloseDescriptor();
         m_sendBuf.clear();
@@ -355,7 +298,7 @@ void TCPSocket::ReportSendError(int posixErrno) {
 bool TCPSocket::FlushSendBuffer() {
     std::size_t sent = 0;
     while (sent < m_sendBuf.size() && IsConnected()) {
-        ssize_t n = ::send(m_sock, m_sendBuf.data() + sent, m_sendBuf.size() - sent, MSG_NOSIGNAL);
+        const long n = sock::Send(m_sock, m_sendBuf.data() + sent, m_sendBuf.size() - sent);
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
             continue;
@@ -397,8 +340,8 @@ void TCPSocket::Poll() {
         if (!m_sendBuf.empty()) FlushSendBuffer();
         if (!IsConnected()) return;
 
-        pollfd pfd{m_sock, POLLIN, 0};
-        int ready = ::poll(&pfd, 1, 0);
+        short revents = 0;
+        int ready = sock::PollOne(m_sock, sock::PollIn, 0, &revents);
         if (ready < 0) {
             if (errno == EINTR) return;
             int code = SocketErrorNumber(errno);
@@ -406,7 +349,7 @@ void TCPSocket::Poll() {
             Close(code);
             return;
         }
-        if (ready == 0 || (pfd.revents & (POLLIN | POLLHUP | POLLERR)) == 0) return;
+        if (ready == 0 || (revents & (sock::PollIn | sock::PollHangUp)) == 0) return;
 
         int room = BufferSize - m_recvBuf.size;
         if (room <= 0) {
@@ -414,8 +357,8 @@ void TCPSocket::Poll() {
             m_recvBuf.size = 0;
             return;
         }
-        ssize_t n =
-            ::recv(m_sock, m_recvBuf.stream.data() + m_recvBuf.size, static_cast<std::size_t>(room), 0);
+        const long n =
+            sock::Receive(m_sock, m_recvBuf.stream.data() + m_recvBuf.size, static_cast<std::size_t>(room));
         if (n == 0) {
             Close(static_cast<int>(SOCKET_ERROR::unknown));
             return;

@@ -6,8 +6,6 @@
 //     socket.BeginConnect(host, port, std::chrono::seconds(5));  // returns at once
 //     ...                                                       // each frame: socket.Poll()
 //     void OnConnectFinished(bool connected) override;          // reported by one of those polls
-#include <sys/socket.h>
-
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -16,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "network/SocketApi.h"
 
 // Reason codes passed to Close and OnClose besides the socket's own error numbers.
 enum class SOCKET_ERROR : int {
@@ -38,9 +38,8 @@ public:
 
     // A resolved address with its family; the port is filled in by Connect.
     struct EndPoint {
-        sockaddr_storage address{};
-        socklen_t length = 0;
-        int family = 0;
+        sock::Address address;
+        int family = 0;  // the system's AF_INET or AF_INET6
         // "InterNetwork" or "InterNetworkV6", as the connect log names them.
         std::string FamilyName() const;
         std::string ToString() const;

@@ -7,7 +7,8 @@
 
 #include "base/Log.h"
 
-#if __has_include(<unistd.h>)
+// Windows has no /dev/null to point stderr at (and its quiet device, NUL, is not needed there).
+#if !defined(_WIN32) && __has_include(<unistd.h>)
 #include <fcntl.h>
 #include <unistd.h>
 #define DORVANI_HAS_DUP 1

@@ -23,6 +23,7 @@
 
 #include "render/DesignViewport.h"
 #include "render/FontChain.h"
+#include "render/FontFiles.h"
 #include "render/Palette.h"
 #include "render/SpriteName.h"
 #include "runtime/IRenderer.h"
@@ -30,10 +31,10 @@
 namespace rt::render {
 
 struct RenderSettings {
-    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string fontPath = FontFiles::Main();
     // Fonts for the characters the main one has no glyph for (Korean texts, Hangul nicknames),
     // asked in this order; a missing file is left out.
-    std::vector<std::string> fallbackFontPaths = {"/usr/share/fonts/truetype/nanum/NanumGothic.ttf"};
+    std::vector<std::string> fallbackFontPaths = FontFiles::Fallbacks();
     Palette palette = Palette::Default();
     // The seat colours by colour set once the colour table is loaded (empty until then); asked
     // about twice a second, so the board and tokens follow the table without the renderer

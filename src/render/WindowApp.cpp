@@ -1,11 +1,5 @@
 #include "render/WindowApp.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <csignal>
@@ -16,6 +10,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "render/OpenGlProbe.h"
 #include "render/SdlAudio.h"
 #include "render/SdlClipboard.h"
 #include "render/SdlInput.h"
@@ -62,51 +57,6 @@ std::string GlRendererName(SDL_Renderer* renderer) {
     const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned char* name = get ? get(GlRenderer) : nullptr;
     return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
-}
-
-// GL_RENDERER as a child process of this program reports it (PrintOpenGlRenderer); empty when the
-// child could not tell within a few seconds.
-std::string ProbeOpenGl() {
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, WindowApp::ProbeVariable, std::strlen(WindowApp::ProbeVariable)) != 0)
-            env.emplace_back(*e);
-    env.push_back(std::string(WindowApp::ProbeVariable) + "=1");
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    char name[] = "dorvani-gl-probe";
-    char* argv[] = {name, nullptr};
-    pid_t child = 0;
-    const bool spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, envp.data()) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::string text;
-    if (spawned) {
-        // A broken display driver may hang: the answer is awaited a few seconds at most.
-        const Uint64 until = SDL_GetTicks64() + 3000;
-        char buffer[256];
-        for (;;) {
-            const Sint64 left = Sint64(until) - Sint64(SDL_GetTicks64());
-            pollfd p{out[0], POLLIN, 0};
-            if (left <= 0 || ::poll(&p, 1, int(left)) <= 0) break;
-            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-            if (n <= 0) break;
-            text.append(buffer, std::size_t(n));
-        }
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-    }
-    ::close(out[0]);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    return text;
 }
 
 // Some display shows a good part of the window there.
@@ -170,7 +120,7 @@ bool WindowApp::Open(int width, int height, IPreferences* store) {
     m_canWait = !offscreen && !(driver && std::strcmp(driver, "dummy") == 0);
     bool software = offscreen || m_options.renderer == RendererChoice::Software;
     if (!software && m_options.renderer == RendererChoice::Auto) {
-        const std::string gl = ProbeOpenGl();
+        const std::string gl = OpenGlProbe::RendererOfChild();
         software = SoftwareRasteriser(gl);
         if (software)
             base::Logger(base::Channels::RENDER)

@@ -111,7 +111,8 @@ RoomModule::RoomModule(ServerCore& core, match::BetTable bets, std::uint32_t see
         m_rooms->SignedIn(s.Uid());
         Flush();
     });
-    // A session replaced by a newer sign-in has lost its account already and drops nothing.
+    // A session replaced by a newer sign-in has lost its account already and drops nothing: the
+    // new sign-in took the account out of its waiting room, and a running seat is the new one's.
     core.AddReleaseListener([this](Session& s) {
         if (s.Uid() == 0) return;
         m_rooms->Dropped(s.Uid(), NowMs());

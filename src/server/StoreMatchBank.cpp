@@ -57,4 +57,20 @@ std::optional<match::ResultTotals> StoreMatchBank::PayResult(const match::SeatRe
     return totals;
 }
 
+std::optional<match::Balance> StoreMatchBank::ReturnStake(std::int32_t uid, std::int32_t stake,
+                                                          std::int32_t roomNumber) {
+    std::optional<match::Balance> balance;
+    m_store.Transaction([&] {
+        auto a = m_store.LoadAccount(uid);
+        if (!a) return false;
+        a->coins = AddCapped(a->coins, std::max(0, stake));
+        // Logged as a return, so the audit sees the stake end in no result.
+        if (!m_store.SaveAccount(*a, {.reason = "stake_return", .room = roomNumber, .settlesStake = true}))
+            return false;
+        balance = match::Balance{a->coins, a->crystals};
+        return true;
+    });
+    return balance;
+}
+
 }  // namespace server

@@ -17,6 +17,8 @@ public:
                     std::int32_t roomNumber) override;
     bool SpendCrystals(std::int32_t uid, std::int32_t amount) override;
     std::optional<match::ResultTotals> PayResult(const match::SeatResult& result) override;
+    std::optional<match::Balance> ReturnStake(std::int32_t uid, std::int32_t stake,
+                                              std::int32_t roomNumber) override;
 
 private:
     AccountStore& m_store;

@@ -9,6 +9,7 @@
 #include "base/INIProcessor.h"
 #include "base/Log.h"
 #include "server/DorvaniServer.h"
+#include "server/StoreBackup.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ int Run(int argc, char** argv) {
     std::vector<std::string> overrides;
     bool printSettings = false;
     bool audit = false;
+    std::string backupFile;
+    std::string restoreFile;
     app.add_option("--config", config,
                    "settings file in INI form (default: <data-dir>/server.ini when present)");
     app.add_option("--data-dir", dataDir, "folder of the database and the identity key")
@@ -37,6 +40,14 @@ int Run(int argc, char** argv) {
     app.add_flag("--audit", audit,
                  "check every balance against the money log and every stake, print a summary and exit "
                  "(1 on a mismatch)");
+    auto* backup =
+        app.add_option("--backup", backupFile,
+                       "copy the store and the identity key into FILE, while a server runs or not, and exit");
+    app.add_option(
+           "--restore", restoreFile,
+           "write a --backup FILE into the data folder, which must hold no store and no running server, "
+           "and exit")
+        ->excludes(backup);
     CLI11_PARSE(app, argc, argv);
 
     server::ServerSettings settings;
@@ -84,6 +95,8 @@ int Run(int argc, char** argv) {
     }
 
     if (audit) return server::DorvaniServer::Audit(settings.DataDir, std::cout);
+    if (!backupFile.empty()) return server::StoreBackup::Backup(settings.DataDir, backupFile, std::cout);
+    if (!restoreFile.empty()) return server::StoreBackup::Restore(settings.DataDir, restoreFile, std::cout);
 
     server::DorvaniServer srv(std::move(settings));
     std::string error;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <utility>
 
 #include "board/ComputerChoice.h"
@@ -271,6 +272,18 @@ void OnlineBot::HandlePacket(const SC_ROOM_MATCH_EXIT_RES& pkt) {
     constexpr int NotInRoom = 48;
     // A match that ended while the exit was under way leaves nothing to exit.
     if (pkt.sErrorCode != 0 && !(pkt.sErrorCode == NotInRoom && m_sawOver)) Refused("exit", pkt.sErrorCode);
+    if (m_leftFinished && !Soak()) {
+        m_leftFinished = false;
+        if (m_sawOver) return;  // the match ended first and counted already
+        m_events.flush();
+        m_order = -1;
+        if (++m_played >= m_options.matches) {
+            m_done = true;
+            return;
+        }
+        EnterRoom();
+        return;
+    }
     if (m_stage != Stage::Leaving) return;
     if (pkt.sErrorCode == 0 && m_givingUp && !m_sawOver) ++m_gaveUp;
     m_givingUp = false;
@@ -303,6 +316,7 @@ void OnlineBot::MatchNews() {
 
 void OnlineBot::HandlePacket(const SC_ROOM_GAME_START& pkt) {
     MatchNews();
+    m_leftFinished = false;
     m_roomNumber = pkt.iRoomNumber;
     m_zoneOfOrder.assign(pkt.zoneInfoList.size(), 0);
     for (const auto& z : pkt.zoneInfoList)
@@ -359,6 +373,7 @@ void OnlineBot::HandlePacket(const SC_ROOM_PLAY_INFO& pkt) {
             m.sMapPos < 100 ? m_board.YardCell(zone, token) : m_board.Find(m.sMapPos / 100, index);
         if (cell >= 0) m_position.SetTokenCell(zone, token, cell);
     }
+    if (m_options.events) PrintRejoin(pkt);
     if (Soak()) {
         ++m_rejoins;
         m_leaveAtTurn = 0;
@@ -367,6 +382,24 @@ void OnlineBot::HandlePacket(const SC_ROOM_PLAY_INFO& pkt) {
         SetStage(Stage::Playing);
     }
     Channel_Sender::Get()->GAME_LOAD_FIN();
+}
+
+// What the rejoined seat could not see, so that its log replays from here: every token of every
+// seat as the board stands, by seat and token.
+void OnlineBot::PrintRejoin(const SC_ROOM_PLAY_INFO& pkt) {
+    m_events << "rejoin seat=" << ListIndexOf(m_order) << '\n';
+    std::map<std::pair<int, int>, std::string> at;  // (seat, token) -> cell
+    for (const auto& m : pkt.lstMarkerInfo) {
+        const int zone = m.byMarkerIndex / 10;
+        const int token = m.byMarkerIndex % 10;
+        if (zone < 1 || zone > 4 || token < 1 || token > 4) continue;
+        at[{zone - 1, token}] = m.sMapPos < 100
+                                    ? std::to_string(zone) + ":0"
+                                    : std::to_string(m.sMapPos / 100) + ":" + std::to_string(m.sMapPos % 100);
+    }
+    for (const auto& [key, cell] : at)
+        m_events << "at seat=" << key.first << " token=" << key.second << " cell=" << cell << '\n';
+    m_events.flush();
 }
 
 void OnlineBot::MaybeChat() {
@@ -390,7 +423,7 @@ void OnlineBot::MaybeChat() {
 
 void OnlineBot::HandlePacket(const SC_GAME_TURN_DICE_READY& pkt) {
     MatchNews();
-    if (m_options.events) m_events << "turn seat=" << ListIndexOf(pkt.byPlayerOrder) << '\n';
+    if (PlayEvents()) m_events << "turn seat=" << ListIndexOf(pkt.byPlayerOrder) << '\n';
     if (m_stage == Stage::Leaving) return;
     ++m_turnsSeen;
     if (m_turnsSeen == m_leaveAtTurn) {
@@ -418,7 +451,7 @@ void OnlineBot::HandlePacket(const SC_GAME_DICE_RESULT& pkt) {
     }
     if (pkt.byPlayerOrder == m_order) m_rollPending = false;
     m_die = pkt.byDiceEye;
-    if (m_options.events)
+    if (PlayEvents())
         m_events << "roll seat=" << ListIndexOf(pkt.byPlayerOrder) << " die=" << int(pkt.byDiceEye) << '\n';
 }
 
@@ -476,7 +509,7 @@ void OnlineBot::HandlePacket(const SC_GAME_MARKER_MOVE& pkt) {
         return serverCell < 100 ? std::to_string(ownZone) + ":0"
                                 : std::to_string(serverCell / 100) + ":" + std::to_string(serverCell % 100);
     };
-    if (m_options.events) {
+    if (PlayEvents()) {
         m_events << "move seat=" << zone - 1 << " token=" << token
                  << " from=" << cellText(pkt.sMapPosStart, zone) << " to=" << cellText(pkt.sMapPosMove, zone);
         for (const auto& c : pkt.lstCatchMarkers)
@@ -511,7 +544,7 @@ void OnlineBot::HandlePacket(const SC_GAME_TURN_FINISH& pkt) {
 
 void OnlineBot::HandlePacket(const SC_GAME_PLAYER_GIVEUP& pkt) {
     MatchNews();
-    if (m_options.events) m_events << "giveup seat=" << ListIndexOf(pkt.byPlayerOrder) << '\n';
+    if (PlayEvents()) m_events << "giveup seat=" << ListIndexOf(pkt.byPlayerOrder) << '\n';
 }
 
 void OnlineBot::HandlePacket(const SC_GAME_PLAYER_FINISH& pkt) {
@@ -519,6 +552,12 @@ void OnlineBot::HandlePacket(const SC_GAME_PLAYER_FINISH& pkt) {
     if (pkt.byPlayerOrder < m_rank.size()) {
         m_rank[pkt.byPlayerOrder] = pkt.byRankOrder;
         m_rankKnown[pkt.byPlayerOrder] = true;
+    }
+    // A finisher that goes while the others play on; the match counts as played once it is out.
+    if (m_options.leaveAfterFinish && !Soak() && pkt.byPlayerOrder == m_order && !m_leftFinished) {
+        m_leftFinished = true;
+        if (m_options.events) m_events << "leave seat=" << ListIndexOf(m_order) << '\n';
+        Channel_Sender::Get()->Send(CS_ROOM_EXIT_REQ{});
     }
 }
 

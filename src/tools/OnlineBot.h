@@ -36,6 +36,7 @@ struct OnlineBotOptions {
     int room = 0;     // a friend room to join instead of matching
     int matches = 1;  // matches to play before quitting
     bool events = false;
+    bool leaveAfterFinish = false;  // leaves for the lobby once its own seat finished
 
     // Soak play. A positive duration plays matches until that many seconds have passed (a match
     // under way is played out) in place of `matches`.
@@ -135,6 +136,9 @@ private:
     void MatchNews();
     bool TimeUp() const;
     void MaybeChat();
+    void PrintRejoin(const SC_ROOM_PLAY_INFO& pkt);
+    // Play lines are printed, except those a rejoin's board supersedes before it comes.
+    bool PlayEvents() const { return m_options.events && !m_playInfoAsked; }
     void WriteRecord();
     // The board list index of a player order (its zone less one).
     int ListIndexOf(int order) const;
@@ -180,6 +184,7 @@ private:
     bool m_sawOver = false;
     bool m_givingUp = false;
     bool m_playInfoAsked = false;
+    bool m_leftFinished = false;  // asked to leave after its own finish
     int m_turnsSeen = 0;
     int m_leaveAtTurn = 0;  // 0: not this match
     int m_dropAtTurn = 0;

@@ -1,5 +1,4 @@
 // dorvani-bot: a headless player for the channel server, on the client's own connection code.
-#include <poll.h>
 
 #include <CLI/CLI.hpp>
 #include <csignal>
@@ -14,6 +13,7 @@
 #include "base/Log.h"
 #include "network/ChannelInfo.h"
 #include "network/NetworkHandler.h"
+#include "network/SocketApi.h"
 #include "runtime/Runtime.h"
 #include "shell/ConfigManager.h"
 #include "tools/OnlineBot.h"
@@ -66,7 +66,11 @@ int main(int argc, char** argv) {
                  "seat-areas=...' line, "
                  "then 'turn', 'roll', 'move ... capture=... goal', 'giveup seat=i' and a final 'ranking' "
                  "line, with seats "
-                 "as the board's list index, tokens 1-4 and cells area:index");
+                 "as the board's list index, tokens 1-4 and cells area:index; after a drop and rejoin a "
+                 "'rejoin seat=S' line and one 'at seat=S token=T cell=A:I' line per token of every seat, "
+                 "as the board stands");
+    app.add_flag("--leave-after-finish", o.leaveAfterFinish,
+                 "leave for the lobby as soon as its own seat has finished, while the others play on");
     app.add_option("--fps", fps,
                    "frames per second of the client's loop (the connection is read once a frame)")
         ->check(CLI::Range(1, 2000))
@@ -171,11 +175,12 @@ int main(int argc, char** argv) {
         if (next <= Clock::now()) next = Clock::now() + frame;
         const int fd = s && s->IsConnected() ? s->Descriptor() : -1;
         if (fd >= 0) {
-            const short events = static_cast<short>(POLLIN | (s->PendingSendBytes() > 0 ? POLLOUT : 0));
-            pollfd p{fd, events, 0};
+            const short events =
+                static_cast<short>(sock::PollIn | (s->PendingSendBytes() > 0 ? sock::PollOut : 0));
             const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
-            ::poll(&p, 1, static_cast<int>(std::max<long long>(0, wait)));
-            if (p.revents == 0) next += frame;
+            short revents = 0;
+            sock::PollOne(fd, events, static_cast<int>(std::max<long long>(0, wait)), &revents);
+            if (revents == 0) next += frame;
         } else {
             std::this_thread::sleep_until(next);
             next += frame;

@@ -1,12 +1,12 @@
 #include "base/Log.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -59,8 +59,9 @@ constexpr base::LogChannel Json{"TEST_JSON"};
 
 // Every line a JSON object that a collector can parse, whatever bytes the message holds.
 TEST(Log, JsonLinesParseWithTheirChannelLevelMessageAndFields) {
-    const auto file =
-        std::filesystem::temp_directory_path() / ("dorvani-log-" + std::to_string(::getpid()) + ".jsonl");
+    // A new name each run: the sink appends, and Windows cannot remove the file while it is open.
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("dorvani-log-" + std::to_string(std::random_device{}()) + ".jsonl");
     ASSERT_TRUE(base::AddLogFile(file.string()));
     ASSERT_TRUE(base::SetLogFormat("json", {{"server", "Seoul \"1\""}, {"serverId", "7"}}));
     EXPECT_FALSE(base::SetLogFormat("xml"));
@@ -88,7 +89,9 @@ TEST(Log, JsonLinesParseWithTheirChannelLevelMessageAndFields) {
         }
         lines.push_back(nlohmann::json::parse(line));  // throws, and fails the test, on a bad line
     }
-    std::filesystem::remove(file);
+    in.close();
+    std::error_code ec;
+    std::filesystem::remove(file, ec);  // the log still holds it open on Windows: left in the temp folder
     ASSERT_EQ(lines.size(), messages.size());
     for (std::size_t k = 0; k < lines.size(); ++k) {
         EXPECT_EQ(lines[k]["channel"], "TEST_JSON");

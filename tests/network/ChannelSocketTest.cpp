@@ -304,6 +304,7 @@ TEST_F(ChannelSocketTest, ReceiverAddedAfterTheConnectionObjectIsStillFound) {
 }
 
 TEST_F(ChannelSocketTest, ResetByPeerShowsTheErrorBoxAndCloses) {
+    if (nettest::raw::UnderWine()) GTEST_SKIP() << "Wine reports a peer's reset as an orderly close";
     ASSERT_TRUE(SignIn());
     server.Peer().CloseConnection(/*reset=*/true);
     ASSERT_TRUE(StepUntil([&] { return Channel()->IsClosed(); }));

@@ -58,10 +58,7 @@ public:
     }
 
     // Whether the client sent anything within `waitMs`.
-    bool NothingArrives(int waitMs = 100) {
-        pollfd pfd{m_peer.ConnFd(), POLLIN, 0};
-        return ::poll(&pfd, 1, waitMs) == 0;
-    }
+    bool NothingArrives(int waitMs = 100) { return raw::Poll(m_peer.ConnFd(), raw::PollIn, waitMs) == 0; }
 
     // The bytes of one server message, scrambled with the current private key.
     template <class T>

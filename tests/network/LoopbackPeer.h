@@ -2,12 +2,6 @@
 // The far end of a loopback connection for the network tests: a listening socket on 127.0.0.1 or
 // ::1 with a free port, the accepted connection, and plain blocking-with-time-out reads and writes.
 // Nothing here ever talks to an address outside loopback.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +9,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "TestSockets.h"
 
 namespace nettest {
 
@@ -34,7 +30,7 @@ public:
     Fd& operator=(const Fd&) = delete;
     ~Fd() { Reset(); }
     void Reset() {
-        if (m_fd >= 0) ::close(m_fd);
+        if (m_fd >= 0) raw::Close(m_fd);
         m_fd = -1;
     }
     int Get() const { return m_fd; }
@@ -60,13 +56,10 @@ public:
     // family AF_INET (127.0.0.1) or AF_INET6 (::1); backlog as given to listen().
     explicit LoopbackListener(int family = AF_INET, int backlog = 8, int receiveBuffer = 0)
         : m_family(family) {
-        m_listen = Fd(::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        m_listen = Fd(raw::Socket(family, false));
         if (!m_listen.Valid()) return;
-        int on = 1;
-        ::setsockopt(m_listen.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        if (receiveBuffer > 0) {
-            ::setsockopt(m_listen.Get(), SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-        }
+        raw::SetOption(m_listen.Get(), SOL_SOCKET, SO_REUSEADDR, 1);
+        if (receiveBuffer > 0) raw::SetOption(m_listen.Get(), SOL_SOCKET, SO_RCVBUF, receiveBuffer);
         sockaddr_storage ss{};
         socklen_t len = 0;
         if (family == AF_INET) {
@@ -99,9 +92,8 @@ public:
 
     // Accepts the next pending connection (waits up to `waitMs`).
     bool Accept(int waitMs = 2000) {
-        pollfd pfd{m_listen.Get(), POLLIN, 0};
-        if (::poll(&pfd, 1, waitMs) <= 0) return false;
-        m_conn = Fd(::accept4(m_listen.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (raw::Poll(m_listen.Get(), raw::PollIn, waitMs) <= 0) return false;
+        m_conn = Fd(raw::Accept(m_listen.Get()));
         return m_conn.Valid();
     }
     bool Connected() const { return m_conn.Valid(); }
@@ -110,7 +102,7 @@ public:
     void Write(const std::vector<std::uint8_t>& bytes) {
         std::size_t sent = 0;
         while (sent < bytes.size()) {
-            ssize_t n = ::send(m_conn.Get(), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            const long n = raw::Send(m_conn.Get(), bytes.data() + sent, bytes.size() - sent);
             if (n <= 0) return;
             sent += static_cast<std::size_t>(n);
         }
@@ -119,9 +111,8 @@ public:
     // Reads whatever arrives within `waitMs` (at most `max` bytes); empty on time-out or close.
     std::vector<std::uint8_t> ReadSome(int waitMs = 2000, std::size_t max = 65536) {
         std::vector<std::uint8_t> out(max);
-        pollfd pfd{m_conn.Get(), POLLIN, 0};
-        if (::poll(&pfd, 1, waitMs) <= 0) return {};
-        ssize_t n = ::recv(m_conn.Get(), out.data(), out.size(), 0);
+        if (raw::Poll(m_conn.Get(), raw::PollIn, waitMs) <= 0) return {};
+        const long n = raw::Recv(m_conn.Get(), out.data(), out.size());
         if (n <= 0) return {};
         out.resize(static_cast<std::size_t>(n));
         return out;
@@ -141,8 +132,7 @@ public:
     // Closes the accepted connection gracefully, or with a reset when `reset` is set.
     void CloseConnection(bool reset = false) {
         if (reset && m_conn.Valid()) {
-            linger lg{1, 0};
-            ::setsockopt(m_conn.Get(), SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
+            raw::SetOption(m_conn.Get(), SOL_SOCKET, SO_LINGER, linger{1, 0});
         }
         m_conn.Reset();
     }
@@ -163,10 +153,9 @@ inline std::vector<Fd> FillAcceptQueue(const LoopbackListener& peer) {
     to.sin_port = htons(static_cast<std::uint16_t>(peer.Port()));
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     for (int i = 0; i < 64; ++i) {
-        Fd fd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        Fd fd(raw::Socket(AF_INET, true));
         ::connect(fd.Get(), reinterpret_cast<sockaddr*>(&to), sizeof to);
-        pollfd pfd{fd.Get(), POLLOUT, 0};
-        const bool completed = ::poll(&pfd, 1, 200) > 0;
+        const bool completed = raw::Poll(fd.Get(), raw::PollOut, 200) > 0;
         fillers.push_back(std::move(fd));
         if (!completed) break;
     }

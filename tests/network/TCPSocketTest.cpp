@@ -1,6 +1,5 @@
 #include "network/TCPSocket.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -293,6 +292,7 @@ TEST(TCPSocketClose, ServerCloseEndsWithCodeMinusOneOnceAndLaterSendsAreReported
 }
 
 TEST(TCPSocketClose, ResetByPeerIsReportedAndClosesWithItsNumber) {
+    if (nettest::raw::UnderWine()) GTEST_SKIP() << "Wine reports a peer's reset as an orderly close";
     Connected c;
     ASSERT_TRUE(c.Ok());
     c.peer.CloseConnection(/*reset=*/true);

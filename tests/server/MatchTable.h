@@ -29,7 +29,10 @@ struct Player {
     std::function<std::optional<std::uint8_t>()> gauge = [] { return std::optional<std::uint8_t>(1); };
     // Which of the enabled tokens it chooses (an index into them); the first by default.
     std::function<std::size_t(std::size_t enabled)> pick = [](std::size_t) { return std::size_t{0}; };
-    bool loads = true;  // answers the match start with its load
+    bool loads = true;    // answers the match start with its load
+    bool chooses = true;  // answers its offers; false lets the choice's time run out
+    // Sees each message first; true when it answered it itself.
+    std::function<bool(Player&, const S2CMessage&)> onMessage;
     bool over = false;
     std::vector<S2CMessage> log;
 
@@ -102,6 +105,7 @@ private:
     void Handle(Player& p, const S2CMessage& m) {
         p.log.push_back(m);
         if (&p == m_players.front()) Observe(m);
+        if (p.onMessage && p.onMessage(p, m)) return;
         TestClient& c = *p.client;
         if (const auto* info = std::get_if<SC_ROOM_INFO_SND>(&m)) {
             for (const auto& pi : info->lstPlayerInfos)
@@ -116,7 +120,7 @@ private:
                 c.Send(roll);
             }
         } else if (const auto* offer = std::get_if<SC_GAME_SELECT_MARKER>(&m)) {
-            if (offer->byPlayerOrder != p.order) return;
+            if (offer->byPlayerOrder != p.order || !p.chooses) return;
             std::vector<std::uint8_t> enabled;
             for (const auto& mi : offer->lstMarkers)
                 if (mi.enableSelect) enabled.push_back(mi.byMarkerIndex);

@@ -2,72 +2,12 @@
 // test clients checked against board/'s rules, stakes and prizes in the store across a restart,
 // time-outs, bought faces, give-ups, chat, a drop and rejoin, friend rooms with each error, forged
 // requests, bots, and invitations naming a real room.
-#include "MatchTable.h"
-#include "ServerFixture.h"
+#include "RoomsFixture.h"
 
 #include <random>
 
 namespace servertest {
 namespace {
-
-class Rooms : public ServerFixture {
-protected:
-    // Fast timings; a fixed seed so every run plays the same dice.
-    void BootRooms(std::vector<std::string> extra = {}) {
-        // Clients here answer at once, far above a person's request rate.
-        std::vector<std::string> s = {"Match.BotThinkMs=0",
-                                      "Match.ServerPlayMs=0",
-                                      "Match.BotFillSec=3600",
-                                      "Match.Seed=6",
-                                      "Match.GraceMs=0",
-                                      "Match.TurnNextWaitMs=3000",
-                                      "Limits.RequestsPerSecond=5000",
-                                      "Limits.RequestBurst=10000"};
-        s.insert(s.end(), extra.begin(), extra.end());
-        Boot(s);
-    }
-    Player User(const std::string& id) {
-        Player p;
-        TestClient::SignIn account;
-        p.client = NewUser(id, "U" + id, &account);
-        p.uid = account.user.iUid;
-        return p;
-    }
-    static std::int16_t Match(Player& p, int bet, int seats, int mode = 0) {
-        CS_ROOM_MATCH_REQ req;
-        req.iBetIndex = bet;
-        req.byMaxPlayer = static_cast<std::uint8_t>(seats);
-        req.byGameMode = static_cast<std::uint8_t>(mode);
-        p.client->Send(req);
-        const auto res = p.client->Expect<SC_ROOM_MATCH_RES>();
-        return res ? res->sErrorCode : -1;
-    }
-    // Reads until a T comes (what comes before is kept in the log); nothing on time-out.
-    template <class T>
-    static std::optional<T> Until(Player& p, int waitMs = 5000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-        while (std::chrono::steady_clock::now() < end) {
-            auto m = p.client->Receive(200);
-            if (!m) continue;
-            p.log.push_back(*m);
-            if (const auto* info = std::get_if<SC_ROOM_INFO_SND>(&*m))
-                for (const auto& pi : info->lstPlayerInfos)
-                    if (pi.iUid == p.uid) p.order = pi.byPlayerOrder;
-            if (const T* t = std::get_if<T>(&*m)) return *t;
-        }
-        return std::nullopt;
-    }
-    // Every balance equals its money log, and every stake is held or settled once.
-    void ExpectAuditPasses() {
-        std::string output;
-        EXPECT_EQ(AuditCommand(DataDir(), output), 0) << output;
-    }
-    SC_USER_MONEY_INFO MoneyAfterSignIn(const std::string& id) {
-        TestClient::SignIn account;
-        auto c = SignIn(id, &account);
-        return account.money;
-    }
-};
 
 // Coins each place wins at stake row 0: 285 and 95 in four seats, 190 for the winner of two.
 TEST_F(Rooms, FourSeatsPlayAWholeMatchByTheRulesAndThePrizesOutliveARestart) {
@@ -264,11 +204,16 @@ TEST_F(Rooms, FriendRoomsAreMadeJoinedByNumberAndStartedByTheHostOnly) {
     EXPECT_EQ(join(guest, 123), 45);
     EXPECT_EQ(start(host), 48);
     ASSERT_EQ(make(host, 0, 2), 0);
-    const auto made = host.client->Expect<SC_ROOM_INFO_SND>();
+    auto made = host.client->Expect<SC_ROOM_INFO_SND>();
     ASSERT_TRUE(made);
     EXPECT_EQ(made->iHostUid, host.uid);
     EXPECT_EQ(make(host, 0, 2), 44);
+    // A refused start closes the room, as the host's screen closes it.
     EXPECT_EQ(start(host), 50);
+    EXPECT_EQ(join(guest, made->iRoomNumber), 45);
+    ASSERT_EQ(make(host, 0, 2), 0);
+    made = host.client->Expect<SC_ROOM_INFO_SND>();
+    ASSERT_TRUE(made);
     ASSERT_EQ(join(guest, made->iRoomNumber), 0);
     const auto joined = guest.client->Expect<SC_ROOM_INFO_SND>();
     ASSERT_TRUE(joined);
@@ -277,12 +222,17 @@ TEST_F(Rooms, FriendRoomsAreMadeJoinedByNumberAndStartedByTheHostOnly) {
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->lstPlayers.size(), 2u);
     EXPECT_EQ(join(third, made->iRoomNumber), 46);
+    // A guest's start is refused and takes the guest out, as its screen closes the room.
     EXPECT_EQ(start(guest), 49);
+    ASSERT_TRUE(Until<SC_ROOM_INFO_SND>(host));
+    ASSERT_EQ(join(guest, made->iRoomNumber), 0);
+    ASSERT_TRUE(Until<SC_ROOM_INFO_SND>(host));
     host.client->Send(CS_ROOM_GAME_START_REQ{});
     const auto go = Until<SC_ROOM_GAME_START>(host);
     ASSERT_TRUE(go);
     EXPECT_EQ(go->byGameType, 3);
     ASSERT_TRUE(Until<SC_ROOM_GAME_START>(guest));
+    guest.client->Send(CS_GAME_LOAD_FIN{});
     guest.client->Send(CS_ROOM_EXIT_REQ{});  // the guest gives up; the room's match still runs
     ASSERT_TRUE(Until<SC_ROOM_MATCH_EXIT_RES>(guest));
     EXPECT_EQ(join(late, made->iRoomNumber), 47);

@@ -176,16 +176,22 @@ private:
     int m_exit = -1;
 };
 
-// `dorvani-server --audit` on a data folder: its exit code and what it printed.
-inline int AuditCommand(const std::filesystem::path& dataDir, std::string& output) {
+// `dorvani-server ARGS --data-dir DIR` run to its end: its exit code and what it printed. The test's
+// own paths only (quoted, never outside text).
+inline int ServerCommand(const std::string& args, const std::filesystem::path& dataDir, std::string& output) {
     const std::string command =
-        std::string(DORVANI_SERVER_BIN) + " --audit --data-dir '" + dataDir.string() + "' 2>&1";
+        std::string(DORVANI_SERVER_BIN) + " " + args + " --data-dir '" + dataDir.string() + "' 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return -1;
     char buffer[512];
     while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
     const int status = ::pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// `dorvani-server --audit` on a data folder: its exit code and what it printed.
+inline int AuditCommand(const std::filesystem::path& dataDir, std::string& output) {
+    return ServerCommand("--audit", dataDir, output);
 }
 
 }  // namespace servertest

@@ -61,6 +61,7 @@ class MemoryBank : public IMatchBank {
 public:
     std::map<std::int32_t, Balance> balances;
     std::vector<SeatResult> paid;
+    std::vector<std::int32_t> returned;  // accounts given their stake back
     int transactions = 0;
 
     std::optional<Balance> BalanceOf(std::int32_t uid) override {
@@ -92,6 +93,12 @@ public:
         t.loseCount = r.win ? 0 : 1;
         t.balance = balances[r.uid];
         return t;
+    }
+    std::optional<Balance> ReturnStake(std::int32_t uid, std::int32_t stake, std::int32_t) override {
+        ++transactions;
+        returned.push_back(uid);
+        balances[uid].coins += stake;
+        return balances[uid];
     }
 };
 

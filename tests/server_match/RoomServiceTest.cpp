@@ -205,13 +205,16 @@ TEST_F(Rooms, AFriendRoomIsMadeJoinedByNumberAndStartedByItsHost) {
     EXPECT_EQ(To<SC_ROOM_INFO_SND>(1).back().iHostUid, 1);
     EXPECT_GE(number, 100000);
 
-    service.StartRequest(1, now);  // alone
     service.JoinRequest(User(2), JoinReq(number), now);
-    service.StartRequest(2, now);  // not the host
+    service.StartRequest(2, now);  // not the host: the guest's popup closes, so the guest is out
     Drain();
-    EXPECT_EQ(To<SC_ROOM_GAME_START_ERR>(1).back().sErrorCode, Code(MatchError::TooFewPlayers));
     EXPECT_EQ(LastCode<SC_ROOM_JOIN_RES>(2), 0);
     EXPECT_EQ(To<SC_ROOM_GAME_START_ERR>(2).back().sErrorCode, Code(MatchError::NotHost));
+    EXPECT_FALSE(service.RoomOf(2));
+    EXPECT_EQ(To<SC_ROOM_INFO_SND>(1).back().lstPlayers.size(), 1u);
+    service.JoinRequest(User(2), JoinReq(number), now);
+    Drain();
+    EXPECT_EQ(LastCode<SC_ROOM_JOIN_RES>(2), 0);
     EXPECT_EQ(To<SC_ROOM_INFO_SND>(1).back().lstPlayers.size(), 2u);
 
     // No bots ever sit in a friend room, however long it waits.
@@ -231,6 +234,31 @@ TEST_F(Rooms, AFriendRoomIsMadeJoinedByNumberAndStartedByItsHost) {
     PlayOut();
     EXPECT_FALSE(service.RoomOf(1));
     EXPECT_EQ(bank.paid.size(), 2u);
+}
+
+// The client closes its room popups on a refused start, so the room closes for everyone in it.
+TEST_F(Rooms, AHostsRefusedStartClosesTheFriendRoomForEveryone) {
+    service.MakeRequest(User(1), MakeReq(0, 4), now);
+    service.StartRequest(1, now);  // alone
+    Drain();
+    EXPECT_EQ(To<SC_ROOM_GAME_START_ERR>(1).back().sErrorCode, Code(MatchError::TooFewPlayers));
+    EXPECT_FALSE(service.RoomOf(1));
+    EXPECT_EQ(service.RoomCount(), 0u);
+
+    // A guest who cannot pay any more: both hear the refusal and both are free again.
+    service.MakeRequest(User(1), MakeReq(0, 4), now);
+    service.JoinRequest(User(2), JoinReq(*service.RoomOf(1)), now);
+    bank.balances[2].coins = 10;
+    service.StartRequest(1, now);
+    Drain();
+    EXPECT_EQ(To<SC_ROOM_GAME_START_ERR>(1).back().sErrorCode, Code(MatchError::StakeFailed));
+    EXPECT_EQ(To<SC_ROOM_GAME_START_ERR>(2).back().sErrorCode, Code(MatchError::StakeFailed));
+    EXPECT_FALSE(service.RoomOf(1));
+    EXPECT_FALSE(service.RoomOf(2));
+    EXPECT_EQ(bank.balances[1].coins, 1000);
+    service.MakeRequest(User(1), MakeReq(0, 4), now);
+    Drain();
+    EXPECT_EQ(LastCode<SC_ROOM_MAKE_RES>(1), 0);
 }
 
 struct JoinErrorCase {
@@ -443,4 +471,22 @@ TEST(BetTable, ReadsTheShippedStakeTable) {
     const auto four = BetTable::Rewards(*t.Row(0), 4);
     ASSERT_EQ(four.size(), 2u);
     EXPECT_EQ(four[1].iRewardGameMoney, 95);
+}
+
+// Prizes never exceed the stakes of the seats taken: three seats win three quarters of the four-
+// seat prizes, and a table row that promises more than the stakes is cut down to them.
+TEST(BetTable, PrizesAreForTheSeatsTakenAndNeverAboveTheirStakes) {
+    struct Case {
+        BetRow row;
+        int seats;
+        std::vector<std::int32_t> prizes;
+    };
+    const BetRow shipped{.index = 0, .betMoney = 100, .reward41 = 285, .reward42 = 95, .reward21 = 190};
+    const BetRow greedy{.index = 0, .betMoney = 100, .reward41 = 600, .reward42 = 200, .reward21 = 400};
+    for (const Case& c : {Case{shipped, 2, {190}}, Case{shipped, 3, {213, 71}}, Case{shipped, 4, {285, 95}},
+                          Case{greedy, 2, {200}}, Case{greedy, 3, {225, 75}}, Case{greedy, 4, {300, 100}}}) {
+        std::vector<std::int32_t> got;
+        for (const RANK_REWARD_INFO& r : BetTable::Rewards(c.row, c.seats)) got.push_back(r.iRewardGameMoney);
+        EXPECT_EQ(got, c.prizes) << c.seats << " seats, first prize " << c.row.reward41;
+    }
 }

@@ -147,7 +147,7 @@ class IniUnwritable : public IniFiles, public testing::WithParamInterface<Broken
 
 TEST_P(IniUnwritable, AnEntryThatWouldNotReadBackIsRefusedAndTheOldFileStays) {
     const auto path = m_dir / "keep.ini";
-    std::ofstream(path) << "[A]\nk=old\n";
+    std::ofstream(path, std::ios::binary) << "[A]\nk=old\n";
     INIFile file;
     file.SetValue("A", "k", "new");
     file.SetValue(GetParam().section, GetParam().key, GetParam().value);

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -162,11 +163,15 @@ TEST(OptionManagerWithoutStore, ReadsDefaultsAndDoesNotCrash) {
 
 class TempFolder {
 public:
+    // A new folder of its own (create_directory fails on a name that exists), on every system.
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dorvani-options-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (char* made = ::mkdtemp(buffer.data())) m_path = made;
+        std::random_device random;
+        for (int attempt = 0; attempt < 16 && m_path.empty(); ++attempt) {
+            auto candidate =
+                std::filesystem::temp_directory_path() / ("dorvani-options-" + std::to_string(random()));
+            std::error_code ec;
+            if (std::filesystem::create_directory(candidate, ec)) m_path = candidate;
+        }
     }
     ~TempFolder() {
         std::error_code ec;

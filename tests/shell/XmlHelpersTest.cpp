@@ -156,6 +156,7 @@ TEST(XmlHelpersSerialize, SerializeObjectWritesAUtf8File) {
     ASSERT_TRUE(XmlHelpers::SerializeObject(path, status));
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();  // Windows removes no open file
     std::filesystem::remove(path);
     Status back;
     ASSERT_TRUE(XmlHelpers::DeserializeObject(text, back));

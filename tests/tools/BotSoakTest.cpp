@@ -171,6 +171,58 @@ TEST_F(SoakBots, ADroppedBotSignsInAgainRejoinsAndAgreesOnTheRanking) {
     EXPECT_EQ(a->Stats().find("error "), std::string::npos) << a->Stats();
 }
 
+// After a rejoin the --events log names every token's cell, and the moves that follow start
+// from the cells it named: the log replays from the rejoin on.
+TEST_F(SoakBots, ARejoinedBotsEventsNameTheBoardAndTheMovesAfterItStartThere) {
+    Restart({"Match.BotThinkMs=0", "Match.BotFillSec=3600", "Match.ServerPlayMs=200",
+             "Limits.RequestsPerSecond=5000", "Limits.RequestBurst=10000"});
+    auto a = Bot("ev-a", "--events --duration 4 --seats 2 --think-ms 1 --drop-rate 1 --away-ms 300");
+    auto b = Bot("ev-b", "--duration 4 --seats 2 --think-ms 1");
+    EXPECT_EQ(a->Wait(), 0) << a->Output();
+    EXPECT_EQ(b->Wait(), 0) << b->Output();
+    ASSERT_GE(a->Stat("rejoined"), 1) << a->Stats();
+    std::istringstream in(a->Output());
+    std::string line;
+    std::map<std::string, std::string> cell;  // "seat token" -> cell
+    int rejoins = 0, atLines = 0, checkedMoves = 0;
+    bool replaying = false;
+    auto field = [&](const std::string& key) {
+        const auto at = line.find(key + "=");
+        if (at == std::string::npos) return std::string();
+        const auto from = at + key.size() + 1;
+        return line.substr(from, line.find(' ', from) - from);
+    };
+    while (std::getline(in, line)) {
+        if (line.rfind("rejoin seat=", 0) == 0) {
+            ++rejoins;
+            cell.clear();
+            replaying = true;
+        } else if (line.rfind("at seat=", 0) == 0) {
+            ++atLines;
+            EXPECT_TRUE(replaying) << line;
+            cell[field("seat") + " " + field("token")] = field("cell");
+        } else if (line.rfind("match ", 0) == 0 || line.rfind("ranking", 0) == 0) {
+            replaying = false;
+        } else if (replaying && line.rfind("move seat=", 0) == 0) {
+            const std::string seat = field("seat");
+            const std::string key = seat + " " + field("token");
+            ASSERT_TRUE(cell.contains(key)) << line;
+            EXPECT_EQ(cell[key], field("from")) << line;
+            cell[key] = field("to");
+            ++checkedMoves;
+            for (auto at = line.find(" capture="); at != std::string::npos;
+                 at = line.find(" capture=", at + 1)) {
+                const std::string c = line.substr(at + 9, line.find(' ', at + 9) - at - 9);
+                const std::string s = c.substr(0, c.find(':')), t = c.substr(c.find(':') + 1);
+                cell[s + " " + t] = std::to_string(std::stoi(s) + 1) + ":0";
+            }
+        }
+    }
+    EXPECT_GE(rejoins, 1);
+    EXPECT_EQ(atLines, rejoins * 2 * 4) << "one line per token of both seats";
+    EXPECT_GT(checkedMoves, 0);
+}
+
 TEST_F(SoakBots, ABotThatGivesUpMatchesAgainAndTheOtherSeatWins) {
     auto a = Bot("leave-a", "--duration 3 --seats 2 --think-ms 1 --leave-rate 1");
     auto b = Bot("leave-b", "--duration 3 --seats 2 --think-ms 1");

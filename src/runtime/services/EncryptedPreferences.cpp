@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include <sodium.h>
-#include <sys/stat.h>
 
 #include "base/AtomicFile.h"
 #include "base/Log.h"
+#include "runtime/services/DataDirectory.h"
 #include "runtime/services/PreferenceValue.h"
 #include "runtime/services/SqliteStore.h"
 
@@ -84,10 +84,9 @@ std::optional<EncryptedPreferences::Secret> EncryptedPreferences::LoadOrCreateSe
         }
         if (why != base::AtomicFile::ReadFailure::Missing) {
             if (bytes && bytes->size() == 32) {
-                struct stat info {};
-                if (::stat(m_keyFile.c_str(), &info) == 0 && (info.st_mode & 077) != 0) {
+                if (OthersMayRead(m_keyFile)) {
                     log->warn("Key file {} could be read by others; making it private", m_keyFile.string());
-                    ::chmod(m_keyFile.c_str(), 0600);
+                    MakeFilePrivate(m_keyFile);
                 }
                 Secret secret;
                 std::memcpy(secret.data(), bytes->data(), 32);

@@ -4,6 +4,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/Log.h"
+#include "runtime/services/DataDirectory.h"
 #include "runtime/services/ResourcePath.h"
 
 namespace rt {
@@ -24,7 +25,7 @@ bool IsInside(const std::filesystem::path& file, const std::filesystem::path& ro
 
 std::filesystem::path FileResources::DefaultRoot() {
     if (const char* env = std::getenv("DORVANI_ASSET_DIR"); env && env[0]) return env;
-    return DORVANI_ASSET_DIR;
+    return PackagedAssetDirectory();
 }
 
 FileResources::FileResources() : FileResources(DefaultRoot()) {}

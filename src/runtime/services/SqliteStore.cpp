@@ -177,9 +177,11 @@ std::filesystem::path SqliteStore::AsideName(const std::filesystem::path& file) 
 
 std::filesystem::path SqliteStore::MoveAside(const std::filesystem::path& file) {
     std::filesystem::path aside = AsideName(file);
-    if (std::rename(file.c_str(), aside.c_str()) != 0) {
+    std::error_code moved;
+    std::filesystem::rename(file, aside, moved);
+    if (moved) {
         base::Logger(base::Channels::RUNTIME)
-            ->error("Cannot move {} aside: {}", file.string(), std::strerror(errno));
+            ->error("Cannot move {} aside: {}", file.string(), moved.message());
         return {};
     }
     // The log belongs to the damaged file: keep the pair together under the new name.

@@ -1,5 +1,6 @@
 #include "server/match/BetTable.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "base/CSVProcessor.h"
@@ -62,8 +63,27 @@ const BetRow* BetTable::Row(int index) const {
 }
 
 std::vector<RANK_REWARD_INFO> BetTable::Rewards(const BetRow& row, int seats) {
-    if (seats <= 2) return {Place(1, row.reward21)};
-    return {Place(1, row.reward41), Place(2, row.reward42)};
+    constexpr int TableSeats = 4;
+    seats = std::clamp(seats, 1, TableSeats);
+    std::vector<RANK_REWARD_INFO> places;
+    if (seats <= 2) {
+        places = {Place(1, row.reward21)};
+    } else {
+        // The table's prizes are for four stakes; fewer seats win their share of them.
+        auto share = [&](std::int32_t coins) {
+            return static_cast<std::int32_t>(static_cast<std::int64_t>(coins) * seats / TableSeats);
+        };
+        places = {Place(1, share(row.reward41)), Place(2, share(row.reward42))};
+    }
+    // Never more out than the seats' stakes in, whatever the table says.
+    const std::int64_t in = static_cast<std::int64_t>(row.betMoney) * seats;
+    std::int64_t out = 0;
+    for (const RANK_REWARD_INFO& p : places) out += std::max(0, p.iRewardGameMoney);
+    if (out > in)
+        for (RANK_REWARD_INFO& p : places)
+            p.iRewardGameMoney = static_cast<std::int32_t>(
+                static_cast<std::int64_t>(std::max(0, p.iRewardGameMoney)) * in / out);
+    return places;
 }
 
 }  // namespace server::match

@@ -46,6 +46,10 @@ public:
     // Pays the prize and experience, counts the win or loss and settles the seat's stake; none
     // when the store failed.
     virtual std::optional<ResultTotals> PayResult(const SeatResult& result) = 0;
+    // Gives the account's held stake of the room back (a seat that never played); the balance
+    // after it, or none when the store failed.
+    virtual std::optional<Balance> ReturnStake(std::int32_t uid, std::int32_t stake,
+                                               std::int32_t roomNumber) = 0;
 };
 
 }  // namespace server::match

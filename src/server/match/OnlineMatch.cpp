@@ -127,15 +127,7 @@ std::int16_t OnlineMatch::LoadFinished(int seat, std::int64_t nowMs) {
         s.acked = false;
         return 0;
     }
-    if (TurnOrder() == seat) {
-        if (m_state.phase == TurnPhase::Roll) {
-            m_outbox.push_back({seat, DiceReady()});
-            Schedule(nowMs, m_config.settings.rollWaitSec);
-        } else if (m_state.phase == TurnPhase::Move) {
-            m_outbox.push_back({seat, Offer()});
-            Schedule(nowMs, m_config.settings.selectWaitSec);
-        }
-    }
+    if (TurnOrder() == seat) ResumeStep(seat, nowMs);
     return 0;
 }
 
@@ -152,6 +144,7 @@ std::int16_t OnlineMatch::Roll(int seat, std::uint8_t gauge, std::int64_t nowMs)
         return 0;
     }
     if (gauge == GaugeNormal) {
+        m_absentOrder = -1;
         const MatchSeat* ms = m_state.TurnSeat();
         const TurnRules::DieDraw draw =
             TurnRules::DrawDie(m_state.position.TokensInYard(ms->area), ms->diceWeight, m_random);
@@ -170,6 +163,7 @@ std::int16_t OnlineMatch::Roll(int seat, std::uint8_t gauge, std::int64_t nowMs)
                                 r.iCash = balance->crystals;
                             })});
     const int face = gauge - GaugeFaceBase;
+    m_absentOrder = -1;
     DoRoll(face, static_cast<std::uint8_t>(face), false, nowMs);
     return 0;
 }
@@ -185,6 +179,7 @@ std::int16_t OnlineMatch::SelectMarker(int seat, std::uint8_t serverToken, std::
     if (!ref || ref->zone != ZoneOf(seat) ||
         std::find(m_state.choosable.begin(), m_state.choosable.end(), ref->token) == m_state.choosable.end())
         return Refuse(seat, MatchError::NotOffered, true);
+    m_absentOrder = -1;
     DoMove(ref->token, false, nowMs);
     return 0;
 }
@@ -199,10 +194,7 @@ std::int16_t OnlineMatch::TurnNext(int seat, std::uint8_t playerOrder, std::int3
     if (playerOrder != m_lastTurnOrder) return Refuse(seat, MatchError::BadValue);
     if (checkCode != m_checkCode) return Refuse(seat, MatchError::WrongCheckCode);
     s.acked = true;
-    const bool all = std::all_of(m_seats.begin(), m_seats.end(), [](const Seat& x) {
-        return x.acked || x.player.bot || x.givenUp || !x.connected || !x.loaded;
-    });
-    if (all) Advance(nowMs);
+    if (AllAcked()) Advance(nowMs);
     return 0;
 }
 
@@ -241,9 +233,76 @@ std::int16_t OnlineMatch::Chat(int seat, std::uint8_t chatType, std::int32_t tar
 std::int16_t OnlineMatch::Leave(int seat, std::int64_t nowMs) {
     if (!ValidSeat(seat) || SeatAt(seat).givenUp) return Code(MatchError::NotInMatch);
     if (m_over) return 0;
-    SeatAt(seat).connected = false;
+    Seat& s = SeatAt(seat);
+    // A leave that crossed the room's start: the match never began for this seat.
+    if (!m_started && !s.loaded && !s.player.bot) {
+        Withdraw(seat, nowMs);
+        return 0;
+    }
+    s.connected = false;
+    s.loaded = false;
+    // A seat that already finished keeps its place; it only stops being waited for.
+    if (m_state.seats[static_cast<std::size_t>(s.position)].Finished()) {
+        if (m_awaitingAcks && AllAcked()) Advance(nowMs);
+        return 0;
+    }
     GiveUp(seat, GiveUpType::Left, nowMs);
     return 0;
+}
+
+int OnlineMatch::SeatsInPlay() const {
+    return static_cast<int>(
+        std::count_if(m_seats.begin(), m_seats.end(), [](const Seat& s) { return !s.givenUp; }));
+}
+
+void OnlineMatch::Withdraw(int seat, std::int64_t nowMs) {
+    Seat& s = SeatAt(seat);
+    s.withdrawn = true;
+    s.givenUp = true;
+    s.connected = false;
+    s.resultPaid = true;
+    m_state.seats[static_cast<std::size_t>(s.position)].area = 0;
+    m_bank.ReturnStake(s.player.uid, m_config.stake, m_config.roomNumber);
+    // The others' screens take a seat out only on a give-up.
+    m_outbox.push_back({EverySeat, Make<SC_GAME_PLAYER_GIVEUP>([&](SC_GAME_PLAYER_GIVEUP& r) {
+                            r.byPlayerOrder = static_cast<std::uint8_t>(seat);
+                            r.byGiveUpType = static_cast<std::uint8_t>(GiveUpType::Left);
+                        })});
+    const bool people = std::any_of(m_seats.begin(), m_seats.end(),
+                                    [](const Seat& x) { return !x.player.bot && !x.givenUp; });
+    if (SeatsInPlay() < 2 || !people) {
+        Cut();
+        return;
+    }
+    const bool all = std::all_of(m_seats.begin(), m_seats.end(), [](const Seat& x) {
+        return x.player.bot || !x.connected || x.loaded || x.givenUp;
+    });
+    if (all) Start(nowMs);
+}
+
+void OnlineMatch::Cut() {
+    for (int k = 0; k < SeatCount(); ++k) {
+        Seat& s = SeatAt(k);
+        if (s.player.bot || s.resultPaid) continue;
+        s.resultPaid = true;
+        if (const auto balance = m_bank.ReturnStake(s.player.uid, m_config.stake, m_config.roomNumber))
+            m_outbox.push_back({k, Make<SC_USER_MONEY_INFO>([&](SC_USER_MONEY_INFO& r) {
+                                    r.iGameMoney = balance->coins;
+                                    r.iCash = balance->crystals;
+                                })});
+    }
+    m_over = true;
+    m_pending = Pending::None;
+    m_awaitingAcks = false;
+    m_state.phase = TurnPhase::Over;
+    m_outbox.push_back(
+        {EverySeat, Make<SC_GAME_OVER>([&](SC_GAME_OVER& r) { r.iRoomNumber = m_config.roomNumber; })});
+}
+
+bool OnlineMatch::AllAcked() const {
+    return std::all_of(m_seats.begin(), m_seats.end(), [](const Seat& x) {
+        return x.acked || x.player.bot || x.givenUp || !x.connected || !x.loaded;
+    });
 }
 
 void OnlineMatch::Drop(int seat, std::int64_t nowMs) {
@@ -258,10 +317,7 @@ void OnlineMatch::Drop(int seat, std::int64_t nowMs) {
         return;
     }
     if (m_awaitingAcks) {
-        const bool all = std::all_of(m_seats.begin(), m_seats.end(), [](const Seat& x) {
-            return x.acked || x.player.bot || x.givenUp || !x.connected || !x.loaded;
-        });
-        if (all) Advance(nowMs);
+        if (AllAcked()) Advance(nowMs);
         return;
     }
     if (TurnOrder() == seat && !s.givenUp) {
@@ -342,16 +398,37 @@ void OnlineMatch::Tick(std::int64_t nowMs) {
 
 void OnlineMatch::Schedule(std::int64_t nowMs, std::uint8_t waitSec) {
     const Seat& s = SeatAt(TurnOrder());
+    m_stepTimerEnd = nowMs + static_cast<std::int64_t>(waitSec) * 1000 + m_config.settings.graceMs;
     if (s.player.bot) {
         m_pending = Pending::Act;
         m_deadline = nowMs + m_config.settings.botThinkMs;
-    } else if (PlayedByServer(s)) {
+    } else if (PlayedByServer(s) || TurnOrder() == m_absentOrder) {
+        // A seat whose timer already ran out in this turn is not charged again for its rest.
         m_pending = Pending::Act;
         m_deadline = nowMs + m_config.settings.serverPlayMs;
     } else {
         m_pending = Pending::TimeOut;
-        m_deadline = nowMs + static_cast<std::int64_t>(waitSec) * 1000 + m_config.settings.graceMs;
+        m_deadline = m_stepTimerEnd;
     }
+}
+
+std::uint8_t OnlineMatch::StepSecondsLeft(std::int64_t nowMs) const {
+    const std::int64_t ms = m_stepTimerEnd - m_config.settings.graceMs - nowMs;
+    return static_cast<std::uint8_t>(std::clamp<std::int64_t>((ms + 999) / 1000, 0, 255));
+}
+
+void OnlineMatch::ResumeStep(int seat, std::int64_t nowMs) {
+    const std::uint8_t left = StepSecondsLeft(nowMs);
+    if (m_state.phase == TurnPhase::Roll)
+        m_outbox.push_back({seat, DiceReady(left)});
+    else if (m_state.phase == TurnPhase::Move)
+        m_outbox.push_back({seat, Offer(left)});
+    else
+        return;
+    if (seat == m_absentOrder) return;  // the server goes on playing the rest of this turn
+    // The seat's own timer again, ending where it ended when the step began.
+    m_pending = Pending::TimeOut;
+    m_deadline = std::max(nowMs, m_stepTimerEnd);
 }
 
 // --- the turn -------------------------------------------------------------------------------
@@ -366,22 +443,22 @@ void OnlineMatch::Start(std::int64_t nowMs) {
     BeginTurn(nowMs);
 }
 
-SC_GAME_TURN_DICE_READY OnlineMatch::DiceReady() const {
+SC_GAME_TURN_DICE_READY OnlineMatch::DiceReady(std::uint8_t waitSec) const {
     const int order = TurnOrder();
     SC_GAME_TURN_DICE_READY ready;
     ready.byPlayerOrder = static_cast<std::uint8_t>(order);
-    ready.byWaitSec = m_config.settings.rollWaitSec;
+    ready.byWaitSec = waitSec;
     ready.byAutoRoll = static_cast<std::uint8_t>(SeatAt(order).autoRoll ? 1 : 0);
     ready.iChancePriceGem = m_config.mode == GameMode::POPULAR ? m_config.settings.chancePriceGem : -1;
     return ready;
 }
 
-SC_GAME_SELECT_MARKER OnlineMatch::Offer() const {
+SC_GAME_SELECT_MARKER OnlineMatch::Offer(std::uint8_t waitSec) const {
     const int order = TurnOrder();
     const int zone = ZoneOf(order);
     SC_GAME_SELECT_MARKER offer;
     offer.byPlayerOrder = static_cast<std::uint8_t>(order);
-    offer.byWaitSec = m_config.settings.selectWaitSec;
+    offer.byWaitSec = waitSec;
     for (int t = 0; t < BoardPosition::TokensPerSeat; ++t) {
         const bool choosable =
             std::find(m_state.choosable.begin(), m_state.choosable.end(), t) != m_state.choosable.end();
@@ -395,7 +472,9 @@ SC_GAME_SELECT_MARKER OnlineMatch::Offer() const {
 }
 
 void OnlineMatch::BeginTurn(std::int64_t nowMs) {
-    m_outbox.push_back({EverySeat, DiceReady()});
+    // An absence lasts to the end of the seat's turn; its next turn has its timer again.
+    if (TurnOrder() != m_absentOrder) m_absentOrder = -1;
+    m_outbox.push_back({EverySeat, DiceReady(m_config.settings.rollWaitSec)});
     Schedule(nowMs, m_config.settings.rollWaitSec);
 }
 
@@ -410,7 +489,7 @@ void OnlineMatch::DoRoll(int die, std::uint8_t chanceEye, bool serverProc, std::
                             r.byChanceEye = chanceEye;
                         })});
     if (m_state.phase == TurnPhase::Move) {
-        m_outbox.push_back({EverySeat, Offer()});
+        m_outbox.push_back({EverySeat, Offer(m_config.settings.selectWaitSec)});
         Schedule(nowMs, m_config.settings.selectWaitSec);
     } else {
         FinishTurn(nowMs);
@@ -501,6 +580,11 @@ void OnlineMatch::ServerStep(std::int64_t nowMs) {
 void OnlineMatch::TimeOut(std::int64_t nowMs) {
     const int order = TurnOrder();
     if (order < 0) return;
+    // The seat is away for this turn already: one absence, one point.
+    if (order == m_absentOrder) {
+        ServerStep(nowMs);
+        return;
+    }
     Seat& s = SeatAt(order);
     if (s.waitPoints > 0) --s.waitPoints;
     m_outbox.push_back({EverySeat, Make<SC_GAME_WAIT_POINT_DEC>([&](SC_GAME_WAIT_POINT_DEC& r) {
@@ -511,6 +595,7 @@ void OnlineMatch::TimeOut(std::int64_t nowMs) {
         GiveUp(order, GiveUpType::TimeOut, nowMs);
         return;
     }
+    m_absentOrder = order;
     ServerStep(nowMs);
 }
 
@@ -555,12 +640,7 @@ void OnlineMatch::GiveUp(int seat, GiveUpType type, std::int64_t nowMs) {
     } else if (m_awaitingAcks && m_lastTurnOrder == seat) {
         m_state.rollAgain = false;
     }
-    if (m_awaitingAcks) {
-        const bool all = std::all_of(m_seats.begin(), m_seats.end(), [](const Seat& x) {
-            return x.acked || x.player.bot || x.givenUp || !x.connected || !x.loaded;
-        });
-        if (all) Advance(nowMs);
-    }
+    if (m_awaitingAcks && AllAcked()) Advance(nowMs);
 }
 
 void OnlineMatch::PayFinish(int seat, int rank) {

@@ -36,6 +36,7 @@ struct MatchConfig {
     std::uint8_t gameType = 2;  // Online 2, Friend 3
     GameMode mode = GameMode::CLASSIC;
     std::vector<RANK_REWARD_INFO> rewards;
+    std::int32_t stake = 0;  // coins each person staked, given back to a seat that never played
     MatchSettings settings;
 };
 
@@ -54,8 +55,15 @@ public:
     std::int16_t TurnNext(int seat, std::uint8_t playerOrder, std::int32_t checkCode, std::int64_t nowMs);
     std::int16_t AutoRoll(int seat, std::uint8_t onOff);
     std::int16_t Chat(int seat, std::uint8_t chatType, std::int32_t targetUid, std::int16_t contents);
-    // The player leaves for good: the seat gives up.
+    // The player leaves for good: an unfinished seat gives up, a finished one just goes. A seat
+    // that leaves before its scene loaded and before the first turn withdraws instead: its stake
+    // is given back and it has no result (see Withdrawn).
     std::int16_t Leave(int seat, std::int64_t nowMs);
+    bool Withdrawn(int seat) const { return ValidSeat(seat) && SeatAt(seat).withdrawn; }
+    // Seats still in the match: neither given up nor withdrawn.
+    int SeatsInPlay() const;
+    // The prizes by place, for a match that lost a seat before its first turn.
+    void SetRewards(std::vector<RANK_REWARD_INFO> rewards) { m_config.rewards = std::move(rewards); }
 
     // The connection dropped: the server plays the seat until its scene loads again.
     void Drop(int seat, std::int64_t nowMs);
@@ -96,6 +104,7 @@ private:
         bool autoRoll = false;
         bool resultPaid = false;
         bool acked = false;
+        bool withdrawn = false;  // left before the match began for it; stake given back
         int waitPoints = 0;
     };
     enum class Pending { None, Load, Act, TimeOut, TurnNext };
@@ -111,7 +120,16 @@ private:
 
     void Start(std::int64_t nowMs);
     void BeginTurn(std::int64_t nowMs);
+    // Sets the deadline of a new step of the turn seat: its timer, or the server's play.
     void Schedule(std::int64_t nowMs, std::uint8_t waitSec);
+    // The turn seat's scene loaded again: the step is shown again with the time its timer has
+    // left; the step's deadline is never moved later.
+    void ResumeStep(int seat, std::int64_t nowMs);
+    std::uint8_t StepSecondsLeft(std::int64_t nowMs) const;
+    bool AllAcked() const;
+    void Withdraw(int seat, std::int64_t nowMs);
+    // A match left with fewer than two seats before its first turn: every stake back, no places.
+    void Cut();
     void DoRoll(int die, std::uint8_t chanceEye, bool serverProc, std::int64_t nowMs);
     void DoMove(int token, bool serverProc, std::int64_t nowMs);
     void FinishTurn(std::int64_t nowMs);
@@ -124,8 +142,8 @@ private:
     void EndMatch();
     void PayFinish(int seat, int rank);
     int ServerChoice() const;
-    SC_GAME_SELECT_MARKER Offer() const;
-    SC_GAME_TURN_DICE_READY DiceReady() const;
+    SC_GAME_SELECT_MARKER Offer(std::uint8_t waitSec) const;
+    SC_GAME_TURN_DICE_READY DiceReady(std::uint8_t waitSec) const;
 
     MatchConfig m_config;
     BoardTopology m_board;
@@ -136,6 +154,9 @@ private:
     std::vector<SeatMessage> m_outbox;
     Pending m_pending = Pending::Load;
     std::int64_t m_deadline = 0;
+    std::int64_t m_stepTimerEnd = 0;  // when the turn seat's timer for the current step runs out
+    // The seat whose timer ran out in this turn: the server plays the rest of the turn for it.
+    int m_absentOrder = -1;
     bool m_awaitingAcks = false;
     std::int32_t m_checkCode = 0;
     int m_lastTurnOrder = -1;  // the seat of the turn being acknowledged

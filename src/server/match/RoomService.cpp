@@ -252,21 +252,38 @@ void RoomService::ExitRequest(std::int32_t uid, std::int64_t nowMs) {
         return;
     }
     Send(uid, Code16<SC_ROOM_MATCH_EXIT_RES>(0));
-    m_roomOfUser.erase(uid);
     if (room->match) {
-        room->match->Leave(room->match->SeatOfUid(uid), nowMs);
+        m_roomOfUser.erase(uid);
+        OnlineMatch& match = *room->match;
+        const int seat = match.SeatOfUid(uid);
+        match.Leave(seat, nowMs);
+        if (match.Withdrawn(seat)) {
+            // The stake came back: the lobby the client returns to shows it.
+            if (const auto balance = m_bank.BalanceOf(uid)) {
+                SC_USER_MONEY_INFO money;
+                money.iGameMoney = balance->coins;
+                money.iCash = balance->crystals;
+                Send(uid, money);
+            }
+            match.SetRewards(BetTable::Rewards(room->bet, match.SeatsInPlay()));
+        }
         Collect(*room);
         return;
     }
-    std::erase_if(room->members, [&](const Room::Member& m) { return m.user.iUid == uid; });
+    LeaveWaitingRoom(*room, uid);
+}
+
+void RoomService::LeaveWaitingRoom(Room& room, std::int32_t uid) {
+    m_roomOfUser.erase(uid);
+    std::erase_if(room.members, [&](const Room::Member& m) { return m.user.iUid == uid; });
     const bool people =
-        std::any_of(room->members.begin(), room->members.end(), [](const auto& m) { return !m.bot; });
+        std::any_of(room.members.begin(), room.members.end(), [](const auto& m) { return !m.bot; });
     if (!people) {
-        Close(room->number);
+        Close(room.number);
         return;
     }
-    if (room->hostUid == uid) room->hostUid = room->members.front().user.iUid;
-    SendRoomInfo(*room);
+    if (room.hostUid == uid) room.hostUid = room.members.front().user.iUid;
+    SendRoomInfo(room);
 }
 
 void RoomService::StartRequest(std::int32_t uid, std::int64_t nowMs) {
@@ -282,7 +299,20 @@ void RoomService::StartRequest(std::int32_t uid, std::int64_t nowMs) {
         e = Code(MatchError::TooFewPlayers);
     else
         e = StartRoom(*room, nowMs);
-    if (e != 0) Send(uid, Code16<SC_ROOM_GAME_START_ERR>(e));
+    if (e == 0) return;
+    Send(uid, Code16<SC_ROOM_GAME_START_ERR>(e));
+    // The client closes its room popups on this answer: nobody may stay in a room it cannot see.
+    if (!room || room->match) return;
+    if (e == Code(MatchError::TooFewPlayers) || e == Code(MatchError::StakeFailed)) {
+        for (const Room::Member& m : room->members) {
+            if (m.bot) continue;
+            if (m.user.iUid != uid) Send(m.user.iUid, Code16<SC_ROOM_GAME_START_ERR>(e));
+            m_roomOfUser.erase(m.user.iUid);
+        }
+        Close(room->number);
+    } else {
+        LeaveWaitingRoom(*room, uid);
+    }
 }
 
 std::int16_t RoomService::StartRoom(Room& room, std::int64_t nowMs) {
@@ -306,6 +336,7 @@ std::int16_t RoomService::StartRoom(Room& room, std::int64_t nowMs) {
     config.gameType = room.friendRoom ? GameTypeFriend : GameTypeOnline;
     config.mode = room.mode;
     config.rewards = BetTable::Rewards(room.bet, static_cast<int>(room.members.size()));
+    config.stake = room.bet.betMoney;
     config.settings = m_settings;
     std::vector<MatchPlayer> players;
     for (const Room::Member& m : room.members)
@@ -460,6 +491,11 @@ void RoomService::PlayInfoRequest(std::int32_t uid) {
 }
 
 void RoomService::SignedIn(std::int32_t uid) {
+    // The connection that sat in a waiting room was replaced, and the room went with it.
+    if (Room* waiting = RoomOfUser(uid); waiting && !waiting->match) {
+        LeaveWaitingRoom(*waiting, uid);
+        return;
+    }
     int seat = -1;
     OnlineMatch* match = RunningMatch(uid, seat);
     if (!match || match->Over()) return;

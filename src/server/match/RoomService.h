@@ -43,8 +43,9 @@ public:
     void Chat(std::int32_t uid, const CS_ROOM_CHAT& req);
     void PlayInfoRequest(std::int32_t uid);
 
-    // Sessions: a sign-in hears of its unfinished match; a lost connection leaves a waiting room
-    // and hands a running seat to the server.
+    // Sessions: a sign-in hears of its unfinished match, and leaves the waiting room of the
+    // connection it replaced; a lost connection leaves a waiting room and hands a running seat
+    // to the server.
     void SignedIn(std::int32_t uid);
     void Dropped(std::int32_t uid, std::int64_t nowMs);
 
@@ -79,6 +80,8 @@ private:
     void SendRoomInfo(const Room& room, std::int32_t onlyUid = 0);  // 0: every person seated
     std::int16_t StartRoom(Room& room, std::int64_t nowMs);
     void FillWithBots(Room& room, std::int64_t nowMs);
+    // Takes a person out of a room not started yet; the others hear of it, an empty room closes.
+    void LeaveWaitingRoom(Room& room, std::int32_t uid);
     void Collect(Room& room);
     void Close(std::int32_t number);
     // A room whose deadline may have moved: its heap entry is renewed before the heap is read.
