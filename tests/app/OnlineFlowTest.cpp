@@ -387,6 +387,76 @@ TEST_F(OnlineFlow, ARefusedRejoinIsForgottenAndTheNextMatchPlays) {
     EXPECT_GT(a.ranks[a.uid], 0) << "the user's seat gave up: its turns never arrived";
 }
 
+// Alice taps Back in the waiting room just as Bob's arrival starts the two-seat room: her exit
+// reaches the server before her scene has loaded, so she is back in the lobby with her stake, and
+// Bob's match ends without her.
+TEST_F(OnlineFlow, ABackTapAcrossTheRoomsStartReturnsToTheLobbyWithTheStake) {
+    AliceAndBob("crossing");
+    Probe* probeA = AddProbe(a);
+    int coins = -1;
+    bool lobby = false, matchScreen = false;
+    probeA->each = [&] {
+        if (const MainUserDataInfo* user = MainUserDataInfo::Get()) coins = user->m_basicInfo.iGameMoney;
+        lobby = SceneControlManager::Get().CurrentSceneType() == SCENE_TYPE::Scene_Lobby;
+        matchScreen = matchScreen || IngameUIHandler::Get() != nullptr;
+    };
+    StepAll([] { return false; }, 0.2f);
+    const int before = coins;
+    ASSERT_GT(before, 0);
+    AskForARoom(a, 2);
+    ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(*a.runtime, "UIPopup_Matching_MultiPlayer"); }))
+        << server->Log();
+    // Only Bob runs: the start waits unread on Alice's connection when she taps Back.
+    clients = {&b};
+    AskForARoom(b, 2);
+    ASSERT_TRUE(StepAllWall([&] { return b.inMatch; }, 60.0)) << server->Log();
+    clients = {&a, &b};
+    ASSERT_TRUE(rt::Test::Click(*a.runtime, "UIPopup_Matching_MultiPlayer/Card/BtnBack"));
+    ASSERT_TRUE(StepAllWall([&] { return b.over; }, 120.0)) << server->Log();
+    StepAll([] { return false; }, 1.f);
+    EXPECT_TRUE(lobby);
+    EXPECT_FALSE(a.inMatch && !lobby) << "a match scene that never receives events";
+    EXPECT_EQ(coins, before) << server->Log();
+    EXPECT_FALSE(a.over);
+}
+
+// Bob leaves Alice's friend room as she taps Play: the server refuses (50) and takes them out of
+// the room; her screen closes it too, and she can make a new room at once.
+TEST_F(OnlineFlow, ARefusedPlayInAFriendRoomLeavesTheHostFreeToPlayAgain) {
+    AliceAndBob("refused");
+    rt::Runtime& ra = *a.runtime;
+    rt::Runtime& rb = *b.runtime;
+    ASSERT_TRUE(rt::Test::Click(ra, "UIScene_Lobby/Play/BtnPlayFriend"));
+    ASSERT_TRUE(rt::Test::Click(ra, "UIPopup_FriendGameStep01/Card/PanelCreate/BtnCreateRoom"));
+    int number = 0;
+    Probe* probeA = AddProbe(a);
+    probeA->each = [&] { number = RoomManager::Get().m_roomNumber; };
+    ASSERT_TRUE(StepAll([&] { return number != 0 && rt::Test::IsShown(ra, "UIPopup_FriendGameStep02"); }));
+    ASSERT_TRUE(rt::Test::Click(rb, "UIScene_Lobby/Play/BtnPlayFriend"));
+    ASSERT_TRUE(rt::Test::Click(rb, "UIPopup_FriendGameStep01/Card/TabJoin"));
+    ASSERT_TRUE(rt::Test::Type(rb, "UIPopup_FriendGameStep01/Card/PanelJoin/InputRoomCode/Field",
+                               std::to_string(number)));
+    ASSERT_TRUE(rt::Test::Click(rb, "UIPopup_FriendGameStep01/Card/PanelJoin/BtnJoinRoom"));
+    ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(ra, "UIPopup_FriendGameStep02/Card/BtnPlay"); }))
+        << server->Log();
+    // Bob leaves; Alice, not yet told, taps Play.
+    clients = {&b};
+    ASSERT_TRUE(rt::Test::Click(rb, "UIPopup_FriendGameStep02/Card/BtnBack"));
+    ASSERT_TRUE(StepAll([&] { return !rt::Test::IsShown(rb, "UIPopup_FriendGameStep02"); })) << server->Log();
+    clients = {&a, &b};
+    ASSERT_TRUE(rt::Test::Click(ra, "UIPopup_FriendGameStep02/Card/BtnPlay"));
+    ASSERT_TRUE(StepAll([&] { return rt::Test::IsShown(ra, "MessageBox/Box"); })) << server->Log();
+    EXPECT_FALSE(rt::Test::IsShown(ra, "UIPopup_FriendGameStep02"));
+    ASSERT_TRUE(rt::Test::Click(ra, "MessageBox/Box/Card/BtnConfirm"));
+    // Nothing keeps her in the old room: a new one is made.
+    const int old = number;
+    ASSERT_TRUE(rt::Test::Click(ra, "UIScene_Lobby/Play/BtnPlayFriend"));
+    ASSERT_TRUE(rt::Test::Click(ra, "UIPopup_FriendGameStep01/Card/PanelCreate/BtnCreateRoom"));
+    ASSERT_TRUE(StepAll([&] { return number != old && rt::Test::IsShown(ra, "UIPopup_FriendGameStep02"); }))
+        << server->Log();
+    EXPECT_FALSE(rt::Test::IsShown(ra, "MessageBox/Box"));
+}
+
 #ifdef DORVANI_BOT_BIN
 // The server fills a room only after a while, so the bot process takes the third seat first.
 class OnlineFlowWithBot : public OnlineFlow {
