@@ -51,6 +51,8 @@ struct Account {
     std::int32_t comOpen = 0;
     std::int32_t comLastReward = 0;
     std::int32_t comGames = 0;
+    std::int64_t comStartedAt = 0;  // seconds since the epoch of the open game's start
+    std::int32_t comPaidToday = 0;  // games paid on `counterDay`
 
     bool operator==(const Account&) const = default;
 };
@@ -58,6 +60,12 @@ struct Account {
 struct BuddyRow {
     std::int32_t other = 0;
     std::uint8_t status = 0;  // 0 buddies, 1 a request from `other` to the owner
+};
+
+// One entry of an owner's list with what a buddy page shows of the other account.
+struct BuddyEntry {
+    BuddyRow row;
+    Account other;  // uid, nickname, country, picture, avatar and experience only
 };
 
 enum class CreateStatus { Ok, NicknameTaken, IdentityTaken, Failed };
@@ -72,7 +80,7 @@ struct MoneyNote {
     std::string_view reason = "change";
     std::int32_t room = 0;  // the match's room, 0 for none
     // A match result: releases the newest stake the account holds (logged even when it pays
-    // nothing, so every stake ends in exactly one row).
+    // nothing, so every stake ends in exactly one row). Without a held stake nothing is saved.
     bool settlesStake = false;
 };
 
@@ -112,7 +120,12 @@ public:
     virtual bool SaveAccount(const Account& account, const MoneyNote& note) = 0;
     bool SaveAccount(const Account& account) { return SaveAccount(account, MoneyNote{}); }
 
-    virtual std::vector<BuddyRow> Buddies(std::int32_t owner) = 0;
+    // The owner's buddies first, then the requests waiting at it, each with the other account,
+    // in one query; at most `limit` entries.
+    virtual std::vector<BuddyEntry> BuddyList(std::int32_t owner, int limit) = 0;
+    // Requests waiting at the owner, and requests the sender made that wait unanswered.
+    virtual int RequestsWaitingAt(std::int32_t owner) = 0;
+    virtual int RequestsSentBy(std::int32_t sender) = 0;
     virtual std::optional<std::uint8_t> BuddyStatus(std::int32_t owner, std::int32_t other) = 0;
     virtual int BuddyCount(std::int32_t owner) = 0;  // accepted buddies only
     virtual bool SetBuddy(std::int32_t owner, std::int32_t other, std::uint8_t status) = 0;
@@ -123,6 +136,11 @@ public:
     virtual bool HoldStake(std::int32_t uid, std::int32_t coins, std::int32_t room) = 0;
     // Gives every held stake back to its account, logged; none on failure (nothing changes).
     virtual std::optional<ReturnedStakes> ReturnHeldStakes() = 0;
+    // The coins of the stake the account holds, if it holds one; none also when the store fails.
+    virtual std::optional<std::int32_t> HeldStake(std::int32_t uid) = 0;
+    // Gives the account's held stake back (a match settled as cut), logged; false on failure or
+    // when it holds none.
+    virtual bool ReturnStake(std::int32_t uid) = 0;
     virtual MoneyAudit AuditMoney() = 0;
 
     // Runs `work` in one transaction: committed when it returns true, rolled back otherwise.

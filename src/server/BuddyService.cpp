@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "protocol/XBinaryWriter.h"
+
 #include "server/AccountService.h"
 #include "server/Profile.h"
 
@@ -29,21 +31,33 @@ BuddyService::BuddyService(ServerCore& core) : m_core(core), m_log(base::Logger(
 
 void BuddyService::OnList(Session& s, const CS_BUDDIES_LIST_REQ&) {
     const auto& st = m_core.Settings();
-    const auto rows = m_core.Store().Buddies(s.Uid());
-    const std::size_t page = static_cast<std::size_t>(std::max(1, st.BuddyPageSize));
+    // Entries past the caps (left from before them, or a lowered setting) are not listed.
+    const auto rows =
+        m_core.Store().BuddyList(s.Uid(), std::max(0, st.MaxBuddies) + std::max(0, st.MaxPendingRequests));
+    const std::size_t perPage = static_cast<std::size_t>(std::max(1, st.BuddyPageSize));
+    // A page is cut by count and by bytes: one over a packet could not be sent at all.
+    constexpr std::size_t PageRoom = HEADER::MAX_PACKET_SIZE - HEADER::SIZE - 1 - 2;
     SC_BUDDIES_LIST_INFO info;
     info.isPagingStart = 1;
+    std::size_t pageBytes = 0;
+    std::vector<std::uint8_t> scratch;
     std::int16_t buddies = 0;
-    for (const auto& row : rows) {
-        const auto other = m_core.Store().LoadAccount(row.other);
-        if (!other) continue;
-        if (row.status == 0) ++buddies;
-        info.buddyInfoList.push_back(BuddyInfo(st, *other, row.status));
-        if (info.buddyInfoList.size() == page) {
+    for (const auto& entry : rows) {
+        if (entry.row.status == 0) ++buddies;
+        BUDDY_INFO b = BuddyInfo(st, entry.other, entry.row.status);
+        scratch.clear();
+        XBinaryWriter w(scratch);
+        b.Write(w);
+        const std::size_t bytes = w.Size();
+        if (!info.buddyInfoList.empty() &&
+            (info.buddyInfoList.size() == perPage || pageBytes + bytes > PageRoom)) {
             s.Send(info);
             info.isPagingStart = 0;
             info.buddyInfoList.clear();
+            pageBytes = 0;
         }
+        info.buddyInfoList.push_back(std::move(b));
+        pageBytes += bytes;
     }
     // The first page goes out even when empty: it tells the client to forget its old list.
     if (!info.buddyInfoList.empty() || info.isPagingStart == 1) s.Send(info);
@@ -85,6 +99,12 @@ void BuddyService::OnRegist(Session& s, const CS_BUDDIES_REGIST_REQ& req) {
     if (const ServerError room = RoomForABuddy(store, m_core.Settings().MaxBuddies, me, target);
         room != ServerError::Ok)
         return answer(room);
+    // Requests cost the receiver a list entry each: both the receiver's and the sender's waiting
+    // requests are capped, so throwaway accounts cannot bury one account under them.
+    if (store.RequestsWaitingAt(target) >= m_core.Settings().MaxPendingRequests)
+        return answer(ServerError::TargetRequestsFull);
+    if (store.RequestsSentBy(me) >= m_core.Settings().MaxSentRequests)
+        return answer(ServerError::RequestsFull);
     if (!store.Transaction([&] { return store.SetBuddy(target, me, 1); }))
         return answer(ServerError::StoreFailure);
     answer(ServerError::Ok);

@@ -42,6 +42,13 @@ bool CachedAccountStore::HoldStake(std::int32_t uid, std::int32_t coins, std::in
     return held;
 }
 
+bool CachedAccountStore::ReturnStake(std::int32_t uid) {
+    Forget(uid);
+    const bool returned = m_store->ReturnStake(uid);
+    if (!m_open.empty()) m_written.emplace_back(uid, std::nullopt);
+    return returned;
+}
+
 std::optional<ReturnedStakes> CachedAccountStore::ReturnHeldStakes() {
     for (auto& [uid, held] : m_holds) held.account.reset();
     auto returned = m_store->ReturnHeldStakes();

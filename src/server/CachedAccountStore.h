@@ -39,7 +39,11 @@ public:
     bool SaveAccount(const Account& account, const MoneyNote& note) override;
     using AccountStore::SaveAccount;
 
-    std::vector<BuddyRow> Buddies(std::int32_t owner) override { return m_store->Buddies(owner); }
+    std::vector<BuddyEntry> BuddyList(std::int32_t owner, int limit) override {
+        return m_store->BuddyList(owner, limit);
+    }
+    int RequestsWaitingAt(std::int32_t owner) override { return m_store->RequestsWaitingAt(owner); }
+    int RequestsSentBy(std::int32_t sender) override { return m_store->RequestsSentBy(sender); }
     std::optional<std::uint8_t> BuddyStatus(std::int32_t owner, std::int32_t other) override {
         return m_store->BuddyStatus(owner, other);
     }
@@ -53,6 +57,8 @@ public:
 
     bool HoldStake(std::int32_t uid, std::int32_t coins, std::int32_t room) override;
     std::optional<ReturnedStakes> ReturnHeldStakes() override;
+    std::optional<std::int32_t> HeldStake(std::int32_t uid) override { return m_store->HeldStake(uid); }
+    bool ReturnStake(std::int32_t uid) override;
     MoneyAudit AuditMoney() override { return m_store->AuditMoney(); }
     bool Transaction(const std::function<bool()>& work) override;
 

@@ -4,7 +4,7 @@ namespace server {
 
 ChannelServer::ChannelServer(const ServerSettings& settings, std::unique_ptr<AccountStore> store,
                              std::array<std::uint8_t, 32> identityKey, std::vector<SpinSlot> spinSlots,
-                             match::BetTable bets, std::uint32_t roomSeed)
+                             match::BetTable bets, std::uint64_t roomSeed)
     : m_store(std::make_unique<CachedAccountStore>(std::move(store))),
       m_core(settings, *m_store, identityKey),
       m_accounts(m_core),

@@ -16,7 +16,7 @@ class ChannelServer {
 public:
     ChannelServer(const ServerSettings& settings, std::unique_ptr<AccountStore> store,
                   std::array<std::uint8_t, 32> identityKey, std::vector<SpinSlot> spinSlots,
-                  match::BetTable bets = {}, std::uint32_t roomSeed = 1);
+                  match::BetTable bets = {}, std::uint64_t roomSeed = 1);
 
     ServerCore& Core() { return m_core; }
     AccountStore& Store() { return *m_store; }

@@ -163,11 +163,17 @@ bool DorvaniServer::Start(std::string& error) {
         return false;
     }
     m_returnedStakes = *returned;
+    store->SetBusyTimeout(SqliteAccountStore::ServingBusyTimeoutMs);
     base::Logger(CORE)->info("start: returned {} held stakes ({} coins)", returned->count, returned->coins);
     if (const auto bad = CheckMatchSettings(m_settings)) {
         error = *bad;
         return false;
     }
+    if (const auto bad = CheckMoneySettings(m_settings)) {
+        error = *bad;
+        return false;
+    }
+    if (const auto warning = BuddyListWarning(m_settings)) base::Logger(CORE)->warn("{}", *warning);
     std::string tableError;
     auto bets = match::BetTable::Load(m_settings.AssetPath() / "Table" / "Table_BetMoney.csv", tableError);
     if (bets.Empty())
@@ -175,8 +181,8 @@ bool DorvaniServer::Start(std::string& error) {
     tableError.clear();
     auto slots = LoadSpinTable(m_settings.AssetPath() / "Table" / "Table_SpinBoard.csv", tableError);
     if (slots.empty()) base::Logger(CORE)->error("spin wheel off: {}", tableError);
-    const auto seed =
-        m_settings.MatchSeed != 0 ? static_cast<std::uint32_t>(m_settings.MatchSeed) : randombytes_random();
+    // 0: every match's dice from a fresh key of full entropy; otherwise repeatable (tests).
+    const auto seed = static_cast<std::uint64_t>(m_settings.MatchSeed);
     m_channel = std::make_unique<ChannelServer>(m_settings, std::move(store), key, std::move(slots),
                                                 std::move(bets), seed);
     m_channel->Rooms().SetWakeup([this](std::optional<std::int64_t> d) { ScheduleRooms(d); });

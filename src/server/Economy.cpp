@@ -86,6 +86,34 @@ void RollCounters(Account& a, std::int32_t today) {
     a.adsCrystalUsed = 0;
     a.spinFreeUsed = 0;
     a.spinVideoUsed = 0;
+    a.comPaidToday = 0;
+}
+
+std::optional<std::string> CheckMoneySettings(const ServerSettings& s) {
+    auto range = [](const char* key, int v, int lo, int hi) -> std::optional<std::string> {
+        if (v >= lo && v <= hi) return std::nullopt;
+        return std::string(key) + " must lie in " + std::to_string(lo) + ".." + std::to_string(hi);
+    };
+    for (auto e : {range("Economy.ComMinGameSec", s.ComMinGameSec, 0, 3600),
+                   range("Economy.ComDailyGames", s.ComDailyGames, 0, 100000),
+                   range("Buddies.MaxBuddies", s.MaxBuddies, 0, 1000),
+                   range("Buddies.BuddyPageSize", s.BuddyPageSize, 1, 1000),
+                   range("Buddies.MaxPendingRequests", s.MaxPendingRequests, 0, 1000),
+                   range("Buddies.MaxSentRequests", s.MaxSentRequests, 0, 1000)})
+        if (e) return e;
+    return std::nullopt;
+}
+
+std::optional<std::string> BuddyListWarning(const ServerSettings& s) {
+    // A whole list goes out at once: at most half the send queue, so a full list never drops
+    // the connection that asked for it.
+    const int entries = s.MaxBuddies + s.MaxPendingRequests;
+    const std::int64_t list = static_cast<std::int64_t>(entries) * MaxBuddyEntryBytes;
+    if (list * 2 <= s.MaxSendQueueBytes) return std::nullopt;
+    return "a buddy list of Buddies.MaxBuddies + Buddies.MaxPendingRequests (" + std::to_string(entries) +
+           ") entries of up to " + std::to_string(MaxBuddyEntryBytes) +
+           " bytes may not fit the send queue: give Limits.MaxSendQueueBytes " + std::to_string(list * 2) +
+           " or more, or lower those limits";
 }
 
 DailyBonusOffer DailyBonusFor(const ServerSettings& s, const Account& a, std::int32_t today) {

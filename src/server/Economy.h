@@ -41,6 +41,13 @@ private:
     bool m_valid = true;
 };
 
+// The economy's and the buddy lists' settings out of range, or none.
+std::optional<std::string> CheckMoneySettings(const ServerSettings& s);
+// A warning when the longest buddy list could overflow an account's send queue (logged at start).
+std::optional<std::string> BuddyListWarning(const ServerSettings& s);
+// The most bytes one buddy entry takes in a page (the longest nickname and picture address).
+inline constexpr int MaxBuddyEntryBytes = 1100;
+
 // Starts the day's counters afresh when the account's counters belong to an earlier day.
 void RollCounters(Account& a, std::int32_t today);
 

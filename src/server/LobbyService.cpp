@@ -213,6 +213,7 @@ void LobbyService::OnComStart(Session& s, const CS_PLAY_COM_START&) {
     SC_PLAY_COM_START_RES res;
     // A game started and never ended is simply replaced: it was never paid.
     a->comOpen = 1;
+    a->comStartedAt = m_core.Clock().Now();
     if (!Save(*a, "com_start")) res.sErrorCode = Code(ServerError::StoreFailure);
     s.Send(res);
 }
@@ -233,6 +234,15 @@ void LobbyService::OnComEnd(Session& s, const CS_PLAY_COM_END& req) {
         if (a->comGames == 0) return refuse(ServerError::NoGameStarted);
         res.iRewardGameMoney = a->comLastReward;
     } else {
+        // The client's rank is taken on trust, so what a game pays is bounded instead: no game is
+        // played faster than the minimum, and only so many pay a day. A refused end changes
+        // nothing: the game stays open and may end properly later.
+        const std::int64_t played = m_core.Clock().Now() - a->comStartedAt;
+        if (played < st.ComMinGameSec) {
+            m_log->info("account {}: game against the computer ended after {} s; refused", a->uid, played);
+            return refuse(ServerError::ComTooSoon);
+        }
+        if (a->comPaidToday >= st.ComDailyGames) return refuse(ServerError::LimitReached);
         const bool win = req.byRank == 1;
         const auto& rewards = st.ComRewards(req.byPlayerCount);
         std::int32_t reward = 0;
@@ -242,6 +252,7 @@ void LobbyService::OnComEnd(Session& s, const CS_PLAY_COM_END& req) {
         a->comOpen = 0;
         a->comLastReward = reward;
         ++a->comGames;
+        ++a->comPaidToday;
         (win ? a->winCountAI : a->loseCountAI) += 1;
         a->exp = AddCapped(a->exp, win ? st.ComWinExp : st.ComLoseExp);
         a->score = AddCapped(a->score, win ? st.ComWinScore : st.ComLoseScore);

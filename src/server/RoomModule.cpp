@@ -48,7 +48,7 @@ match::MatchSettings MatchSettingsOf(const ServerSettings& s) {
     return m;
 }
 
-RoomModule::RoomModule(ServerCore& core, match::BetTable bets, std::uint32_t seed)
+RoomModule::RoomModule(ServerCore& core, match::BetTable bets, std::uint64_t seed)
     : m_core(core),
       m_bank(core.Store(), core.Settings()),
       m_rooms(std::make_unique<match::RoomService>(MatchSettingsOf(core.Settings()), std::move(bets), m_bank,
@@ -119,6 +119,14 @@ RoomModule::RoomModule(ServerCore& core, match::BetTable bets, std::uint32_t see
         Flush();
     });
     core.SetRoomDirectory(this);
+    // Results stored late (the store was locked) reach the seat's lobby with the new balance.
+    m_bank.SetClock([this] { return NowMs(); });
+    m_bank.SetLateListener([this](std::int32_t uid, match::Balance b) {
+        SC_USER_MONEY_INFO money;
+        money.iGameMoney = b.coins;
+        money.iCash = b.crystals;
+        m_core.SendTo(uid, money);
+    });
 }
 
 RoomModule::~RoomModule() {
@@ -131,6 +139,7 @@ std::int64_t RoomModule::SteadyMs() {
 }
 
 void RoomModule::Tick(std::int64_t nowMs) {
+    m_bank.Retry(nowMs);
     m_rooms->Tick(nowMs);
     Flush();
 }
@@ -169,7 +178,9 @@ void RoomModule::Flush() {
         if (!s) continue;  // a dropped seat's messages have no addressee; the rejoin restores the state
         std::visit([&](const auto& msg) { s->Send(msg); }, m.message);
     }
-    if (m_wakeup) m_wakeup(m_rooms->NextDeadline());
+    auto next = m_rooms->NextDeadline();
+    if (const auto retry = m_bank.NextRetryMs(); retry && (!next || *retry < *next)) next = retry;
+    if (m_wakeup) m_wakeup(next);
 }
 
 }  // namespace server

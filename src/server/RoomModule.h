@@ -21,7 +21,7 @@ match::MatchSettings MatchSettingsOf(const ServerSettings& s);
 
 class RoomModule final : public RoomDirectory {
 public:
-    RoomModule(ServerCore& core, match::BetTable bets, std::uint32_t seed);
+    RoomModule(ServerCore& core, match::BetTable bets, std::uint64_t seed);
     ~RoomModule() override;
     RoomModule(const RoomModule&) = delete;
     RoomModule& operator=(const RoomModule&) = delete;

@@ -69,6 +69,8 @@ void ServerSettings::ForEach(F&& f) {
     f("Economy", "ComLoseExp", ComLoseExp);
     f("Economy", "ComWinScore", ComWinScore);
     f("Economy", "ComLoseScore", ComLoseScore);
+    f("Economy", "ComMinGameSec", ComMinGameSec);
+    f("Economy", "ComDailyGames", ComDailyGames);
     f("Economy", "MatchWinScore", MatchWinScore);
     f("Economy", "MatchLoseScore", MatchLoseScore);
     f("Match", "TurnWaitSec", MatchTurnWaitSec);
@@ -85,6 +87,8 @@ void ServerSettings::ForEach(F&& f) {
     f("Match", "Seed", MatchSeed);
     f("Buddies", "MaxBuddies", MaxBuddies);
     f("Buddies", "BuddyPageSize", BuddyPageSize);
+    f("Buddies", "MaxPendingRequests", MaxPendingRequests);
+    f("Buddies", "MaxSentRequests", MaxSentRequests);
     f("Log", "LogLevel", LogLevel);
     f("Log", "LogFormat", LogFormat);
     f("Log", "LogFile", LogFile);

@@ -82,6 +82,10 @@ struct ServerSettings {
     int ComLoseExp = 5;
     int ComWinScore = 10;
     int ComLoseScore = 1;
+    // A game against the computer pays only this long after its start (no game is played
+    // faster), and only so many games a day.
+    int ComMinGameSec = 60;
+    int ComDailyGames = 50;
     int MatchWinScore = 20;  // score of an online match won or lost
     int MatchLoseScore = 2;
 
@@ -102,6 +106,9 @@ struct ServerSettings {
     // [Buddies]
     int MaxBuddies = 50;
     int BuddyPageSize = 20;
+    // Buddy requests waiting at one account, and sent by one account and not yet answered.
+    int MaxPendingRequests = 50;
+    int MaxSentRequests = 20;
 
     // [Log]
     std::string LogLevel = "info";

@@ -97,14 +97,14 @@ constexpr const char* AccountColumns =
     "uid, nickname, nation_code, pic_url, avatar_icon, exp, coins, crystals, win_count, lose_count, "
     "win_count_ai, lose_count_ai, score, counter_day, ads_coin_used, ads_coin_last, ads_crystal_used, "
     "ads_crystal_last, spin_free_used, spin_free_last, spin_video_used, spin_video_last, bonus_day, "
-    "bonus_day_count, bonus_videos, com_open, com_last_reward, com_games";
+    "bonus_day_count, bonus_videos, com_open, com_last_reward, com_games, com_started_at, com_paid_today";
 
 }  // namespace
 
 struct SqliteAccountStore::Statements {
     Stmt findIdentity, linkIdentity, insertAccount, loadAccount, saveAccount, buddies, buddyStatus,
-        buddyCount, setBuddy, removeBuddy, begin, commit, rollback, balance, setCoins, logMoney, holdStake,
-        heldOfUid, releaseStake, allHeld;
+        buddyCount, waitingAt, sentBy, setBuddy, removeBuddy, begin, commit, rollback, balance, setCoins,
+        logMoney, holdStake, heldOfUid, releaseStake, allHeld;
 };
 
 std::unique_ptr<SqliteAccountStore> SqliteAccountStore::Open(const std::string& path) {
@@ -136,9 +136,14 @@ std::unique_ptr<SqliteAccountStore> SqliteAccountStore::Open(const std::string& 
              "win_count=?, lose_count=?, win_count_ai=?, lose_count_ai=?, score=?, counter_day=?, "
              "ads_coin_used=?, ads_coin_last=?, ads_crystal_used=?, ads_crystal_last=?, "
              "spin_free_used=?, spin_free_last=?, spin_video_used=?, spin_video_last=?, bonus_day=?, "
-             "bonus_day_count=?, bonus_videos=?, com_open=?, com_last_reward=?, com_games=? "
-             "WHERE uid=?");
-    st.buddies = Stmt(db, "SELECT other, status FROM buddies WHERE owner = ? ORDER BY status DESC, other");
+             "bonus_day_count=?, bonus_videos=?, com_open=?, com_last_reward=?, com_games=?, "
+             "com_started_at=?, com_paid_today=? WHERE uid=?");
+    st.buddies = Stmt(db,
+                      "SELECT b.other, b.status, a.nickname, a.nation_code, a.pic_url, a.avatar_icon, a.exp "
+                      "FROM buddies b JOIN accounts a ON a.uid = b.other WHERE b.owner = ? "
+                      "ORDER BY b.status, b.other LIMIT ?");
+    st.waitingAt = Stmt(db, "SELECT COUNT(*) FROM buddies WHERE owner = ? AND status = 1");
+    st.sentBy = Stmt(db, "SELECT COUNT(*) FROM buddies WHERE other = ? AND status = 1");
     st.buddyStatus = Stmt(db, "SELECT status FROM buddies WHERE owner = ? AND other = ?");
     st.buddyCount = Stmt(db, "SELECT COUNT(*) FROM buddies WHERE owner = ? AND status = 0");
     st.setBuddy = Stmt(db,
@@ -161,12 +166,17 @@ std::unique_ptr<SqliteAccountStore> SqliteAccountStore::Open(const std::string& 
          {&st.findIdentity, &st.linkIdentity, &st.insertAccount, &st.loadAccount,  &st.saveAccount,
           &st.buddies,      &st.buddyStatus,  &st.buddyCount,    &st.setBuddy,     &st.removeBuddy,
           &st.begin,        &st.commit,       &st.rollback,      &st.balance,      &st.setCoins,
-          &st.logMoney,     &st.holdStake,    &st.heldOfUid,     &st.releaseStake, &st.allHeld})
+          &st.logMoney,     &st.holdStake,    &st.heldOfUid,     &st.releaseStake, &st.allHeld,
+          &st.waitingAt,    &st.sentBy})
         if (!s->Valid()) return nullptr;
     return store;
 }
 
 SqliteAccountStore::SqliteAccountStore(sqlite3* db) : m_db(db), m_st(std::make_unique<Statements>()) {}
+
+void SqliteAccountStore::SetBusyTimeout(int ms) {
+    sqlite3_busy_timeout(m_db, ms);
+}
 
 SqliteAccountStore::~SqliteAccountStore() {
     m_st.reset();  // statements before the connection
@@ -232,6 +242,11 @@ bool SqliteAccountStore::Migrate() {
         "CREATE INDEX stakes_held_uid ON stakes_held(uid);"
         "INSERT INTO money_log (uid, coins, crystals, reason, at)"
         " SELECT uid, coins, crystals, 'opening', CAST(strftime('%s', 'now') AS INTEGER) FROM accounts;",
+        // Games against the computer pay from their start's time and up to a number a day; the
+        // requests one account sent are counted by the other side of the key.
+        "ALTER TABLE accounts ADD COLUMN com_started_at INTEGER NOT NULL DEFAULT 0;"
+        "ALTER TABLE accounts ADD COLUMN com_paid_today INTEGER NOT NULL DEFAULT 0;"
+        "CREATE INDEX buddies_other ON buddies(other, status);",
     };
     static_assert(std::size(Steps) == SchemaVersion);
     for (; version < SchemaVersion; ++version) {
@@ -329,6 +344,8 @@ std::optional<Account> SqliteAccountStore::LoadAccount(std::int32_t uid) {
     a.comOpen = i32();
     a.comLastReward = i32();
     a.comGames = i32();
+    a.comStartedAt = u.Int(c++);
+    a.comPaidToday = i32();
     return a;
 }
 
@@ -339,12 +356,12 @@ bool SqliteAccountStore::SaveAccount(const Account& a, const MoneyNote& note) {
         std::int64_t stake = 0;
         std::int32_t room = note.room;
         if (note.settlesStake) {
+            // A result pays only a seat that staked: no stake, no money from nothing.
             Use u(m_st->heldOfUid);
             u.Bind(a.uid);
-            if (u.Step() == SQLITE_ROW) {
-                stake = u.Int(0);
-                room = static_cast<std::int32_t>(u.Int(1));
-            }
+            if (u.Step() != SQLITE_ROW) return false;
+            stake = u.Int(0);
+            room = static_cast<std::int32_t>(u.Int(1));
         }
         {
             Use u(m_st->saveAccount);
@@ -361,7 +378,7 @@ bool SqliteAccountStore::SaveAccount(const Account& a, const MoneyNote& note) {
                 .Bind(a.bonusVideos)
                 .Bind(a.comOpen)
                 .Bind(a.comLastReward);
-            u.Bind(a.comGames).Bind(a.uid);
+            u.Bind(a.comGames).Bind(a.comStartedAt).Bind(a.comPaidToday).Bind(a.uid);
             if (u.Step() != SQLITE_DONE || sqlite3_changes(m_db) != 1) return false;
         }
         const std::int64_t coins = a.coins - before->coins;
@@ -458,13 +475,71 @@ std::optional<ReturnedStakes> SqliteAccountStore::ReturnHeldStakes() {
     return returned;
 }
 
-std::vector<BuddyRow> SqliteAccountStore::Buddies(std::int32_t owner) {
-    std::vector<BuddyRow> rows;
+std::optional<std::int32_t> SqliteAccountStore::HeldStake(std::int32_t uid) {
+    Stmt s(m_db, "SELECT coins FROM stakes_held WHERE uid = ? ORDER BY stake DESC LIMIT 1");
+    Use u(s);
+    u.Bind(uid);
+    if (u.Step() != SQLITE_ROW) return std::nullopt;
+    return static_cast<std::int32_t>(u.Int(0));
+}
+
+bool SqliteAccountStore::ReturnStake(std::int32_t uid) {
+    return Transaction([&] {
+        std::int64_t stake = 0, coins = 0;
+        std::int32_t room = 0;
+        {
+            Stmt s(m_db,
+                   "SELECT stake, room, coins FROM stakes_held WHERE uid = ? ORDER BY stake DESC LIMIT 1");
+            Use u(s);
+            u.Bind(uid);
+            if (u.Step() != SQLITE_ROW) return false;
+            stake = u.Int(0);
+            room = static_cast<std::int32_t>(u.Int(1));
+            coins = u.Int(2);
+        }
+        const auto before = BalanceOf(uid);
+        if (!before) return false;
+        const std::int64_t after = std::min<std::int64_t>(before->coins + coins, INT32_MAX);
+        {
+            Use u(m_st->setCoins);
+            u.Bind(after).Bind(uid);
+            if (u.Step() != SQLITE_DONE) return false;
+        }
+        if (LogMoney(uid, after - before->coins, 0, "stake_return", room, stake) == 0) return false;
+        Use u(m_st->releaseStake);
+        u.Bind(stake);
+        return u.Step() == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+    });
+}
+
+std::vector<BuddyEntry> SqliteAccountStore::BuddyList(std::int32_t owner, int limit) {
+    std::vector<BuddyEntry> rows;
     Use u(m_st->buddies);
-    u.Bind(owner);
-    while (u.Step() == SQLITE_ROW)
-        rows.push_back({static_cast<std::int32_t>(u.Int(0)), static_cast<std::uint8_t>(u.Int(1))});
+    u.Bind(owner).Bind(std::int64_t{std::max(0, limit)});
+    while (u.Step() == SQLITE_ROW) {
+        BuddyEntry e;
+        e.row = {static_cast<std::int32_t>(u.Int(0)), static_cast<std::uint8_t>(u.Int(1))};
+        e.other.uid = e.row.other;
+        e.other.nickname = u.Text(2);
+        e.other.nationCode = u.Text(3);
+        e.other.picUrl = u.Text(4);
+        e.other.avatarIcon = static_cast<std::uint8_t>(u.Int(5));
+        e.other.exp = static_cast<std::int32_t>(u.Int(6));
+        rows.push_back(std::move(e));
+    }
     return rows;
+}
+
+int SqliteAccountStore::RequestsWaitingAt(std::int32_t owner) {
+    Use u(m_st->waitingAt);
+    u.Bind(owner);
+    return u.Step() == SQLITE_ROW ? static_cast<int>(u.Int(0)) : 0;
+}
+
+int SqliteAccountStore::RequestsSentBy(std::int32_t sender) {
+    Use u(m_st->sentBy);
+    u.Bind(sender);
+    return u.Step() == SQLITE_ROW ? static_cast<int>(u.Int(0)) : 0;
 }
 
 std::optional<std::uint8_t> SqliteAccountStore::BuddyStatus(std::int32_t owner, std::int32_t other) {
@@ -576,6 +651,12 @@ MoneyAudit SqliteAccountStore::AuditMoney() {
             problem("held stake " + n(u.Int(0)) + " of account " + n(u.Int(1)) +
                     " does not match its log row");
         });
+    // Money only from a match that happened: every result settles a stake its account held.
+    query("SELECT id, uid, coins FROM money_log WHERE reason = 'result' AND stake IS NULL",
+          [&](const Use& u) {
+              problem("log row " + n(u.Int(0)) + " pays account " + n(u.Int(1)) + " a result of " +
+                      n(u.Int(2)) + " coins without a held stake");
+          });
     query("SELECT uid, COUNT(*) FROM stakes_held GROUP BY uid HAVING COUNT(*) > 1", [&](const Use& u) {
         problem("account " + n(u.Int(0)) + " holds " + n(u.Int(1)) + " stakes at once");
     });

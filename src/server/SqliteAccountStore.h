@@ -14,7 +14,7 @@ namespace server {
 
 class SqliteAccountStore final : public AccountStore {
 public:
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     // ":memory:" gives a store that lives as long as the object. Nothing on failure (logged).
     static std::unique_ptr<SqliteAccountStore> Open(const std::string& path);
@@ -29,13 +29,22 @@ public:
     std::optional<Account> LoadAccount(std::int32_t uid) override;
     using AccountStore::SaveAccount;
     bool SaveAccount(const Account& account, const MoneyNote& note) override;
-    std::vector<BuddyRow> Buddies(std::int32_t owner) override;
+    std::vector<BuddyEntry> BuddyList(std::int32_t owner, int limit) override;
+    int RequestsWaitingAt(std::int32_t owner) override;
+    int RequestsSentBy(std::int32_t sender) override;
     std::optional<std::uint8_t> BuddyStatus(std::int32_t owner, std::int32_t other) override;
     int BuddyCount(std::int32_t owner) override;
     bool SetBuddy(std::int32_t owner, std::int32_t other, std::uint8_t status) override;
     bool RemoveBuddy(std::int32_t owner, std::int32_t other) override;
     bool HoldStake(std::int32_t uid, std::int32_t coins, std::int32_t room) override;
     std::optional<ReturnedStakes> ReturnHeldStakes() override;
+    std::optional<std::int32_t> HeldStake(std::int32_t uid) override;
+    bool ReturnStake(std::int32_t uid) override;
+    // How long a statement waits for a lock another process holds: 2 s from Open (start-up may
+    // wait); a server sets ServingBusyTimeoutMs before it listens, as its event loop must not
+    // wait, and retries failed results on its timers instead.
+    static constexpr int ServingBusyTimeoutMs = 10;
+    void SetBusyTimeout(int ms);
     MoneyAudit AuditMoney() override;
     bool Transaction(const std::function<bool()>& work) override;
 

@@ -21,7 +21,8 @@ namespace {
 
 class ClientFlow : public ClientFixture {
 protected:
-    void SetUp() override { StartServer(); }
+    // The match against the computer runs on engine time, faster than any person plays one.
+    void SetUp() override { StartServer({"Economy.ComMinGameSec=0"}); }
 
     void StartClient(SERVERTYPE type = SERVERTYPE::Live) {
         ClientFixture::StartClient(ServerOptions(type), clientDir.path);

@@ -45,7 +45,8 @@ public:
 
 class PlatformFlow : public ClientFixture {
 protected:
-    void SetUp() override { StartServer(); }
+    // The computer match below ends faster than any person plays one.
+    void SetUp() override { StartServer({"Economy.ComMinGameSec=0"}); }
     void TearDown() override {
         if (runtime)
             if (Channel_Receiver* receiver = Channel_Receiver::Get())

@@ -257,6 +257,7 @@ TEST_F(Accounts, PlatformIdsNeverReachTheLog) {
 }
 
 TEST_F(Accounts, ARestartKeepsAccountsCoinsAndCounts) {
+    Boot({"Economy.ComMinGameSec=0"});  // the game below ends at once
     TestClient::SignIn reg;
     {
         auto c = NewUser("keeper", "Keeper", &reg);

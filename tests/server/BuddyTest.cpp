@@ -1,5 +1,6 @@
 // Buddies and invitations against a real server; invitations to a given room against a server
 // object in this process whose room directory the test supplies.
+#include <algorithm>
 #include <thread>
 
 #include "ServerFixture.h"
@@ -150,6 +151,130 @@ TEST_F(Buddies, AnInvitationWithoutARoomIsRefused) {
     invite.iTargetUid = b.user.iUid;
     EXPECT_EQ(Code<SC_BUDDY_INVITE_RES>(*ca, invite), 15);
     EXPECT_TRUE(cb->Quiet());
+}
+
+// Requests are capped on both sides, and a list of long entries comes whole in pages that fit
+// a packet, however many requests were aimed at one account.
+class BuddyFloods : public Buddies {
+protected:
+    void SetUp() override {}
+    // An account with a picture address of the longest kind allowed.
+    std::unique_ptr<TestClient> LongPictureUser(const std::string& id, TestClient::SignIn& out) {
+        auto c = Keyed();
+        EXPECT_EQ(c->Login(GUEST, id).code, 1);
+        CS_MEMBER_REGIST_REQ req;
+        req.bFlatformType = GUEST;
+        req.szPlatformId = id;
+        req.szNickname = id;
+        req.szNationCode = "KR";
+        req.szPicImgUrl = "https://pictures.example.org/" + std::string(479, 'p') + ".png";
+        EXPECT_EQ(req.szPicImgUrl.size(), 512u);
+        c->Send(req);
+        auto res = c->Expect<SC_MEMBER_REGIST_RES>();
+        EXPECT_TRUE(res && res->sErrorCode == 0);
+        if (res) out.user = res->userBasicInfo;
+        c->Expect<SC_USER_GAME_INFO>();
+        c->Expect<SC_USER_MONEY_INFO>();
+        return c;
+    }
+    // Every page of a list, with the byte size each had on the wire.
+    List GetListSized(TestClient& c, std::vector<std::size_t>& sizes) {
+        c.Send(CS_BUDDIES_LIST_REQ{});
+        List list;
+        while (auto m = c.Receive()) {
+            if (auto* page = std::get_if<SC_BUDDIES_LIST_INFO>(&*m)) {
+                list.pages.push_back(*page);
+                sizes.push_back(c.lastRaw.size());
+            }
+            if (auto* done = std::get_if<SC_BUDDIES_LIST_DONE>(&*m)) {
+                list.done = *done;
+                break;
+            }
+        }
+        return list;
+    }
+    static std::size_t Entries(const List& list) {
+        std::size_t n = 0;
+        for (const auto& p : list.pages) n += p.buddyInfoList.size();
+        return n;
+    }
+};
+
+TEST_F(BuddyFloods, RequestsAreCappedAtTheReceiverAndAtTheSender) {
+    Boot({"Buddies.MaxPendingRequests=2", "Buddies.MaxSentRequests=2"});
+    TestClient::SignIn v, w, x, s1, s2, s3;
+    auto cv = NewUser("v", "Victim", &v);
+    auto cw = NewUser("w", "Other", &w);
+    auto cx = NewUser("x", "Third", &x);
+    auto c1 = NewUser("s1", "Sender1", &s1);
+    auto c2 = NewUser("s2", "Sender2", &s2);
+    auto c3 = NewUser("s3", "Sender3", &s3);
+    EXPECT_EQ(Regist(*c1, v.user.iUid), 0);
+    EXPECT_EQ(Regist(*c2, v.user.iUid), 0);
+    EXPECT_EQ(Regist(*c3, v.user.iUid), 25);  // two wait at the victim already
+    EXPECT_EQ(Regist(*c1, w.user.iUid), 0);
+    EXPECT_EQ(Regist(*c1, x.user.iUid), 26);  // two of Sender1's wait unanswered
+    // An answered request frees a place on both sides.
+    EXPECT_EQ(Accept(*cv, s1.user.iUid, 0), 0);
+    EXPECT_EQ(Regist(*c3, v.user.iUid), 0);
+    EXPECT_EQ(Regist(*c1, x.user.iUid), 0);
+    const auto list = GetList(*cv);
+    ASSERT_EQ(list.pages.size(), 1u);
+    EXPECT_EQ(list.pages[0].buddyInfoList.size(), 2u);
+}
+
+TEST_F(BuddyFloods, LongEntriesComeWholeInPagesThatFitAPacket) {
+    Boot({"Buddies.BuddyPageSize=20"});
+    TestClient::SignIn v;
+    auto cv = NewUser("v", "Victim", &v);
+    std::vector<std::int32_t> askers;
+    for (int i = 0; i < 12; ++i) {
+        TestClient::SignIn a;
+        auto c = LongPictureUser("long" + std::to_string(i), a);
+        ASSERT_EQ(Regist(*c, v.user.iUid), 0);
+        askers.push_back(a.user.iUid);
+    }
+    std::vector<std::size_t> sizes;
+    const auto list = GetListSized(*cv, sizes);
+    ASSERT_FALSE(list.pages.empty());
+    EXPECT_EQ(list.pages[0].isPagingStart, 1);
+    for (std::size_t i = 1; i < list.pages.size(); ++i) EXPECT_EQ(list.pages[i].isPagingStart, 0);
+    for (const auto size : sizes) EXPECT_LE(size, 8192u);
+    std::vector<std::int32_t> listed;
+    for (const auto& p : list.pages)
+        for (const auto& b : p.buddyInfoList) {
+            listed.push_back(b.iUid);
+            EXPECT_EQ(b.szPicUrl.size(), 512u);
+        }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, askers);
+    EXPECT_GT(list.pages.size(), 1u);  // twelve such entries do not fit one packet
+}
+
+TEST_F(BuddyFloods, AVictimOfManyLongRequestsKeepsItsConnectionAndGetsItsList) {
+    Boot({"Buddies.MaxPendingRequests=40", "Limits.FailedLoginsPerAddress=1000",
+          "Limits.RegistrationsPerAddress=1000"});
+    TestClient::SignIn v;
+    auto cv = NewUser("v", "Victim", &v);
+    int refused = 0;
+    for (int i = 0; i < 60; ++i) {
+        TestClient::SignIn a;
+        auto c = LongPictureUser("flood" + std::to_string(i), a);
+        const auto code = Regist(*c, v.user.iUid);
+        if (code == 25)
+            ++refused;
+        else
+            EXPECT_EQ(code, 0);
+    }
+    EXPECT_EQ(refused, 20);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::size_t> sizes;
+        const auto list = GetListSized(*cv, sizes);
+        EXPECT_EQ(Entries(list), 40u);
+        for (const auto size : sizes) EXPECT_LE(size, 8192u);
+    }
+    cv->Send(CS_LOBBY_ENTER_REQ{});
+    EXPECT_TRUE(cv->Expect<SC_LOBBY_ENTER_RES>()) << "the victim is still connected";
 }
 
 // The room module's part, supplied by the test: every account sits in room 4321.

@@ -37,7 +37,11 @@ public:
         return m_store->SaveAccount(a, note);
     }
     using AccountStore::SaveAccount;
-    std::vector<server::BuddyRow> Buddies(std::int32_t o) override { return m_store->Buddies(o); }
+    std::vector<server::BuddyEntry> BuddyList(std::int32_t o, int limit) override {
+        return m_store->BuddyList(o, limit);
+    }
+    int RequestsWaitingAt(std::int32_t o) override { return m_store->RequestsWaitingAt(o); }
+    int RequestsSentBy(std::int32_t s) override { return m_store->RequestsSentBy(s); }
     std::optional<std::uint8_t> BuddyStatus(std::int32_t o, std::int32_t x) override {
         return m_store->BuddyStatus(o, x);
     }
@@ -50,6 +54,8 @@ public:
         return m_store->HoldStake(uid, coins, room);
     }
     std::optional<server::ReturnedStakes> ReturnHeldStakes() override { return m_store->ReturnHeldStakes(); }
+    std::optional<std::int32_t> HeldStake(std::int32_t uid) override { return m_store->HeldStake(uid); }
+    bool ReturnStake(std::int32_t uid) override { return m_store->ReturnStake(uid); }
     server::MoneyAudit AuditMoney() override { return m_store->AuditMoney(); }
     bool Transaction(const std::function<bool()>& work) override { return m_store->Transaction(work); }
 
@@ -125,6 +131,8 @@ TEST_F(CachedStore, ReadsShowEveryWriteAndNothingARollbackTookBack) {
          },
          800},
         {"a held stake", [&] { return store->HoldStake(uid, 100, 123456); }, 700},
+        {"its stake returned", [&] { return store->ReturnStake(uid); }, 800},
+        {"another stake held", [&] { return store->HoldStake(uid, 50, 123457); }, 750},
         {"stakes returned", [&] { return store->ReturnHeldStakes().has_value(); }, 800},
     };
     for (const Case& c : cases) {

@@ -11,7 +11,9 @@ namespace {
 class Lobby : public ServerFixture {
 protected:
     // Days fixed to UTC so that a clock offset of whole days moves the day exactly.
+    // Games against the computer end as soon as they start here, faster than any person plays.
     void BootAt(std::int64_t offsetSec, std::vector<std::string> more = {}) {
+        more.insert(more.begin(), "Economy.ComMinGameSec=0");
         more.push_back("Server.DayZone=UTC");
         more.push_back("Server.ClockOffsetSec=" + std::to_string(offsetSec));
         Boot(std::move(more));
@@ -255,6 +257,71 @@ TEST_F(Lobby, TheDoubledEndOfAGameAgainstTheComputerIsPaidOnce) {
     EXPECT_EQ(answers[0].iWinCountAI, 1);
     EXPECT_EQ(answers[0].iScore, 10);
     EXPECT_EQ(answers[1], answers[0]);  // the repeat: the same answer, nothing paid
+}
+
+// The client's rank is trusted, so what games against the computer pay is bounded: an end
+// sooner than a game can be played pays nothing and leaves the game open, and only so many
+// games pay a day. A later clock (a restart with an offset) lets the same open game pay.
+class ComBounds : public Lobby {
+protected:
+    SC_PLAY_COM_END_RES End(TestClient& c) {
+        CS_PLAY_COM_END end;
+        end.byPlayerCount = 6;
+        end.byRank = 1;
+        c.Send(end);
+        auto res = c.Expect<SC_PLAY_COM_END_RES>();
+        EXPECT_TRUE(res);
+        if (res && res->sErrorCode == 0) {
+            EXPECT_TRUE(c.Expect<SC_USER_GAME_INFO>());
+            EXPECT_TRUE(c.Expect<SC_USER_MONEY_INFO>());
+        }
+        return res.value_or(SC_PLAY_COM_END_RES{});
+    }
+    void Start(TestClient& c) {
+        c.Send(CS_PLAY_COM_START{});
+        auto res = c.Expect<SC_PLAY_COM_START_RES>();
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->sErrorCode, 0);
+    }
+};
+
+TEST_F(ComBounds, AnEndSoonerThanAGameCanBePlayedPaysNothing) {
+    BootAt(0, {"Economy.ComMinGameSec=600"});
+    TestClient::SignIn in;
+    auto c = NewUser("quick", "Quick", &in);
+    Start(*c);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(End(*c).sErrorCode, 24);
+    c.reset();
+    Restart({"Economy.ComMinGameSec=600", "Server.DayZone=UTC", "Server.ClockOffsetSec=601"});
+    TestClient::SignIn again;
+    c = SignIn("quick", &again);
+    EXPECT_EQ(again.money.iGameMoney, in.money.iGameMoney);  // nothing was paid
+    const auto paid = End(*c);
+    EXPECT_EQ(paid.sErrorCode, 0);
+    EXPECT_EQ(paid.iRewardGameMoney, 600);
+    EXPECT_EQ(paid.iGameMoney, in.money.iGameMoney + 600);
+    EXPECT_EQ(End(*c).iGameMoney, in.money.iGameMoney + 600);  // one end per start
+}
+
+TEST_F(ComBounds, OnlySoManyGamesPayADay) {
+    BootAt(0, {"Economy.ComDailyGames=2"});
+    TestClient::SignIn in;
+    auto c = NewUser("daily", "Daily", &in);
+    for (int i = 0; i < 2; ++i) {
+        Start(*c);
+        EXPECT_EQ(End(*c).sErrorCode, 0);
+    }
+    Start(*c);
+    EXPECT_EQ(End(*c).sErrorCode, 8);
+    c.reset();
+    Restart({"Economy.ComMinGameSec=0", "Economy.ComDailyGames=2", "Server.DayZone=UTC",
+             "Server.ClockOffsetSec=86400"});
+    TestClient::SignIn next;
+    c = SignIn("daily", &next);
+    EXPECT_EQ(next.money.iGameMoney, in.money.iGameMoney + 2 * 600);
+    const auto paid = End(*c);  // the game refused yesterday is still open
+    EXPECT_EQ(paid.sErrorCode, 0);
+    EXPECT_EQ(paid.iGameMoney, in.money.iGameMoney + 3 * 600);
 }
 
 struct ComCase {

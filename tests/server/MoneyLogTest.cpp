@@ -116,8 +116,9 @@ TEST_F(MoneyLog, HeldStakesGoBackOnceAndTheirMatchesResultsNoLongerSettleThem) {
     ASSERT_TRUE(again);
     EXPECT_EQ(again->count, 0);
     EXPECT_EQ(Coins(c), 300);
-    // A result after the return pays its prize but finds no stake to settle.
-    ASSERT_TRUE(bank->PayResult({.uid = c, .rank = 1, .prize = 50, .exp = 0, .win = true}));
+    // A result after the return finds no stake: it pays nothing (money from no match).
+    EXPECT_FALSE(bank->PayResult({.uid = c, .rank = 1, .prize = 50, .exp = 0, .win = true}));
+    EXPECT_EQ(Coins(c), 300);
     const auto audit = store->AuditMoney();
     EXPECT_TRUE(audit.Ok()) << (audit.problems.empty() ? "" : audit.problems.front());
     EXPECT_EQ(audit.stakesReturned, 1);
@@ -156,6 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "INSERT INTO stakes_held (stake, uid, room, coins) SELECT s.id, s.uid, 0, -s.coins"
                    " FROM money_log s WHERE s.reason = 'stake' AND s.id IN (SELECT stake FROM money_log"
                    " WHERE reason = 'result') LIMIT 1"},
+        TamperCase{"a result without a stake",
+                   "INSERT INTO money_log (uid, coins, crystals, reason, at) SELECT uid, 90, 0, 'result', 0"
+                   " FROM accounts WHERE nickname = 'charlie'; UPDATE accounts SET coins = coins + 90"
+                   " WHERE nickname = 'charlie'"},
         TamperCase{"a row of nobody",
                    "PRAGMA foreign_keys = OFF; INSERT INTO money_log (uid, coins, crystals,"
                    " reason, at) VALUES (999, 0, 0, 'change', 0)"}),
@@ -185,9 +190,12 @@ TEST_F(MoneyLog, AnOlderFileOpensItsLogWithTheBalancesItHad) {
     b = Account("bravo", 0, 0);
     Close();
     // The file as the previous schema left it: no log, balances changed without one.
-    RawSql(File(),
-           "DROP TABLE stakes_held; DROP TABLE money_log; PRAGMA user_version = 1;"
-           " UPDATE accounts SET coins = 4321 WHERE nickname = 'alpha'");
+    RawSql(
+        File(),
+        "DROP TABLE stakes_held; DROP TABLE money_log; DROP INDEX buddies_other;"
+        " ALTER TABLE accounts DROP COLUMN com_started_at; ALTER TABLE accounts DROP COLUMN com_paid_today;"
+        " PRAGMA user_version = 1;"
+        " UPDATE accounts SET coins = 4321 WHERE nickname = 'alpha'");
     Reopen();
     const auto audit = store->AuditMoney();
     EXPECT_TRUE(audit.Ok()) << (audit.problems.empty() ? "" : audit.problems.front());

@@ -46,6 +46,9 @@ TEST_F(Bank, SpendsCrystalsOnlyWhenThereAreEnough) {
 
 TEST_F(Bank, PaysAResultAndCountsIt) {
     const auto uid = Account("winner", 100, 0);
+    EXPECT_FALSE(bank->PayResult({uid, 1, 400, 150, true}));  // no stake held: no match was played
+    EXPECT_EQ(bank->BalanceOf(uid)->coins, 100);
+    ASSERT_TRUE(bank->TakeStakes({uid}, 0, 1));
     auto totals = bank->PayResult({uid, 1, 400, 150, true});
     ASSERT_TRUE(totals);
     EXPECT_EQ(totals->balance.coins, 500);
@@ -54,6 +57,7 @@ TEST_F(Bank, PaysAResultAndCountsIt) {
     EXPECT_EQ(totals->expMin, 100);
     EXPECT_EQ(totals->winCount, 1);
     EXPECT_EQ(totals->score, 20);
+    ASSERT_TRUE(bank->TakeStakes({uid}, 0, 2));
     totals = bank->PayResult({uid, 3, 0, 10, false});
     ASSERT_TRUE(totals);
     EXPECT_EQ(totals->loseCount, 1);

@@ -671,6 +671,10 @@ void OnlineMatch::PayFinish(int seat, int rank) {
             msg.iLoseCount = totals->loseCount;
             msg.iScore = totals->score;
             balance = totals->balance;
+        } else {
+            // Not paid (yet): the screens show no prize the account does not hold.
+            msg.iRewardGameMoney = 0;
+            msg.iRewardExp = 0;
         }
     }
     m_outbox.push_back({EverySeat, msg});

@@ -13,17 +13,6 @@ constexpr std::uint8_t GameTypeOnline = 2;
 constexpr std::uint8_t GameTypeFriend = 3;
 constexpr std::uint8_t ColorCount = 4;
 
-// The die and check codes of one room, drawn from a seed of the service's generator.
-class RoomRandom : public IDieRandom {
-public:
-    explicit RoomRandom(std::uint32_t seed) : m_gen(seed) {}
-    int Range(int lo, int hi) override { return std::uniform_int_distribution<int>(lo, hi - 1)(m_gen); }
-    float Value() override { return std::uniform_real_distribution<float>(0.f, 1.f)(m_gen); }
-
-private:
-    std::mt19937 m_gen;
-};
-
 template <class T>
 T Code16(std::int16_t code) {
     T m;
@@ -47,14 +36,19 @@ struct RoomService::Room {
     std::int32_t hostUid = 0;
     std::int64_t createdMs = 0;
     std::vector<Member> members;
-    std::unique_ptr<RoomRandom> random;
+    std::unique_ptr<StreamRandom> random;
     std::unique_ptr<OnlineMatch> match;
     std::optional<std::int64_t> dueMs;  // as the deadline heap holds it
     std::uint64_t dueStamp = 0;
 };
 
-RoomService::RoomService(MatchSettings settings, BetTable bets, IMatchBank& bank, std::uint32_t seed)
-    : m_settings(settings), m_bets(std::move(bets)), m_bank(bank), m_random(seed) {}
+RoomService::RoomService(MatchSettings settings, BetTable bets, IMatchBank& bank, std::uint64_t seed)
+    : m_settings(settings),
+      m_bets(std::move(bets)),
+      m_bank(bank),
+      m_seed(seed),
+      m_random(seed != 0 ? StreamRandom::KeyOfSeed(seed) : StreamRandom::FreshKey()),
+      m_botNames(m_random.Next()) {}
 
 RoomService::~RoomService() = default;
 
@@ -108,9 +102,8 @@ OnlineMatch* RoomService::RunningMatch(std::int32_t uid, int& seat) const {
 
 // Numbers are six digits and drawn, so a friend room cannot be found by counting.
 std::int32_t RoomService::NewRoomNumber() {
-    std::uniform_int_distribution<std::int32_t> d(100000, 999999);
     for (;;) {
-        const std::int32_t n = d(m_random);
+        const std::int32_t n = m_random.Range(100000, 1000000);
         if (!m_rooms.contains(n)) return n;
     }
 }
@@ -124,7 +117,9 @@ RoomService::Room& RoomService::NewRoom(bool friendRoom, const BetRow& bet, std:
     room->maxPlayer = maxPlayer;
     room->mode = mode;
     room->createdMs = nowMs;
-    room->random = std::make_unique<RoomRandom>(m_random());
+    // Each match draws from a key of its own: full entropy, unless a seed makes runs repeatable.
+    room->random =
+        std::make_unique<StreamRandom>(m_seed != 0 ? m_random.NextKey() : StreamRandom::FreshKey());
     Room& ref = *room;
     m_rooms.emplace(ref.number, std::move(room));
     if (!friendRoom) m_waitingPublic.insert(ref.number);
@@ -370,7 +365,7 @@ std::int16_t RoomService::StartRoom(Room& room, std::int64_t nowMs) {
 void RoomService::FillWithBots(Room& room, std::int64_t nowMs) {
     while (room.members.size() < room.maxPlayer) {
         const std::int32_t uid = BotUidBase + (m_nextBot++ % 100'000'000);
-        Seat(room, MakeBotProfile(uid, m_random), static_cast<std::uint8_t>(room.members.size()), true);
+        Seat(room, MakeBotProfile(uid, m_botNames), static_cast<std::uint8_t>(room.members.size()), true);
     }
     SendRoomInfo(room);
     StartRoom(room, nowMs);

@@ -18,12 +18,15 @@
 #include "server/match/MatchOutbox.h"
 #include "server/match/MatchSettings.h"
 #include "server/match/OnlineMatch.h"
+#include "server/match/StreamRandom.h"
 
 namespace server::match {
 
 class RoomService {
 public:
-    RoomService(MatchSettings settings, BetTable bets, IMatchBank& bank, std::uint32_t seed);
+    // `seed` 0: every room's dice come from a fresh key of the system's entropy; any other value
+    // makes every room's dice and number repeatable (tests).
+    RoomService(MatchSettings settings, BetTable bets, IMatchBank& bank, std::uint64_t seed);
     ~RoomService();
 
     // Rooms. `user` is the sender's account as rooms show it.
@@ -95,7 +98,9 @@ private:
     MatchSettings m_settings;
     BetTable m_bets;
     IMatchBank& m_bank;
-    std::mt19937 m_random;
+    std::uint64_t m_seed;
+    StreamRandom m_random;                                  // room numbers, and the rooms' keys when seeded
+    std::mt19937 m_botNames;                                // bots' profiles: nothing to keep secret
     std::map<std::int32_t, std::unique_ptr<Room>> m_rooms;  // by number
     std::map<std::int32_t, std::int32_t> m_roomOfUser;      // people only
     std::set<std::int32_t> m_waitingPublic;                 // public rooms not yet started, by number

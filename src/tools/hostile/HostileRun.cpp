@@ -654,6 +654,8 @@ bool HostileRun::Run() {
                                                     &HostileRun::HalfOpen,     &HostileRun::SlowReaders};
     for (auto f : {&HostileRun::RegistrationFlood, &HostileRun::RoomGuessing, &HostileRun::BadPictures})
         families.push_back(f);
+    for (auto f : {&HostileRun::BuddyFloods, &HostileRun::BuddyAskEverybody, &HostileRun::ComputerPayLoop})
+        families.push_back(f);
     if (m_o.httpPort > 0)
         for (auto f :
              {&HostileRun::HttpHeaderStream, &HostileRun::HttpSlowClients, &HostileRun::HttpConnectionFlood})

@@ -34,6 +34,9 @@ struct HostileOptions {
     int httpTimeoutSec = 10;           // Limits.HttpRequestTimeoutSec
     int registrationsPerAddress = 20;  // Limits.RegistrationsPerAddress
     int failedRoomJoins = 20;          // Limits.FailedRoomJoinsPerAddress
+    // Buddy and computer-game limits, for the families that test them (HostileMoney.cpp).
+    int buddyRequestCap = 50;  // Buddies.MaxPendingRequests
+    int buddySentCap = 20;     // Buddies.MaxSentRequests
 };
 
 // What the server did to one kind of attack.
@@ -92,6 +95,10 @@ private:
     void RegistrationFlood();
     void RoomGuessing();
     void BadPictures();
+    // HostileMoney.cpp
+    void BuddyFloods();
+    void BuddyAskEverybody();
+    void ComputerPayLoop();
 
     HostileOptions m_o;
     std::atomic<bool> m_stop{false};

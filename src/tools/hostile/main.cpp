@@ -67,6 +67,12 @@ int main(int argc, char** argv) {
     app.add_option("--room-joins", o.failedRoomJoins, "the server's Limits.FailedRoomJoinsPerAddress")
         ->check(CLI::Range(1, 1000))
         ->capture_default_str();
+    app.add_option("--buddy-requests", o.buddyRequestCap, "the server's Buddies.MaxPendingRequests")
+        ->check(CLI::Range(0, 1000))
+        ->capture_default_str();
+    app.add_option("--buddy-sent", o.buddySentCap, "the server's Buddies.MaxSentRequests")
+        ->check(CLI::Range(0, 1000))
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 
     // The attacks are for a server of one's own: only loopback addresses are accepted.
