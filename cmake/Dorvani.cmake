@@ -22,6 +22,9 @@ if(DORVANI_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   target_compile_options(dorvani_options INTERFACE -fno-sanitize=function)
 endif()
 target_include_directories(dorvani_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+# asio decides between aligned_alloc and operator new by whether a standard header came before it,
+# so two files could pair one's allocation with the other's free: one choice for every file.
+target_compile_definitions(dorvani_options INTERFACE ASIO_DISABLE_STD_ALIGNED_ALLOC)
 if(WIN32)
   # Windows 10's API without the parts of windows.h whose names the game uses (SERVICE_STATUS,
   # min and max); gmtime_r and localtime_r as on POSIX. GCC 12 warns falsely of overlapping

@@ -49,9 +49,9 @@ UIPopup_Option* UIPopup_Option::Create(PopupLayer& layer) {
     auto* popup = frame.root->AddComponent<UIPopup_Option>();
     frame.close->SetOnClick([popup] { popup->OnClick_Close(); });
     rt::GameObject* card = frame.card;
-    popup->m_muteBGMIcon = SwitchRow(card, "BtnMusic", "Option_Music", "Music", "Gift", -400,
+    popup->m_muteBGMIcon = SwitchRow(card, "BtnMusic", "Option_Music", "Music", "Music", -400,
                                      [popup] { popup->OnClick_Mute_BackMusic(); });
-    popup->m_muteEffectSoundIcon = SwitchRow(card, "BtnEffects", "Option_Effects", "Sound effects", "Video",
+    popup->m_muteEffectSoundIcon = SwitchRow(card, "BtnEffects", "Option_Effects", "Sound effects", "Sound",
                                              -310, [popup] { popup->OnClick_Mute_EffectSound(); });
     lobbyui::LText(card, "LanguageTitle", "Option_Language", "Language", -120, -220, 320, 50, ui::text::Body,
                    ui::color::Navy, rt::TextAlign::Left);

@@ -27,11 +27,17 @@ UIPopup_Statistics* UIPopup_Statistics::Create(PopupLayer& layer) {
     rt::GameObject* card = frame.card;
     ui::Box(card, "ProfileBack", ui::sprite::Panel, 0, -300, 580, 150, ui::color::White);
     popup->m_myPlayer = PlayerSlotInfo::Build(card, -200, -300, 110, 330, ui::color::Navy);
+    // The nickname in the upper half beside the picture, the coins in the lower.
+    if (rt::Label* name = popup->m_myPlayer.m_nickName.Get()) {
+        rt::GameObject& o = name->GetGameObject();
+        o.SetLocalPosition(o.LocalPosition().x, -22);
+    }
     lobbyui::LButton(
         card, "BtnEditProfile", "Stats_Edit", "Edit", 220, -265, 110, 56,
         [popup] { popup->OnClick_EditProfile(); }, ui::ButtonStyle::Secondary);
-    ui::Box(card, "CoinIcon", "Coin", -60, -340, 36, 36);
-    popup->m_goldCount = ui::Text(card, "GoldCount", "0", 40, -340, 160, 40, ui::text::Body, ui::color::Navy,
+    // The coins under the nickname, on its left edge.
+    ui::Box(card, "CoinIcon", "Coin", -111, -262, 32, 32);
+    popup->m_goldCount = ui::Text(card, "GoldCount", "0", 1, -262, 180, 40, ui::text::Body, ui::color::Navy,
                                   rt::TextAlign::Left);
 
     popup->m_level = Row(card, "Level", "Stats_Level", "Level", -170);

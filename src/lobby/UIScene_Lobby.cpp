@@ -124,7 +124,7 @@ UIScene_Lobby* UIScene_Lobby::Create(rt::GameObject* parent, Scene_Lobby* scene)
         void (Scene_Lobby::*click)();
     };
     const Action actions[] = {
-        {"BtnBuddies", "Lobby_Buddies", "Buddies", "Gift", POPUP_TYPE::FRIENDS_INFO,
+        {"BtnBuddies", "Lobby_Buddies", "Buddies", "Buddies", POPUP_TYPE::FRIENDS_INFO,
          &Scene_Lobby::OnClick_FriendsInfo},
         {"BtnSpin", "Lobby_Spin", "Spin", "Spin", POPUP_TYPE::SPIN, &Scene_Lobby::ShowSpinboard},
         {"BtnStore", "Lobby_Store", "Store", "Coin", POPUP_TYPE::STORE, &Scene_Lobby::OnClick_Store},

@@ -122,10 +122,14 @@ void UIScene_Login::InitPC(const std::string& lastId) {
         m_loginBtnFaceBook->SetLocalPosition(0, 190);
         if (auto* button = m_loginBtnFaceBook->GetComponent<rt::Button>()) {
             button->SetEnabled(available);
-            if (rt::Label* caption = ui::ButtonLabel(button))
+            if (rt::Label* caption = ui::ButtonLabel(button)) {
                 caption->SetText(available ? ui::Txt("Login_Facebook", "Sign in with Facebook")
                                            : ui::Txt("Login_FacebookNotAvailable",
                                                      "Facebook sign-in is not available here"));
+                // The longer reason in the small size, clear of the button's edges.
+                caption->SetFontSize(available ? ui::text::Body : ui::text::Small);
+                caption->GetGameObject().SetSize(available ? 544 : 500, 80);
+            }
         }
         Util::SetActiveObject(m_loginBtnFaceBook, true);
     }

@@ -6,6 +6,7 @@
 #include "shell/LocalizeManager.h"
 #include "shell/StringConst.h"
 #include "shell/StringUtil.h"
+#include "ui/UILocalizeText.h"
 
 namespace ui {
 
@@ -32,6 +33,15 @@ rt::Button* MakeToggle(rt::GameObject* parent, const std::string& name, const st
     Text(off, "Label", caption, 0, 0, width - 12, height, text::Body, color::Navy);
     on->SetActive(false);
     return node->AddComponent<rt::Button>(std::move(onClick));
+}
+
+rt::Button* MakeToggle(rt::GameObject* parent, const std::string& name, TextKey caption, float x, float y,
+                       float width, float height, std::function<void()> onClick, rt::Color onColor) {
+    rt::Button* toggle = MakeToggle(parent, name, "", x, y, width, height, std::move(onClick), onColor);
+    for (rt::GameObject* look : {ToggleOn(toggle), ToggleOff(toggle)})
+        if (rt::GameObject* label = look ? look->Find("Label") : nullptr)
+            UILocalizeText::Attach(label->GetComponent<rt::Label>(), caption.key, caption.fallback);
+    return toggle;
 }
 
 rt::GameObject* ToggleOn(rt::Button* toggle) {

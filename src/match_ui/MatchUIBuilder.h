@@ -20,6 +20,9 @@ rt::InputField* MakeInputField(rt::GameObject* parent, const std::string& name, 
 rt::Button* MakeToggle(rt::GameObject* parent, const std::string& name, const std::string& caption, float x,
                        float y, float width, float height, std::function<void()> onClick,
                        rt::Color onColor = color::Primary);
+rt::Button* MakeToggle(rt::GameObject* parent, const std::string& name, TextKey caption, float x, float y,
+                       float width, float height, std::function<void()> onClick,
+                       rt::Color onColor = color::Primary);
 rt::GameObject* ToggleOn(rt::Button* toggle);
 rt::GameObject* ToggleOff(rt::Button* toggle);
 

@@ -17,7 +17,8 @@ struct RoomPlayerSlot {
     rt::GameObject* obj = nullptr;
     rt::Sprite* picture = nullptr;
     rt::Label* name = nullptr;
-    int uid = 0;  // 0: free
+    int uid = 0;              // 0: free
+    bool withButton = false;  // a free slot shows a button (Invite) under its text
 
     static RoomPlayerSlot Build(rt::GameObject* parent, const std::string& nodeName, float x, float y) {
         RoomPlayerSlot slot;
@@ -31,7 +32,23 @@ struct RoomPlayerSlot {
     void Clear() {
         uid = 0;
         if (picture) picture->GetGameObject().SetActive(false);
-        if (name) name->SetText(ui::Txt("Multi_Waiting", "Waiting..."));
+        if (name) {
+            name->SetText(ui::Txt("Multi_Waiting", "Waiting..."));
+            name->SetUserText(false);
+        }
+        Layout();
+    }
+    // A free slot's text in the middle (above its button, if any); a player's beside the picture.
+    void Layout() {
+        if (!name) return;
+        rt::GameObject& label = name->GetGameObject();
+        if (uid == 0) {
+            label.SetLocalPosition(0, withButton ? -24 : 0);
+            label.SetSize(240, withButton ? 40 : 80);
+        } else {
+            label.SetLocalPosition(40, 0);
+            label.SetSize(170, 80);
+        }
     }
     void Set(const USER_INFO_RECORD& user) {
         uid = user.iUid;
@@ -41,7 +58,13 @@ struct RoomPlayerSlot {
                 if (const auto* info = pictures->GetPictureInfo(user.bAvatarIcon))
                     picture->SetSpriteName(info->GetPicture());
         }
-        if (name) name->SetText(StringUtil::Format("{0}\nLv. {1}", user.szNickname, user.iLevel));
+        if (name) {
+            // The nickname, then the level in the table's words.
+            name->SetText(user.szNickname + "\n" +
+                          StringUtil::Format(ui::Txt("Common_Level", "Lv. {0}"), user.iLevel));
+            name->SetUserText(true);
+        }
+        Layout();
     }
     // Clears the slots of users who left, then seats every other newcomer in the first free slot.
     // Returns the slots that changed hands, for the friend room's invite buttons.

@@ -21,23 +21,23 @@ void Light(rt::GameObject* on, rt::GameObject* off, bool lit) {
 
 UIPopup_AiStep* UIPopup_AiStep::Create(PopupLayer& layer) {
     ui::PopupFrame frame = ui::MakePopupFrame(layer.root, "UIPopup_AiStep",
-                                              ui::Txt("Popup_AIStep", "Play vs Computer"), 760, [] {});
+                                              ui::Key("Popup_AIStep", "Play vs Computer"), 760, [] {});
     auto* popup = frame.root->AddComponent<UIPopup_AiStep>();
     frame.close->SetOnClick([popup] { popup->OnClick_Prev(); });
     rt::GameObject* card = frame.card;
 
-    ui::Text(card, "PlayersTitle", ui::Txt("Popup_SetPlayerLocal", "Players"), 0, -250, 560, 50,
+    ui::Text(card, "PlayersTitle", ui::Key("Popup_SetPlayerLocal", "Players"), 0, -250, 560, 50,
              ui::text::Body, ui::color::Navy);
-    rt::Button* two = ui::MakeToggle(card, "Btn_Player_2", "2P", -130, -180, 220, 80,
+    rt::Button* two = ui::MakeToggle(card, "Btn_Player_2", ui::Key("Common_2P", "2P"), -130, -180, 220, 80,
                                      [popup] { popup->OnClick_Player_2(); });
-    rt::Button* four = ui::MakeToggle(card, "Btn_Player_4", "4P", 130, -180, 220, 80,
+    rt::Button* four = ui::MakeToggle(card, "Btn_Player_4", ui::Key("Common_4P", "4P"), 130, -180, 220, 80,
                                       [popup] { popup->OnClick_Player_4(); });
     popup->m_player_2_On = ui::ToggleOn(two);
     popup->m_player_2_Off = ui::ToggleOff(two);
     popup->m_player_4_On = ui::ToggleOn(four);
     popup->m_player_4_Off = ui::ToggleOff(four);
 
-    ui::Text(card, "ColorTitle", ui::Txt("Setup_Color", "Your Colour"), 0, -80, 560, 50, ui::text::Body,
+    ui::Text(card, "ColorTitle", ui::Key("Setup_Color", "Your Colour"), 0, -80, 560, 50, ui::text::Body,
              ui::color::Navy);
     struct ColorButton {
         const char* name;
@@ -64,16 +64,16 @@ UIPopup_AiStep* UIPopup_AiStep::Create(PopupLayer& layer) {
                                             [popup, click = c.click] { (popup->*click)(); });
         for (rt::GameObject* state : {ui::ToggleOn(toggle), ui::ToggleOff(toggle)}) {
             ui::Box(state, "Token", StringUtil::Format("Marker_0{0}", k + 1), 0, -20, 70, 70);
-            ui::Text(state, "Name", ui::Txt(c.key, c.fallback), 0, 45, 110, 36, ui::text::Small,
+            ui::Text(state, "Name", ui::Key(c.key, c.fallback), 0, 45, 110, 36, ui::text::Small,
                      state == ui::ToggleOn(toggle) ? ui::color::White : ui::color::Navy);
         }
         *c.on = ui::ToggleOn(toggle);
         *c.off = ui::ToggleOff(toggle);
     }
     ui::MakeButton(
-        card, "BtnPrev", ui::Txt("Common_Back", "Back"), -150, 280, 260, 88,
+        card, "BtnPrev", ui::Key("Common_Back", "Back"), -150, 280, 260, 88,
         [popup] { popup->OnClick_Prev(); }, ui::ButtonStyle::Secondary);
-    ui::MakeButton(card, "BtnPlay", ui::Txt("Common_Play", "Play"), 150, 280, 260, 88, [popup] {
+    ui::MakeButton(card, "BtnPlay", ui::Key("Common_Play", "Play"), 150, 280, 260, 88, [popup] {
         popup->OnClick_Play();
     })->SetDefault(true);
     frame.root->SetActive(false);

@@ -43,7 +43,7 @@ bool OnlineMatchRunning() {
 UIPopup_ExitGameAD* UIPopup_ExitGameAD::Create(PopupLayer& layer) {
     UIPopup_ExitGameAD* popup = nullptr;
     ui::PopupFrame frame = ui::MakePopupFrame(layer.root, "UIPopup_ExitGameAD",
-                                              ui::Txt("Exit_Title", "Quit Game"), CompactHeight, [] {});
+                                              ui::Key("Exit_Title", "Quit Game"), CompactHeight, [] {});
     popup = frame.root->AddComponent<UIPopup_ExitGameAD>();
     popup->titleLabel = frame.title;
     popup->m_card = frame.card;
@@ -56,12 +56,12 @@ UIPopup_ExitGameAD* UIPopup_ExitGameAD::Create(PopupLayer& layer) {
     popup->messageLabel =
         ui::Text(frame.card, "Message", "", 0, -30, 560, 200, ui::text::Body, ui::color::Navy);
     popup->m_ok =
-        &ui::MakeButton(frame.card, "BtnOk", ui::Txt("Common_OK", "OK"), -150, 160, 260, 88, [popup] {
+        &ui::MakeButton(frame.card, "BtnOk", ui::Key("Common_OK", "OK"), -150, 160, 260, 88, [popup] {
              popup->OnClick_Ok();
          })->GetGameObject();
     popup->m_ok->GetComponent<rt::Button>()->SetDefault(true);
     popup->m_cancel = &ui::MakeButton(
-                           frame.card, "BtnCancel", ui::Txt("Common_Cancel", "Cancel"), 150, 160, 260, 88,
+                           frame.card, "BtnCancel", ui::Key("Common_Cancel", "Cancel"), 150, 160, 260, 88,
                            [popup] { popup->OnClick_Cancel(); }, ui::ButtonStyle::Secondary)
                            ->GetGameObject();
     popup->Layout(false);

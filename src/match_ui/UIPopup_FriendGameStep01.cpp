@@ -13,35 +13,39 @@
 
 UIPopup_FriendGameStep01* UIPopup_FriendGameStep01::Create(PopupLayer& layer) {
     ui::PopupFrame frame = ui::MakePopupFrame(layer.root, "UIPopup_FriendGameStep01",
-                                              ui::Txt("Lobby_PlayFriend", "Play with Buddies"), 860, [] {});
+                                              ui::Key("Lobby_PlayFriend", "Play with Buddies"), 860, [] {});
     auto* popup = frame.root->AddComponent<UIPopup_FriendGameStep01>();
     frame.close->SetOnClick([popup] { popup->OnClick_Back(); });
     rt::GameObject* card = frame.card;
-    rt::Button* create = ui::MakeToggle(card, "TabCreate", ui::Txt("Friend_Create", "Make a room"), -140,
-                                        -330, 260, 70, [popup] { popup->OnClick_CreateTab(); });
-    rt::Button* join = ui::MakeToggle(card, "TabJoin", ui::Txt("Friend_Join", "Join a room"), 140, -330, 260,
+    // The tabs below the title bar, not over it.
+    rt::Button* create = ui::MakeToggle(card, "TabCreate", ui::Key("Friend_Create", "Make a room"), -140,
+                                        -300, 260, 70, [popup] { popup->OnClick_CreateTab(); });
+    rt::Button* join = ui::MakeToggle(card, "TabJoin", ui::Key("Friend_Join", "Join a room"), 140, -300, 260,
                                       70, [popup] { popup->OnClick_JoinTab(); });
     popup->m_tabCreate_On = ui::ToggleOn(create);
     popup->m_tabCreate_Off = ui::ToggleOff(create);
     popup->m_tabJoin_On = ui::ToggleOn(join);
     popup->m_tabJoin_Off = ui::ToggleOff(join);
-    popup->m_myGold = ui::Text(card, "MyGold", "", 0, -250, 400, 40, ui::text::Body, ui::color::Navy);
+    // The user's coins, with the coin.
+    ui::Box(card, "GoldIcon", "Coin", -70, -228, 36, 36);
+    popup->m_myGold =
+        ui::Text(card, "MyGold", "", 50, -228, 200, 40, ui::text::Body, ui::color::Navy, rt::TextAlign::Left);
 
     popup->m_panelCreate = ui::Node(card, "PanelCreate");
     popup->m_choice.m_friendRoom = true;
     popup->m_choice.Build(popup->m_panelCreate, -130, 40);
-    ui::MakeButton(popup->m_panelCreate, "BtnCreateRoom", ui::Txt("Friend_CreateRoom", "Make room"), 0, 200,
+    ui::MakeButton(popup->m_panelCreate, "BtnCreateRoom", ui::Key("Friend_CreateRoom", "Make room"), 0, 200,
                    300, 88, [popup] { popup->OnClick_CreateRoom(); });
 
     popup->m_panelJoin = ui::Node(card, "PanelJoin");
-    ui::Text(popup->m_panelJoin, "JoinTitle", ui::Txt("Friend_RoomNumber", "Room number"), 0, -120, 500, 44,
+    ui::Text(popup->m_panelJoin, "JoinTitle", ui::Key("Friend_RoomNumber", "Room number"), 0, -120, 500, 44,
              ui::text::Body, ui::color::Navy);
     popup->m_joinRoomCode = ui::MakeInputField(popup->m_panelJoin, "InputRoomCode", "", 0, -40, 400, 80);
     popup->m_joinRoomCode->SetMaxLength(9);
-    ui::MakeButton(popup->m_panelJoin, "BtnJoinRoom", ui::Txt("Friend_JoinRoom", "Join"), 0, 200, 300, 88,
+    ui::MakeButton(popup->m_panelJoin, "BtnJoinRoom", ui::Key("Friend_JoinRoom", "Join"), 0, 200, 300, 88,
                    [popup] { popup->OnClick_JoinRoom(); });
     ui::MakeButton(
-        card, "BtnBack", ui::Txt("Common_Back", "Back"), 0, 330, 260, 80, [popup] { popup->OnClick_Back(); },
+        card, "BtnBack", ui::Key("Common_Back", "Back"), 0, 330, 260, 80, [popup] { popup->OnClick_Back(); },
         ui::ButtonStyle::Secondary);
     frame.root->SetActive(false);
     layer.popups->AddPopup(popup);

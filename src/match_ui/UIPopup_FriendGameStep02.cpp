@@ -10,34 +10,38 @@
 
 UIPopup_FriendGameStep02* UIPopup_FriendGameStep02::Create(PopupLayer& layer) {
     ui::PopupFrame frame = ui::MakePopupFrame(layer.root, "UIPopup_FriendGameStep02",
-                                              ui::Txt("Friend_Room", "Friend room"), 860, nullptr);
+                                              ui::Key("Friend_Room", "Friend room"), 860, nullptr);
     auto* popup = frame.root->AddComponent<UIPopup_FriendGameStep02>();
     rt::GameObject* card = frame.card;
+    // Below the title bar: the room's number with Share beside it, then the entry.
     popup->m_roomNumber =
-        ui::Text(card, "RoomNumber", "", -70, -330, 420, 50, ui::text::Title, ui::color::Navy);
+        ui::Text(card, "RoomNumber", "", -70, -295, 420, 50, ui::text::Title, ui::color::Navy);
     ui::MakeButton(
-        card, "BtnShare", ui::Txt("Buddy_Share", "Share"), 210, -330, 150, 56,
+        card, "BtnShare", ui::Key("Buddy_Share", "Share"), 210, -295, 150, 56,
         [popup] { popup->OnClick_ShareRoomNumber(); }, ui::ButtonStyle::Secondary);
     popup->m_entryAmount =
-        ui::Text(card, "EntryAmount", "", 0, -270, 560, 40, ui::text::Body, ui::color::Navy);
+        ui::Text(card, "EntryAmount", "", 0, -235, 560, 40, ui::text::Body, ui::color::Navy);
     // What the winner takes with the players now in the room (a room of two pays less).
-    popup->m_prizeMoney = ui::Text(card, "PrizeMoney", "", 0, 70, 560, 40, ui::text::Body, ui::color::Navy);
-    popup->m_myPlayer = RoomPlayerSlot::Build(card, "MyPlayer", -140, -170);
-    const float xs[] = {140, -140, 140}, ys[] = {-170, -40, -40};
+    popup->m_prizeMoney = ui::Text(card, "PrizeMoney", "", 0, 85, 560, 40, ui::text::Body, ui::color::Navy);
+    popup->m_myPlayer = RoomPlayerSlot::Build(card, "MyPlayer", -140, -145);
+    const float xs[] = {140, -140, 140}, ys[] = {-145, -25, -25};
     for (int k = 0; k < 3; ++k) {
         popup->m_otherPlayerList_4.push_back(
             RoomPlayerSlot::Build(card, "Other_" + std::to_string(k + 1), xs[k], ys[k]));
         popup->m_InviteButtonList.push_back(
             &ui::MakeButton(
-                 popup->m_otherPlayerList_4.back().obj, "BtnInvite", ui::Txt("Friend_Invite", "Invite"), 40,
-                 24, 150, 40, [popup] { popup->OnClick_Invite(); }, ui::ButtonStyle::Secondary)
+                 popup->m_otherPlayerList_4.back().obj, "BtnInvite", ui::Key("Friend_Invite", "Invite"), 0,
+                 22, 150, 40, [popup] { popup->OnClick_Invite(); }, ui::ButtonStyle::Secondary)
                  ->GetGameObject());
+        // "Waiting..." above the button, not under it.
+        popup->m_otherPlayerList_4.back().withButton = true;
+        popup->m_otherPlayerList_4.back().Layout();
     }
     ui::MakeButton(
-        card, "BtnBack", ui::Txt("Common_Back", "Back"), -150, 300, 260, 88,
+        card, "BtnBack", ui::Key("Common_Back", "Back"), -150, 300, 260, 88,
         [popup] { popup->OnClick_Back(); }, ui::ButtonStyle::Secondary);
     popup->m_btnPlay =
-        &ui::MakeButton(card, "BtnPlay", ui::Txt("Common_Play", "Play"), 150, 300, 260, 88, [popup] {
+        &ui::MakeButton(card, "BtnPlay", ui::Key("Common_Play", "Play"), 150, 300, 260, 88, [popup] {
              popup->OnClick_Play();
          })->GetGameObject();
     frame.root->SetActive(false);

@@ -55,7 +55,7 @@ constexpr std::array<const char*, UIPopup_GameRule::PageCount> PagePictures{
 
 UIPopup_GameRule* UIPopup_GameRule::Create(PopupLayer& layer) {
     ui::PopupFrame frame = ui::MakePopupFrame(layer.root, "UIPopup_GameRule",
-                                              ui::Txt("Popup_GameRule", "How to Play"), 900, [] {});
+                                              ui::Key("Popup_GameRule", "How to Play"), 900, [] {});
     auto* popup = frame.root->AddComponent<UIPopup_GameRule>();
     frame.close->SetOnClick([popup] { popup->OnClick_Close(); });
     popup->pageTitle =

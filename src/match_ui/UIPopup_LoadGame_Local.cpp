@@ -11,7 +11,7 @@
 
 UIPopup_LoadGame_Local* UIPopup_LoadGame_Local::Create(PopupLayer& layer) {
     ui::PopupFrame frame = ui::MakePopupFrame(layer.root, "UIPopup_LoadGame_Local",
-                                              ui::Txt("Popup_LoadGame", "Saved Games"), 1000, [] {});
+                                              ui::Key("Popup_LoadGame", "Saved Games"), 1000, [] {});
     auto* popup = frame.root->AddComponent<UIPopup_LoadGame_Local>();
     frame.close->SetOnClick([popup] { popup->OnClick_Close(); });
     const float viewHeight = 760;
@@ -24,10 +24,10 @@ UIPopup_LoadGame_Local* UIPopup_LoadGame_Local::Create(PopupLayer& layer) {
     popup->scrollview->SetContent(content);
     popup->slotObj = &UILoadGameCom::Make(frame.card, "SlotTemplate")->GetGameObject();
     popup->slotObj->SetActive(false);
-    popup->emptyLabel = ui::Text(frame.card, "Empty", ui::Txt("Save_Empty", "There are no saved games."), 0,
+    popup->emptyLabel = ui::Text(frame.card, "Empty", ui::Key("Save_Empty", "There are no saved games."), 0,
                                  -100, 560, 60, ui::text::Body, ui::color::Navy);
     ui::MakeButton(
-        frame.card, "BtnClose", ui::Txt("Common_Close", "Close"), 0, 430, 300, 88,
+        frame.card, "BtnClose", ui::Key("Common_Close", "Close"), 0, 430, 300, 88,
         [popup] { popup->OnClick_Close(); }, ui::ButtonStyle::Secondary)
         ->SetDefault(true);
     frame.root->SetActive(false);

@@ -8,24 +8,24 @@
 
 UIPopup_Matching_MultiMode* UIPopup_Matching_MultiMode::Create(PopupLayer& layer) {
     ui::PopupFrame frame = ui::MakePopupFrame(layer.root, "UIPopup_Matching_MultiMode",
-                                              ui::Txt("Multi_Mode", "Game Mode"), 560, [] {});
+                                              ui::Key("Multi_Mode", "Game Mode"), 560, [] {});
     auto* popup = frame.root->AddComponent<UIPopup_Matching_MultiMode>();
     frame.close->SetOnClick([popup] { popup->OnClick_Prev(); });
-    rt::Button* classic = ui::MakeToggle(frame.card, "Btn_Classic", ui::Txt("Multi_Classic", "Classic"), -140,
+    rt::Button* classic = ui::MakeToggle(frame.card, "Btn_Classic", ui::Key("Multi_Classic", "Classic"), -140,
                                          -80, 250, 150, [popup] { popup->OnClick_Classic(); });
-    rt::Button* popular = ui::MakeToggle(frame.card, "Btn_Popular", ui::Txt("Multi_Popular", "Popular"), 140,
+    rt::Button* popular = ui::MakeToggle(frame.card, "Btn_Popular", ui::Key("Multi_Popular", "Popular"), 140,
                                          -80, 250, 150, [popup] { popup->OnClick_Popular(); });
     popup->m_classic_On = ui::ToggleOn(classic);
     popup->m_classic_Off = ui::ToggleOff(classic);
     popup->m_popular_On = ui::ToggleOn(popular);
     popup->m_popular_Off = ui::ToggleOff(popular);
     ui::MakeButton(
-        frame.card, "BtnGuide", ui::Txt("Mode_Guide", "Mode Guide"), 0, 50, 300, 64,
+        frame.card, "BtnGuide", ui::Key("Mode_Guide", "Mode Guide"), 0, 50, 300, 64,
         [popup] { popup->OnClick_Guide(); }, ui::ButtonStyle::Secondary);
     ui::MakeButton(
-        frame.card, "BtnPrev", ui::Txt("Common_Back", "Back"), -150, 180, 260, 88,
+        frame.card, "BtnPrev", ui::Key("Common_Back", "Back"), -150, 180, 260, 88,
         [popup] { popup->OnClick_Prev(); }, ui::ButtonStyle::Secondary);
-    ui::MakeButton(frame.card, "BtnNext", ui::Txt("Common_Next", "Next"), 150, 180, 260, 88, [popup] {
+    ui::MakeButton(frame.card, "BtnNext", ui::Key("Common_Next", "Next"), 150, 180, 260, 88, [popup] {
         popup->OnClick_Next();
     })->SetDefault(true);
     frame.root->SetActive(false);

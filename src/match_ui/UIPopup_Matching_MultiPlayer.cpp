@@ -15,8 +15,8 @@
 namespace {
 
 // A switch beside the back button; returns its mute mark (a dim and a slash over the caption).
-rt::GameObject* SoundSwitch(rt::GameObject* card, const std::string& name, const std::string& caption,
-                            float x, std::function<void()> onClick) {
+rt::GameObject* SoundSwitch(rt::GameObject* card, const std::string& name, ui::TextKey caption, float x,
+                            std::function<void()> onClick) {
     rt::Button* b =
         ui::MakeButton(card, name, caption, x, 230, 130, 64, std::move(onClick), ui::ButtonStyle::Secondary);
     if (rt::Label* label = ui::ButtonLabel(b)) label->SetFontSize(ui::text::Small);
@@ -31,7 +31,7 @@ rt::GameObject* SoundSwitch(rt::GameObject* card, const std::string& name, const
 UIPopup_Matching_MultiPlayer* UIPopup_Matching_MultiPlayer::Create(PopupLayer& layer) {
     ui::PopupFrame frame =
         ui::MakePopupFrame(layer.root, "UIPopup_Matching_MultiPlayer",
-                           ui::Txt("Multi_Waiting_Title", "Finding players"), 760, nullptr);
+                           ui::Key("Multi_Waiting_Title", "Finding players"), 760, nullptr);
     auto* popup = frame.root->AddComponent<UIPopup_Matching_MultiPlayer>();
     rt::GameObject* card = frame.card;
     popup->m_entryAmount =
@@ -45,12 +45,12 @@ UIPopup_Matching_MultiPlayer* UIPopup_Matching_MultiPlayer::Create(PopupLayer& l
                                                                    k == 0 ? -170.f : -50.f));
     popup->m_waitTime = ui::Text(card, "WaitTime", "", 0, 90, 300, 50, ui::text::Title, ui::color::Navy);
     popup->m_btnBack = &ui::MakeButton(
-                            card, "BtnBack", ui::Txt("Common_Back", "Back"), 0, 230, 260, 88,
+                            card, "BtnBack", ui::Key("Common_Back", "Back"), 0, 230, 260, 88,
                             [popup] { popup->OnClick_Back(); }, ui::ButtonStyle::Secondary)
                             ->GetGameObject();
-    popup->m_muteBGMIcon = SoundSwitch(card, "BtnMusic", ui::Txt("Multi_Music", "Music"), -235,
+    popup->m_muteBGMIcon = SoundSwitch(card, "BtnMusic", ui::Key("Multi_Music", "Music"), -235,
                                        [popup] { popup->OnClick_Mute_BackMusic(); });
-    popup->m_muteEffectSoundIcon = SoundSwitch(card, "BtnEffects", ui::Txt("Multi_Effects", "Effects"), 235,
+    popup->m_muteEffectSoundIcon = SoundSwitch(card, "BtnEffects", ui::Key("Multi_Effects", "Effects"), 235,
                                                [popup] { popup->OnClick_Mute_EffectSound(); });
     frame.root->SetActive(false);
     layer.popups->AddPopup(popup);

@@ -10,25 +10,30 @@
 
 UIPopup_Matching_MultiStep02* UIPopup_Matching_MultiStep02::Create(PopupLayer& layer) {
     ui::PopupFrame frame = ui::MakePopupFrame(layer.root, "UIPopup_Matching_MultiStep02",
-                                              ui::Txt("Lobby_PlayOnline", "Play Online"), 900, [] {});
+                                              ui::Key("Lobby_PlayOnline", "Play Online"), 900, [] {});
     auto* popup = frame.root->AddComponent<UIPopup_Matching_MultiStep02>();
     frame.close->SetOnClick([popup] { popup->OnClick_Prev(); });
     rt::GameObject* card = frame.card;
-    popup->m_myGold = ui::Text(card, "MyGold", "", -150, -360, 260, 40, ui::text::Body, ui::color::Navy);
-    popup->m_myCash = ui::Text(card, "MyCash", "", 150, -360, 260, 40, ui::text::Body, ui::color::Navy);
-    rt::Button* two = ui::MakeToggle(card, "Btn_Player_2", "2P", -130, -270, 220, 80,
+    // The user's coins and crystals, each with its icon, below the title bar.
+    ui::Box(card, "GoldIcon", "Coin", -230, -330, 36, 36);
+    popup->m_myGold = ui::Text(card, "MyGold", "", -120, -330, 180, 40, ui::text::Body, ui::color::Navy,
+                               rt::TextAlign::Left);
+    ui::Box(card, "CashIcon", "Crystal", 70, -330, 36, 36);
+    popup->m_myCash = ui::Text(card, "MyCash", "", 180, -330, 180, 40, ui::text::Body, ui::color::Navy,
+                               rt::TextAlign::Left);
+    rt::Button* two = ui::MakeToggle(card, "Btn_Player_2", ui::Key("Common_2P", "2P"), -130, -255, 220, 80,
                                      [popup] { popup->OnClick_Player(2); });
-    rt::Button* four =
-        ui::MakeToggle(card, "Btn_Player_4", "4P", 130, -270, 220, 80, [popup] { popup->OnClick_Player(4); });
+    rt::Button* four = ui::MakeToggle(card, "Btn_Player_4", ui::Key("Common_4P", "4P"), 130, -255, 220, 80,
+                                      [popup] { popup->OnClick_Player(4); });
     popup->m_player_2_On = ui::ToggleOn(two);
     popup->m_player_2_Off = ui::ToggleOff(two);
     popup->m_player_4_On = ui::ToggleOn(four);
     popup->m_player_4_Off = ui::ToggleOff(four);
     popup->m_choice.Build(card, -140, 40);
     ui::MakeButton(
-        card, "BtnPrev", ui::Txt("Common_Back", "Back"), -150, 330, 260, 88,
+        card, "BtnPrev", ui::Key("Common_Back", "Back"), -150, 330, 260, 88,
         [popup] { popup->OnClick_Prev(); }, ui::ButtonStyle::Secondary);
-    ui::MakeButton(card, "BtnPlay", ui::Txt("Common_Play", "Play"), 150, 330, 260, 88, [popup] {
+    ui::MakeButton(card, "BtnPlay", ui::Key("Common_Play", "Play"), 150, 330, 260, 88, [popup] {
         popup->OnClick_Play();
     })->SetDefault(true);
     frame.root->SetActive(false);

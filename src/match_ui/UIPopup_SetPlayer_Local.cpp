@@ -14,15 +14,16 @@ constexpr float RowStep = 100;
 
 UIPopup_SetPlayer_Local* UIPopup_SetPlayer_Local::Create(PopupLayer& layer) {
     ui::PopupFrame frame = ui::MakePopupFrame(layer.root, "UIPopup_SetPlayer_Local",
-                                              ui::Txt("Popup_SetPlayerLocal", "Players"), 1000, [] {});
+                                              ui::Key("Popup_SetPlayerLocal", "Players"), 1000, [] {});
     auto* popup = frame.root->AddComponent<UIPopup_SetPlayer_Local>();
     frame.close->SetOnClick([popup] { popup->OnClick_Back(); });
     rt::GameObject* card = frame.card;
 
     for (int count = 2; count <= 6; ++count) {
         const std::string name = std::to_string(count) + "P";
-        rt::Button* tab = ui::MakeToggle(card, name, name, -240 + float(count - 2) * 120, -370, 104, 72,
-                                         [popup, name] { popup->OnClick_PlayerCountTab(name); });
+        rt::Button* tab =
+            ui::MakeToggle(card, name, ui::Key("Common_" + name, name), -240 + float(count - 2) * 120, -370,
+                           104, 72, [popup, name] { popup->OnClick_PlayerCountTab(name); });
         popup->tabOnList.push_back(ui::ToggleOn(tab));
         popup->tabOffList.push_back(ui::ToggleOff(tab));
     }
@@ -40,9 +41,9 @@ UIPopup_SetPlayer_Local* UIPopup_SetPlayer_Local::Create(PopupLayer& layer) {
         if (k >= 1) popup->slotList.push_back(row);
     }
     ui::MakeButton(
-        card, "BtnLoadGame", ui::Txt("Popup_LoadGame", "Saved Games"), -150, 400, 260, 88,
+        card, "BtnLoadGame", ui::Key("Popup_LoadGame", "Saved Games"), -150, 400, 260, 88,
         [popup] { popup->OnClick_LoadGame(); }, ui::ButtonStyle::Secondary);
-    ui::MakeButton(card, "BtnContinue", ui::Txt("Common_Start", "Start"), 150, 400, 260, 88, [popup] {
+    ui::MakeButton(card, "BtnContinue", ui::Key("Common_Start", "Start"), 150, 400, 260, 88, [popup] {
         popup->OnClick_Continue();
     })->SetDefault(true);
     frame.root->SetActive(false);

@@ -76,6 +76,56 @@ void Video(Canvas& c, float cx, float cy, float s, Box all) {
     c.Fill(Canvas::RegularPolygon(cx + s * 0.03f, cy, s * 0.18f, 3, 0.f), all, White);
 }
 
+// Two beamed eighth notes, white (the music switch sits on a coloured button).
+void Music(Canvas& c, float cx, float cy, float s, Box all) {
+    const float r = s * 0.13f, stem = s * 0.07f;
+    const Vec2 left{cx - s * 0.2f, cy + s * 0.26f}, right{cx + s * 0.2f, cy + s * 0.18f};
+    const float lx = left.x + r - stem * 0.5f, rx = right.x + r - stem * 0.5f;
+    c.Fill(
+        Canvas::Union(Canvas::Union(Canvas::Circle(left.x, left.y, r), Canvas::Circle(right.x, right.y, r)),
+                      Canvas::Union(Canvas::Segment({lx, left.y}, {lx, cy - s * 0.26f}, stem),
+                                    Canvas::Segment({rx, right.y}, {rx, cy - s * 0.34f}, stem))),
+        all, White);
+    c.Fill(Canvas::Polygon({{lx - stem * 0.5f, cy - s * 0.24f},
+                            {rx + stem * 0.5f, cy - s * 0.34f},
+                            {rx + stem * 0.5f, cy - s * 0.2f},
+                            {lx - stem * 0.5f, cy - s * 0.1f}}),
+           all, White);
+}
+
+// A loudspeaker with two sound waves, white.
+void Sound(Canvas& c, float cx, float cy, float s, Box all) {
+    const float x0 = cx - s * 0.4f;
+    c.Fill(Canvas::Union(Canvas::RoundRect(x0, cy - s * 0.12f, s * 0.16f, s * 0.24f, s * 0.03f),
+                         Canvas::Polygon({{x0 + s * 0.14f, cy - s * 0.12f},
+                                          {x0 + s * 0.36f, cy - s * 0.32f},
+                                          {x0 + s * 0.36f, cy + s * 0.32f},
+                                          {x0 + s * 0.14f, cy + s * 0.12f}})),
+           all, White);
+    const float ox = x0 + s * 0.36f;
+    const Distance wedge = Canvas::Polygon({{ox, cy}, {ox + s, cy - s * 0.8f}, {ox + s, cy + s * 0.8f}});
+    for (const float r : {s * 0.16f, s * 0.32f})
+        c.Fill(Intersect(Canvas::Ring(ox, cy, r, s * 0.07f), wedge), all, White);
+}
+
+// Two people side by side, the nearer one in front: buddies.
+void Buddies(Canvas& c, float cx, float cy, float s, Box all) {
+    const auto person = [&](float x, float y, float k, Color colour) {
+        const Distance body = Intersect(Canvas::Circle(x, y + s * 0.5f * k, s * 0.3f * k),
+                                        Canvas::RoundRect(x - s, y - s, s * 2, s * (1 + 0.48f * k), 0));
+        const Distance head = Canvas::Circle(x, y, s * 0.15f * k);
+        // A navy edge parts the nearer one from the one behind.
+        c.Fill(Canvas::Union(
+                   Canvas::Circle(x, y, s * 0.15f * k + s * 0.04f),
+                   Intersect(Canvas::Circle(x, y + s * 0.5f * k, s * 0.3f * k + s * 0.04f),
+                             Canvas::RoundRect(x - s, y - s, s * 2, s * (1 + 0.48f * k) + s * 0.04f, 0))),
+               all, Hex(0x1B2A49));
+        c.Fill(Canvas::Union(head, body), all, colour);
+    };
+    person(cx + s * 0.16f, cy - s * 0.2f, 0.85f, Hex(0x2F80ED));
+    person(cx - s * 0.12f, cy - s * 0.1f, 1.f, Hex(0x27AE60));
+}
+
 }  // namespace
 
 void ShapeArt::Plain(Canvas& c, float pixelsPerUnit) {
@@ -241,6 +291,18 @@ float ShapeArt::Shape(Canvas& c, const std::string& shape, float ppu) {
     }
     if (shape == "Video") {
         Video(c, cx, cy, s, all);
+        return -1.f;
+    }
+    if (shape == "Music") {
+        Music(c, cx, cy, s, all);
+        return -1.f;
+    }
+    if (shape == "Sound") {
+        Sound(c, cx, cy, s, all);
+        return -1.f;
+    }
+    if (shape == "Buddies") {
+        Buddies(c, cx, cy, s, all);
         return -1.f;
     }
     Plain(c, ppu);

@@ -26,7 +26,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 7> Aliases{{
                                                                                 {"ui_spinner", "Spinner"},
                                                                                 {"ui_close", "Close"},
                                                                                 {"ui_titlebar", "TitleBar"}}};
-constexpr std::array<std::string_view, 6> Icons{"Coin", "Crystal", "Spin", "Trophy", "Gift", "Video"};
+constexpr std::array<std::string_view, 9> Icons{"Coin",  "Crystal", "Spin",  "Trophy", "Gift",
+                                                "Video", "Music",   "Sound", "Buddies"};
 constexpr std::array<std::string_view, 8> CellTypes{"Normal", "Star",  "Arrow",      "Color",
                                                     "Goal",   "Spawn", "StartPoint", "Deco"};
 

@@ -176,12 +176,35 @@ int WindowApp::PrintOpenGlRenderer() {
 void WindowApp::ToggleFullScreen() {
     if (!m_window) return;
     const bool want = !m_fullScreen;
+    SDL_Rect display{};
+    const int index = SDL_GetWindowDisplayIndex(m_window);
+    if (want) {
+        SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
+        SDL_GetWindowSize(m_window, &m_windowed.w, &m_windowed.h);
+        // The window is also moved over the whole display: where no window manager carries out
+        // the full-screen state, the window would keep its size while SDL draws for the
+        // display's, and the picture would be cut.
+        if (index >= 0 && SDL_GetDisplayBounds(index, &display) == 0) {
+            SDL_SetWindowPosition(m_window, display.x, display.y);
+            SDL_SetWindowSize(m_window, display.w, display.h);
+        }
+    }
     if (SDL_SetWindowFullscreen(m_window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         base::Logger(base::Channels::RENDER)
             ->warn("Full screen {}: {}", want ? "refused" : "could not be left", SDL_GetError());
+        if (want && m_windowed.w > 0) {
+            SDL_SetWindowSize(m_window, m_windowed.w, m_windowed.h);
+            SDL_SetWindowPosition(m_window, m_windowed.x, m_windowed.y);
+        }
         return;
     }
+    if (!want && m_windowed.w > 0) {
+        // Back to the size and place it had, which not every window manager restores.
+        SDL_SetWindowSize(m_window, m_windowed.w, m_windowed.h);
+        SDL_SetWindowPosition(m_window, m_windowed.x, m_windowed.y);
+    }
     m_fullScreen = want;
+    if (m_drawer) m_drawer->Invalidate();
 }
 
 void WindowApp::Present() {
@@ -201,10 +224,12 @@ void WindowApp::SaveGeometry(IPreferences* store) const {
     if (!store || !m_window) return;
     store->SetInt(KeyFullScreen, m_fullScreen ? 1 : 0);
     // The windowed size and place; a full-screen window keeps the ones it had before.
-    if (m_fullScreen) return;
-    int x = 0, y = 0, w = 0, h = 0;
-    SDL_GetWindowPosition(m_window, &x, &y);
-    SDL_GetWindowSize(m_window, &w, &h);
+    int x = m_windowed.x, y = m_windowed.y, w = m_windowed.w, h = m_windowed.h;
+    if (!m_fullScreen) {
+        SDL_GetWindowPosition(m_window, &x, &y);
+        SDL_GetWindowSize(m_window, &w, &h);
+    }
+    if (w <= 0 || h <= 0) return;
     store->SetInt(KeyX, x);
     store->SetInt(KeyY, y);
     store->SetInt(KeyWidth, w);

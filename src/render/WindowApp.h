@@ -90,6 +90,7 @@ private:
     SdlRenderer* m_drawer = nullptr;  // owned by the runtime while running
     bool m_videoStarted = false;
     bool m_fullScreen = false;
+    SDL_Rect m_windowed{};  // the window's place and size before it went full screen
     bool m_canWait = true;  // the video driver can sleep until an event (not offscreen)
 };
 

@@ -299,9 +299,10 @@ void HttpService::NoteRefusal(const std::string& address, const char* why) {
 
 void HttpService::Accept() {
     m_acceptor.async_accept([this](const asio::error_code& ec, asio::ip::tcp::socket socket) {
+        // An accept cancelled by Stop or by the service's end may run after the service is gone.
+        if (ec == asio::error::operation_aborted) return;
         if (m_stopped) return;
         if (ec) {
-            if (ec == asio::error::operation_aborted) return;
             // Out of descriptors the next accept fails at once too: pause instead of spinning.
             if (m_acceptFailures++ == 0) base::Logger(HTTP)->warn("HTTP accept failed: {}", ec.message());
             m_acceptPause.expires_after(std::chrono::milliseconds(100));

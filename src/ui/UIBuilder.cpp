@@ -4,6 +4,7 @@
 #include "runtime/PointerHandler.h"
 #include "runtime/Runtime.h"
 #include "shell/LocalizeManager.h"
+#include "ui/UILocalizeText.h"
 
 namespace ui {
 
@@ -66,6 +67,19 @@ rt::Button* MakeButton(rt::GameObject* parent, const std::string& name, const st
     return button;
 }
 
+rt::Label* Text(rt::GameObject* parent, const std::string& name, TextKey text, float x, float y, float width,
+                float height, int fontSize, rt::Color tint, rt::TextAlign align) {
+    return UILocalizeText::Attach(Text(parent, name, "", x, y, width, height, fontSize, tint, align),
+                                  text.key, text.fallback);
+}
+
+rt::Button* MakeButton(rt::GameObject* parent, const std::string& name, TextKey caption, float x, float y,
+                       float width, float height, std::function<void()> onClick, ButtonStyle style) {
+    rt::Button* button = MakeButton(parent, name, "", x, y, width, height, std::move(onClick), style);
+    UILocalizeText::Attach(ButtonLabel(button), caption.key, caption.fallback);
+    return button;
+}
+
 rt::Label* ButtonLabel(rt::Button* button) {
     if (!button) return nullptr;
     rt::GameObject* label = button->GetGameObject().Find("Label");
@@ -88,6 +102,13 @@ PopupFrame MakePopupFrame(rt::GameObject* parent, const std::string& name, const
         frame.close = MakeButton(frame.card, "BtnClose", "X", 280, top + 40, 60, 60, std::move(onClose),
                                  ButtonStyle::Danger);
     }
+    return frame;
+}
+
+PopupFrame MakePopupFrame(rt::GameObject* parent, const std::string& name, TextKey title, float height,
+                          std::function<void()> onClose) {
+    PopupFrame frame = MakePopupFrame(parent, name, "", height, std::move(onClose));
+    UILocalizeText::Attach(frame.title, title.key, title.fallback);
     return frame;
 }
 

@@ -50,6 +50,15 @@ enum class ButtonStyle { Primary, Secondary, Danger, Plain };
 // The localised text of a key, or the fallback when the texts have no such key (tests without
 // the text files, keys not translated yet).
 std::string Txt(std::string_view key, std::string_view fallback);
+// A text given by its key: the builders below that take one keep it in the current language,
+// so a language chosen later shows on every screen built before.
+struct TextKey {
+    std::string_view key;
+    std::string_view fallback;
+};
+inline TextKey Key(std::string_view key, std::string_view fallback) {
+    return {key, fallback};
+}
 
 rt::GameObject* Node(rt::GameObject* parent, const std::string& name, float x = 0, float y = 0,
                      float width = 0, float height = 0);
@@ -58,9 +67,15 @@ rt::Sprite* Box(rt::GameObject* parent, const std::string& name, const std::stri
 rt::Label* Text(rt::GameObject* parent, const std::string& name, const std::string& text, float x, float y,
                 float width, float height, int fontSize = text::Body, rt::Color tint = color::White,
                 rt::TextAlign align = rt::TextAlign::Center);
+rt::Label* Text(rt::GameObject* parent, const std::string& name, TextKey text, float x, float y, float width,
+                float height, int fontSize = text::Body, rt::Color tint = color::White,
+                rt::TextAlign align = rt::TextAlign::Center);
 // A rounded button with a centred caption (child "Label"); the button sits on the returned object.
 rt::Button* MakeButton(rt::GameObject* parent, const std::string& name, const std::string& caption, float x,
                        float y, float width, float height, std::function<void()> onClick,
+                       ButtonStyle style = ButtonStyle::Primary);
+rt::Button* MakeButton(rt::GameObject* parent, const std::string& name, TextKey caption, float x, float y,
+                       float width, float height, std::function<void()> onClick,
                        ButtonStyle style = ButtonStyle::Primary);
 // The caption label of a button made by MakeButton.
 rt::Label* ButtonLabel(rt::Button* button);
@@ -76,5 +91,7 @@ struct PopupFrame {
 };
 PopupFrame MakePopupFrame(rt::GameObject* parent, const std::string& name, const std::string& title,
                           float height, std::function<void()> onClose);
+PopupFrame MakePopupFrame(rt::GameObject* parent, const std::string& name, TextKey title, float height,
+                          std::function<void()> onClose);
 
 }  // namespace ui

@@ -12,6 +12,7 @@
 #include "network/Channel_Receiver.h"
 #include "runtime/GameObject.h"
 #include "runtime/ScrollView.h"
+#include "runtime/Sprite.h"
 #include "runtime/Test.h"
 #include "shell/LocalizeManager.h"
 #include "shell/MainUserDataInfo.h"
@@ -177,6 +178,14 @@ TEST_F(LobbyScene, TheMusicSwitchIsStoredAndShowsItsMuteMark) {
     UIPopupHandler::Get()->OpenPopup(POPUP_TYPE::OPTION);
     OptionManager& options = *OptionManager::Get();
     const bool before = options.GetBGMSoundOption();
+    // The switches show what they switch, and the buddies button its buddies.
+    const auto icon = [&](const char* path) {
+        const rt::GameObject* o = runtime->Find(path);
+        return o ? o->GetComponent<rt::Sprite>()->SpriteName() : std::string();
+    };
+    EXPECT_EQ(icon("UIPopup_Option/Card/BtnMusic/Icon"), "Music");
+    EXPECT_EQ(icon("UIPopup_Option/Card/BtnEffects/Icon"), "Sound");
+    EXPECT_EQ(icon("UIScene_Lobby/BottomBar/BtnBuddies/Icon"), "Buddies");
     ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_Option/Card/BtnMusic"));
     EXPECT_EQ(options.GetBGMSoundOption(), !before);
     EXPECT_EQ(Shown("UIPopup_Option/Card/BtnMusic/Mute"), before);

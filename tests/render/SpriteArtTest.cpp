@@ -33,10 +33,21 @@ INSTANTIATE_TEST_SUITE_P(Names, EveryFamily,
                          testing::Values("Marker_01", "MarkerBG_02", "dice_03", "RankBG_01", "Flag_KR",
                                          "ProfilePic_04", "Board_4", "Board_5", "Board_6", "Cell_Normal",
                                          "Cell_Goal", "Panel", "Button", "Circle", "Star", "Arrow", "Coin",
-                                         "Crystal", "Spin", "Trophy", "Gift", "Video", "Close", "Check",
-                                         "Gear", "HomePanel", "ui_titlebar", "ui_spinner", "bar_bg",
-                                         "Unknown_Name"),
+                                         "Crystal", "Spin", "Trophy", "Gift", "Video", "Music", "Sound",
+                                         "Buddies", "Close", "Check", "Gear", "HomePanel", "ui_titlebar",
+                                         "ui_spinner", "bar_bg", "Unknown_Name"),
                          [](const auto& info) { return info.param; });
+
+// Each switch and button shows its own picture, not another's.
+TEST(SpriteArt, TheIconsAreDrawingsOfTheirOwn) {
+    const char* names[] = {"Gift", "Video", "Music", "Sound", "Buddies", "Coin", "Gear"};
+    std::vector<std::vector<std::uint32_t>> drawn;
+    for (const char* name : names)
+        drawn.push_back(PaintName(name, 64, 64, Palette::Default()).canvas.Pixels());
+    for (std::size_t a = 0; a < drawn.size(); ++a)
+        for (std::size_t b = a + 1; b < drawn.size(); ++b)
+            EXPECT_NE(drawn[a], drawn[b]) << names[a] << " " << names[b];
+}
 
 TEST(SpriteArt, TokensOfOneColourStillDifferByTheirMark) {
     Palette same = Palette::Default();
