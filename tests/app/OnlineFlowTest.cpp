@@ -457,6 +457,34 @@ TEST_F(OnlineFlow, ARefusedPlayInAFriendRoomLeavesTheHostFreeToPlayAgain) {
     EXPECT_FALSE(rt::Test::IsShown(ra, "MessageBox/Box"));
 }
 
+// Alice lets her turns pass: the server counts each missed turn once, her panel says what is
+// left, and the warning comes before the last (the third).
+TEST_F(OnlineFlow, MissedTurnsShowTheChancesLeftAndWarnBeforeTheLast) {
+    Start(a);
+    clients = {&a};
+    Register(a, "idle-a", "Alice");
+    Probe* probe = AddProbe(a);
+    std::vector<std::string> seen;
+    bool warned = false;
+    probe->each = [&] {
+        IngameUIHandler* screen = IngameUIHandler::Get();
+        if (!screen || !PlayerController::Exists() || !PlayerController::Get().Me()) return;
+        a.inMatch = true;
+        const Player& me = *PlayerController::Get().Me();
+        if (OnlinePlayerUI* panel = screen->OnlinePanelOfUser(me.userId))
+            if (seen.empty() || seen.back() != panel->chancesLabel->Text())
+                seen.push_back(panel->chancesLabel->Text());
+        warned = warned || screen->HintText().find("miss one more turn") != std::string::npos;
+    };
+    AskForAFourSeatRoom(a);
+    ASSERT_TRUE(StepAllWall([&] { return a.inMatch; }, 60.0)) << server->Log();
+    ASSERT_TRUE(StepAllWall([&] { return !seen.empty() && seen.back() == "0 chances left"; }, 120.0))
+        << server->Log();
+    const std::vector<std::string> expected{"", "2 chances left", "Last chance!", "0 chances left"};
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(warned);
+}
+
 #ifdef DORVANI_BOT_BIN
 // The server fills a room only after a while, so the bot process takes the third seat first.
 class OnlineFlowWithBot : public OnlineFlow {
