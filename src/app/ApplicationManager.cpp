@@ -1,6 +1,7 @@
 #include "app/ApplicationManager.h"
 
 #include "match_ui/MatchExit.h"
+#include "platform/PlatformConfig.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shared.h"
 #include "shell/SW_TAG.h"
@@ -12,6 +13,8 @@ ApplicationManager* ApplicationManager::Get() {
 }
 
 void ApplicationManager::Awake() {
+    // The update prompt's store page: the build's configured link (Config/Platform).
+    if (m_storeUrl.empty()) m_storeUrl = PlatformConfig::Loaded().storeUrl;
     if (rt::IScreen* screen = GetRuntime().GetServices().screen.get()) {
         screen->SetNeverSleep(true);
         screen->SetTargetFrameRate(TargetFrameRate);

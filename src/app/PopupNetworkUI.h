@@ -1,6 +1,11 @@
 #pragma once
 // The connection's user interface in the client: its boxes and overlays are those of the current
 // scene's popup layer. A scene without a layer shows nothing and the box goes to the log.
+//
+// A drop the client did not ask for is answered by one new connection that signs in again by
+// itself; only when that fails does the player see one box, which leads back to the sign-in. A
+// match against the computer or on one device goes on without the server and hears of it back in
+// the lobby; an online match ends with the notice that its stake was returned.
 #include "network/SilentNetworkUI.h"
 
 namespace rt {
@@ -12,9 +17,9 @@ class PopupNetworkUI : public SilentNetworkUI {
 public:
     void ConfirmBox(const std::string& title, const std::string& message,
                     std::function<void()> onConfirm) override;
-    // Outside the sign-in, a box whose confirmation goes back to the login scene; a match
-    // against the computer goes on without the server.
     void ConnectionLost() override;
+    void ResumeFailed() override;
+    void OnFrame() override;
     void ShowLoading() override;
     void CloseLoading() override;
     void ShowLoadingSmall() override;
@@ -22,4 +27,8 @@ public:
 
     // The client's persistent network object, showing through the popup layer.
     static rt::GameObject* CreateNetworkObject(rt::Runtime& runtime);
+
+private:
+    // A loss met in a local match, told once the lobby is back.
+    bool m_lostInLocalMatch = false;
 };

@@ -130,8 +130,7 @@ rt::GameObject* ClientScenes::CreateUserObject(rt::Runtime& runtime) {
     if (Channel_Sender* sender = Channel_Sender::Get()) {
         sender->m_sources.lastLoginType = [] {
             const PlatformManager* platform = PlatformManager::Get();
-            return static_cast<std::uint8_t>(platform ? platform->GetLastLoginPlatformType()
-                                                      : PLATFORM_LOGINTYPE::NONE);
+            return static_cast<std::uint8_t>(platform ? platform->SignInType() : PLATFORM_LOGINTYPE::NONE);
         };
         sender->m_sources.platformUserId = [] {
             const PlatformManager* platform = PlatformManager::Get();

@@ -14,6 +14,9 @@ public:
     virtual void ExitState() {}
     virtual void UpdateEx() {}
 
+    // How far past a pause's end a resting window is woken, so that its "strictly later" holds.
+    static constexpr float PastDeadline = 0.002f;
+
 protected:
     Scene_Login* m_sceneLogin = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "runtime/InputField.h"
 #include "runtime/Runtime.h"
 #include "shell/DebugUtil.h"
+#include "shell/MainUserDataInfo.h"
 #include "shell/OptionManager.h"
 #include "shell/PlatformManager.h"
 #include "shell/TableLoaderManager.h"
@@ -76,7 +77,10 @@ void LoginState::UpdateEx() {
     if (GetRuntime().Time() - m_loginStartTime > m_waitLoginLogoTime) {
         state = STATE::WAIT_NEXT;
         CheckAutoLogin();
+        return;
     }
+    // A resting window sleeps until the first frame past the pause, not a poll later.
+    GetRuntime().WakeIn(m_loginStartTime + m_waitLoginLogoTime - GetRuntime().Time() + PastDeadline);
 }
 
 void LoginState::SetLoginStep(LoginStep step) {
@@ -88,9 +92,16 @@ void LoginState::SetLoginStep(LoginStep step) {
             SelectedLanguage();
             break;
         case LoginStep::ConnectAccount_PCID: {
+            // The id just tried (not stored until the server accepts it), else the stored one.
             const OptionManager* options = OptionManager::Get();
-            if (UIScene_Login* view = GetLoginUI())
-                view->InitPC(options ? options->GetLastLoginPCID() : std::string());
+            const PlatformManager* platform = PlatformManager::Get();
+            std::string id = options ? options->GetLastLoginPCID() : std::string();
+            if (platform && platform->m_signInType == PLATFORM_LOGINTYPE::PC_ID &&
+                !platform->m_platformUserID.empty())
+                id = platform->m_platformUserID;
+            UIScene_Login* view = GetLoginUI();
+            if (view && view->m_inputID && !view->m_inputID->Text().empty()) id = view->m_inputID->Text();
+            if (view) view->InitPC(id);
             break;
         }
         case LoginStep::ConnectAccount:
@@ -130,9 +141,16 @@ void LoginState::CheckAutoLogin() {
         case PLATFORM_LOGINTYPE::GAMECENTER:
             LoginSocial();
             break;
-        default:
-            SetLoginStep(LoginStep::SelectLanguage);
+        default: {
+            // After a change of account the player chooses the way in (a phone would otherwise
+            // sign in to play services unasked).
+            const MainUserDataInfo* user = MainUserDataInfo::Get();
+            if (user && user->isReLoginReq)
+                ShowSignInControls();
+            else
+                SetLoginStep(LoginStep::SelectLanguage);
             break;
+        }
     }
 }
 
@@ -222,9 +240,10 @@ void LoginState::LoginPC(rt::InputField* field) {
         ErrorBox(ui::Txt("Login_IdEmpty", "Please enter an id to sign in."));
         return;
     }
+    // Stored once the server accepts it (or the account is made): a mistyped id that never
+    // was an account is not the next start's.
     if (PlatformManager* platform = PlatformManager::Get())
-        platform->SetLastLoginPlatformType(PLATFORM_LOGINTYPE::PC_ID);
-    if (OptionManager* options = OptionManager::Get()) options->SetLastLoginPCID(id);
+        platform->m_signInType = PLATFORM_LOGINTYPE::PC_ID;
     if (UIScene_Login* view = GetLoginUI()) view->DisableAllLoginBtn();
     RequestLogin(id);
 }
@@ -242,6 +261,21 @@ void LoginState::ShowSignInControls() {
         view->InitIOS();
     else
         view->InitAndroid();
+}
+
+void LoginState::BackFromNewProfile() {
+    // A fresh connection object for the next try, as on entering this state.
+    if (NetworkHandler* network = NetworkHandler::Get()) {
+        network->Close_Socket();
+        network->Initialize();
+    }
+    PlatformManager* platform = PlatformManager::Get();
+    UIScene_Login* view = GetLoginUI();
+    if (!Util::IsMobileMode() && view) {
+        view->InitPC(platform ? platform->m_platformUserID : std::string());
+        return;
+    }
+    ShowSignInControls();
 }
 
 rt::Routine LoginState::ProcessLoginRequest(std::string platformID) {

@@ -58,6 +58,9 @@ public:
     void CompleteFaceBookLogin(bool) { m_waittingFBLoginResult = false; }
     // The sign-in controls of this build again, after a failed connection or a refused login.
     void ShowSignInControls();
+    // From a new account's profile back to the way in: the connection is closed and the desktop
+    // panel shows the id just tried, to be corrected.
+    void BackFromNewProfile();
 
     STATE state = STATE::WAIT_LOGIN_LOGO;
     float m_loginStartTime = 0;

@@ -13,7 +13,13 @@ void LogoState::EnterState() {
 void LogoState::UpdateEx() {
     switch (_state) {
         case State::FIRST:
-            if (GetRuntime().Time() > m_logoEndTime) _state = State::GOTO_PATCH;
+            if (GetRuntime().Time() > m_logoEndTime) {
+                _state = State::GOTO_PATCH;
+                GetRuntime().WakeIn(0);  // the switch is the next frame's
+            } else {
+                // A resting window sleeps until the first frame past the end, not a poll later.
+                GetRuntime().WakeIn(m_logoEndTime - GetRuntime().Time() + PastDeadline);
+            }
             break;
         case State::GOTO_PATCH:
             if (SceneControlManager::Get().CurrentSceneType() == SCENE_TYPE::Scene_Login && m_sceneLogin) {

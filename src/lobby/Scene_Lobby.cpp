@@ -6,11 +6,14 @@
 #include "lobby/UIPopup_DailyBonus.h"
 #include "lobby/UIPopup_RewardResult.h"
 #include "lobby/UIPopup_SpinResult.h"
+#include "lobby/UIPopup_Store.h"
 #include "match_ui/MatchExit.h"
 #include "network/Channel_Sender.h"
+#include "platform/PlatformConfig.h"
 #include "platform/ShareUsingManger.h"
 #include "platform/SocialArchieveManager.h"
 #include "platform/SocialServiceManager.h"
+#include "runtime/IDevice.h"
 #include "runtime/Runtime.h"
 #include "shell/MainUserDataInfo.h"
 #include "shell/SoundManager.h"
@@ -18,6 +21,13 @@
 #include "ui/UIPopupHandler.h"
 
 namespace {
+
+// A configured address in the device's browser or store; none configured opens nothing.
+void OpenLink(const std::string& url) {
+    rt::Runtime* runtime = rt::Runtime::Current();
+    if (url.empty() || !runtime || !runtime->Device()) return;
+    runtime->Device()->OpenURL(url);
+}
 
 IUIPopup* Open(POPUP_TYPE type) {
     UIPopupHandler* popups = UIPopupHandler::Get();
@@ -129,6 +139,18 @@ void Scene_Lobby::OnClick_FreeCoin() {
 }
 void Scene_Lobby::OnClick_Store() {
     Open(POPUP_TYPE::STORE);
+}
+void Scene_Lobby::OnClick_CoinShop() {
+    if (auto* store = dynamic_cast<UIPopup_Store*>(Open(POPUP_TYPE::STORE))) store->OnClick_Coins();
+}
+void Scene_Lobby::OnClick_CrystalShop() {
+    if (auto* store = dynamic_cast<UIPopup_Store*>(Open(POPUP_TYPE::STORE))) store->OnClick_Crystal();
+}
+void Scene_Lobby::GotoVote() {
+    OpenLink(PlatformConfig::Loaded().reviewUrl);
+}
+void Scene_Lobby::GotoFacebookPage() {
+    OpenLink(PlatformConfig::Loaded().socialPageUrl);
 }
 void Scene_Lobby::OnClick_Setting() {
     Open(POPUP_TYPE::OPTION);

@@ -23,6 +23,12 @@ public:
     void ShowSpinboard();
     void OnClick_FreeCoin();
     void OnClick_Store();
+    // The store with its coin (or crystal) tab in front: the lobby's counters.
+    void OnClick_CoinShop();
+    void OnClick_CrystalShop();
+    // The configured store page at its reviews, and the game's page on the social network.
+    void GotoVote();
+    void GotoFacebookPage();
     void OnClick_Setting();
     void OnClick_GameExit();
     // The play services' screens and sharing the game's store link.

@@ -6,6 +6,9 @@
 #include "lobby/LobbyUI.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "network/NetworkHandler.h"
+#include "platform/FacebookManager.h"
+#include "platform/PlatformConfig.h"
+#include "platform/SocialServiceManager.h"
 #include "runtime/GameObject.h"
 #include "runtime/IDevice.h"
 #include "runtime/Runtime.h"
@@ -212,7 +215,7 @@ void UIPopup_Option::OnClick_PrivateInfomation() {
 }
 
 void UIPopup_Option::OnClick_Vote() {
-    Open(DORVANI_STORE_REVIEW_URL);
+    Open(PlatformConfig::Loaded().reviewUrl);
 }
 
 void UIPopup_Option::OnClick_Leaderboard() {
@@ -230,7 +233,24 @@ void UIPopup_Option::OnClick_Archievement() {
 
 void UIPopup_Option::OnClick_GoogleService() {
     lobbyui::Close(POPUP_TYPE::OPTION);
-    if (NetworkHandler* network = NetworkHandler::Get()) network->Close_Socket();
+    SignOutEverywhere();
+    // The stored way in is forgotten, or the login would come straight back as this account: the
+    // sign-in starts from its controls.
+    if (PlatformManager* platform = PlatformManager::Get()) {
+        platform->SetLastLoginPlatformType(PLATFORM_LOGINTYPE::NONE);
+        platform->m_platformUserID.clear();
+    }
+    if (OptionManager* options = OptionManager::Get()) {
+        options->SetLastLoginPCID("");
+        options->SetLastLoginGuestID("");
+    }
     if (MainUserDataInfo* user = MainUserDataInfo::Get()) user->isReLoginReq = true;
     SceneControlManager::Get().ChangeScene(SCENE_TYPE::Scene_Login);
+}
+
+void UIPopup_Option::SignOutEverywhere() {
+    if (NetworkHandler* network = NetworkHandler::Get()) network->Close_Socket();
+    // The kits too: the next account signs in to them as itself, and a social login asks again.
+    SocialServiceManager::Get().LogOut();
+    FacebookManager::Logout();
 }

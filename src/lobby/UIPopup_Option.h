@@ -37,6 +37,8 @@ public:
     void OnClick_Leaderboard();
     void OnClick_Archievement();
     void OnClick_GoogleService();
+    // Closes the connection and signs out of the play services and the social network.
+    static void SignOutEverywhere();
 
     rt::Label* m_languageName = nullptr;
     rt::GameObject* m_selectLanguage = nullptr;

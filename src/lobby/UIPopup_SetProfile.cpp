@@ -4,12 +4,15 @@
 #include <cctype>
 
 #include "lobby/LobbyUI.h"
+#include "lobby/LoginState.h"
+#include "lobby/Scene_Login.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "network/Channel_Sender.h"
 #include "runtime/GameObject.h"
 #include "runtime/InputField.h"
 
 #include "shell/MainUserDataInfo.h"
+#include "shell/SceneControlManager.h"
 #include "shell/StringUtil.h"
 #include "shell/Table_Country.h"
 #include "shell/Table_Picture.h"
@@ -200,7 +203,8 @@ void UIPopup_SetProfile::OnOpenPopup(OnCloseCallback closeCallback) {
         m_inputNickName->SetEditable(!editing);
     }
     Util::SetActiveObject(m_nicknameRules, !editing);
-    Util::SetActiveObject(m_backButton, editing);
+    // A new account's way back is to the sign-in (another id, another method).
+    Util::SetActiveObject(m_backButton, true);
     Util::SetActiveObject(m_countryPanel, false);
     // A new user starts from the first picture and no country.
     if (!editing) {
@@ -259,7 +263,21 @@ void UIPopup_SetProfile::OnClick_Continue() {
 }
 
 void UIPopup_SetProfile::OnClick_Back() {
-    if (!HasBackButton()) return;
     Util::SetActiveObject(m_countryPanel, false);
     if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->ClosePopup(POPUP_TYPE::SET_PROFILE);
+    if (HasBackButton()) return;
+    if (auto* login = dynamic_cast<Scene_Login*>(SceneControlManager::Get().m_curScene()))
+        if (auto* state =
+                dynamic_cast<LoginState*>(login->m_states[std::size_t(Scene_Login::LOGINSTATE::LOGIN)]))
+            state->BackFromNewProfile();
+}
+
+bool UIPopup_SetProfile::HandleBackButton() {
+    // The country chooser over the card goes first.
+    if (m_countryPanel && m_countryPanel->ActiveSelf()) {
+        Util::SetActiveObject(m_countryPanel, false);
+        return true;
+    }
+    OnClick_Back();
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The profile popup: a nickname once (registration), a country and a built-in picture at any
-// time. A new account must finish it: there is no back button and the back key leaves it open.
+// time. Its back button and the back key leave it: an existing account back to the lobby, a new
+// one back to the sign-in, to try another id or method.
 // The country chooser is a paged panel of flags over the card; the pictures are a grid.
 #include <string>
 #include <string_view>
@@ -28,7 +29,8 @@ public:
     static UIPopup_SetProfile* Create(PopupLayer& layer);
 
     POPUP_TYPE GetPopupType() override { return POPUP_TYPE::SET_PROFILE; }
-    bool EnableCloseWithBackButton() override { return HasBackButton(); }
+    // The back key goes back as the button does, for a new account to the sign-in.
+    bool HandleBackButton() override;
     void OnOpenPopup(OnCloseCallback closeCallback) override;
 
     void SelectPicture(std::uint8_t bAvatarIcon);

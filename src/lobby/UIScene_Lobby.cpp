@@ -43,8 +43,12 @@ void MakeTile(rt::GameObject* parent, Scene_Lobby* scene, const Tile& t) {
     }
 }
 
-rt::Label* Pill(rt::GameObject* parent, const std::string& name, const char* icon, float x, float y) {
-    rt::GameObject* pill = ui::Node(parent, name, x, y);
+// A counter that opens its tab of the store.
+rt::Label* Pill(rt::GameObject* parent, const std::string& name, const char* icon, float x, float y,
+                std::function<void()> onClick) {
+    rt::GameObject* pill =
+        &ui::MakeButton(parent, name, "", x, y, 230, 56, std::move(onClick), ui::ButtonStyle::Plain)
+             ->GetGameObject();
     ui::Box(pill, "Back", ui::sprite::Button, 0, 0, 230, 56, ui::color::NavyLight);
     ui::Box(pill, "Icon", icon, -90, 0, 44, 44);
     return ui::Text(pill, "Count", "0", 20, 0, 170, 50, ui::text::Body, ui::color::White,
@@ -74,10 +78,18 @@ UIScene_Lobby* UIScene_Lobby::Create(rt::GameObject* parent, Scene_Lobby* scene)
     view->m_level =
         ui::Text(slot, "Level", "0", 60, 24, 200, 36, ui::text::Small, ui::color::Gold, rt::TextAlign::Left);
     me->SetEnabled(scene->HasPopup(POPUP_TYPE::STATISTICS));
-    view->m_goldCount = Pill(top, "Coins", "Coin", 225, -32);
-    view->m_diaCount = Pill(top, "Crystals", "Crystal", 225, 34);
+    view->m_goldCount = Pill(top, "Coins", "Coin", 225, -32, [scene] { scene->OnClick_CoinShop(); });
+    view->m_diaCount = Pill(top, "Crystals", "Crystal", 225, 34, [scene] { scene->OnClick_CrystalShop(); });
 
     ui::Text(root, "Title", "DORVANI", 0, -410, 640, 80, ui::text::Large, ui::color::White);
+    // Leaving the game asks first (the exit popup), as the back key does.
+    lobbyui::LButton(
+        root, "BtnExit", "Lobby_Exit", "Exit", -275, -410, 150, 64, [scene] { scene->OnClick_GameExit(); },
+        ui::ButtonStyle::Secondary);
+    // The game's page on the social network, opposite.
+    lobbyui::LButton(
+        root, "BtnSocialPage", "Lobby_SocialPage", "Our page", 275, -410, 150, 64,
+        [scene] { scene->GotoFacebookPage(); }, ui::ButtonStyle::Secondary);
 
     const Tile tiles[] = {
         {"BtnPlayAI", "Lobby_PlayComputer", "Play vs Computer", "Trophy", POPUP_TYPE::AI_STEP,

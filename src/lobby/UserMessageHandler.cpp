@@ -1,17 +1,22 @@
 #include "lobby/UserMessageHandler.h"
 
+#include "engine/IngameManager.h"
 #include "lobby/LoginState.h"
 #include "lobby/Scene_Login.h"
+#include "lobby/UIPopup_Option.h"
 #include "match_ui/IngameUIHandler.h"
 #include "match_ui/MatchUIBuilder.h"
 #include "match_ui/RoomManager.h"
 #include "network/Channel_Receiver.h"
+#include "network/Channel_Sender.h"
 #include "network/NetworkHandler.h"
 #include "platform/PlatformHost.h"
 #include "platform/SocialArchieveManager.h"
 #include "platform/SocialServiceManager.h"
 #include "shell/DebugUtil.h"
 #include "shell/MainUserDataInfo.h"
+#include "shell/OptionManager.h"
+#include "shell/PlatformManager.h"
 #include "shell/SceneControlManager.h"
 #include "shell/StringUtil.h"
 #include "ui/ServerErrorText.h"
@@ -48,16 +53,59 @@ void TakeLevelAndOnlineCounts(MainUserDataInfo& user, const Msg& m) {
     user.iLoseCount = m.iLoseCount;
 }
 
+// The server accepted the id: a typed desktop id is stored only now, so a mistyped one that
+// was never an account is not the next start's.
+void KeepAcceptedId() {
+    PlatformManager* platform = PlatformManager::Get();
+    if (!platform || platform->m_signInType != PLATFORM_LOGINTYPE::PC_ID) return;
+    platform->SetLastLoginPlatformType(PLATFORM_LOGINTYPE::PC_ID);
+    if (OptionManager* options = OptionManager::Get()) options->SetLastLoginPCID(platform->m_platformUserID);
+}
+
 void SignedIn(const USER_BASIC_INFO& record) {
+    NetworkHandler* network = NetworkHandler::Get();
+    const bool resumed = network && network->Resuming();
+    if (network) {
+        network->SetSignedIn(true);
+        network->EndResume(true);
+    }
     if (MainUserDataInfo* user = MainUserDataInfo::Get()) {
+        // Another account than the last in this run: its lobby asks for its own entry (the day's
+        // bonus, the free counts) and no match of the other one is rejoined.
+        if (user->m_basicInfo.iUid != record.iUid) {
+            user->receiveLobbyInfo = false;
+            user->ClearRejoinInfo();
+        }
         user->m_basicInfo = record;
         user->m_level = record.iLevel;
     }
+    KeepAcceptedId();
     UserMessageHandler::SyncMatchUser();
     // What the adapters kept for a signed-in session goes out now (the social id's registration).
     PlatformHost::Get().SignedIn();
     if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->ClosePopup(POPUP_TYPE::CONNECT_ACCOUNT);
+    // A computer match's result that waited for the connection.
+    if (Channel_Sender* sender = Channel_Sender::Get()) sender->SendHeld();
+    const SCENE_TYPE scene = SceneControlManager::Get().CurrentSceneType();
+    if (resumed && scene != SCENE_TYPE::Scene_Login && scene != SCENE_TYPE::Scene_Init) {
+        // Signed in again by itself after a drop: the player stays where it is. An online match
+        // the drop cut goes on from the lobby, which asks the server for the match to rejoin.
+        if (IngameManager::Exists() && scene != SCENE_TYPE::Scene_Lobby) {
+            const RoomInfo* room = IngameManager::Get().GetRoomInfo();
+            if (room && !IngameVariables::IsLocalType(room->type))
+                SceneControlManager::Get().ChangeScene(SCENE_TYPE::Scene_Lobby);
+        }
+        if (MainUserDataInfo* user = MainUserDataInfo::Get()) user->RefreshPlayerInfo();
+        // The lobby's counts as the server has them now.
+        if (scene == SCENE_TYPE::Scene_Lobby)
+            if (Channel_Sender* sender = Channel_Sender::Get()) sender->LOBBY_ENTER_REQ();
+        return;
+    }
     SceneControlManager::Get().ChangeScene(SCENE_TYPE::Scene_Lobby);
+}
+
+Scene_Login* LoginScene() {
+    return dynamic_cast<Scene_Login*>(SceneControlManager::Get().m_curScene());
 }
 
 }  // namespace
@@ -115,14 +163,30 @@ void UserMessageHandler::HandlePacket(const SC_LOGIN_RES& pkt) {
         SignedIn(pkt.userBasicInfo);
         return;
     }
+    NetworkHandler* network = NetworkHandler::Get();
+    const bool resumed = network && network->Resuming();
     if (pkt.sErrorCode == 1) {
-        // No account for this id yet: the profile registers one.
-        if (UIPopupHandler* popups = UIPopupHandler::Get()) popups->OpenPopup(POPUP_TYPE::SET_PROFILE);
+        if (network) network->EndResume(true);
+        // No account for this id yet: the profile registers one. Connected again under a profile
+        // being filled in, the popup stays as the user left it.
+        if (MainUserDataInfo* user = MainUserDataInfo::Get(); user && !resumed) {
+            // Nobody is signed in: an account of before (a switch in this run) is not this one's.
+            user->m_basicInfo = USER_BASIC_INFO{};
+            user->m_basicInfo.szNationCode = "UN";
+        }
+        UIPopupHandler* popups = UIPopupHandler::Get();
+        if (popups && !(resumed && popups->GetOpenPopup(POPUP_TYPE::SET_PROFILE)))
+            popups->OpenPopup(POPUP_TYPE::SET_PROFILE);
+        return;
+    }
+    if (resumed) {
+        // Refused on the way back in: the one box of a lost connection.
+        network->UI().ResumeFailed();
         return;
     }
     Box(ui::Txt("Error", "Error"), ui::ServerErrorText(pkt.sErrorCode));
     // The user stays on the login scene and may try again from its controls.
-    if (auto* login = dynamic_cast<Scene_Login*>(SceneControlManager::Get().m_curScene()))
+    if (auto* login = LoginScene())
         if (auto* state =
                 dynamic_cast<LoginState*>(login->m_states[std::size_t(Scene_Login::LOGINSTATE::LOGIN)]))
             state->ShowSignInControls();
@@ -149,8 +213,8 @@ void UserMessageHandler::HandlePacket(const SC_CONNECTACCOUNT_RES& pkt) {
         Box(ui::Txt("Error", "Error"), ui::ServerErrorText(pkt.sErrorCode));
         return;
     }
-    // Signed in again with the linked account from the login scene.
-    if (NetworkHandler* network = NetworkHandler::Get()) network->Close_Socket();
+    // Signed in again with the linked account from the login scene, out of the kits first.
+    UIPopup_Option::SignOutEverywhere();
     if (MainUserDataInfo* user = MainUserDataInfo::Get()) user->isReLoginReq = true;
     SceneControlManager::Get().ChangeScene(SCENE_TYPE::Scene_Login);
 }

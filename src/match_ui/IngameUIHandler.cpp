@@ -420,7 +420,9 @@ void IngameUIHandler::SendAIResultToServer() {
         server.PlayComEnd(static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(rank));
         return;
     }
-    // Nobody to report to: the result is shown as the server would give it, without coins.
+    // Nobody to report to now: the result is shown without coins, and reported when the
+    // connection is back.
+    server.PlayComEnd(static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(rank));
     if (me) SetSeatResult(*me, SeatResult{rank > 0 ? rank : count, 0});
     ShowResultPopup();
 }

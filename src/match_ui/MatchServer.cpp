@@ -12,7 +12,7 @@ class ChannelMatchServer : public MatchServer {
 public:
     bool Connected() const override {
         NetworkHandler* network = NetworkHandler::Get();
-        return Channel_Sender::Get() && network && network->Get_ChannelSocket();
+        return Channel_Sender::Get() && network && network->SignedIn();
     }
     void PlayComStart() override {
         if (Channel_Sender* sender = Channel_Sender::Get()) sender->PLAY_COM_START();

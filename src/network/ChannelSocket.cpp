@@ -81,6 +81,7 @@ void ChannelSocket::BeginConnect(const std::string& host, int port, std::chrono:
 }
 
 void ChannelSocket::OnConnectFinished(bool connected) {
+    m_wasConnected = m_wasConnected || connected;
     if (ConnectFinishedDelegate done = std::move(m_onConnectFinished)) done(*this, connected);
 }
 
@@ -88,11 +89,25 @@ void ChannelSocket::OnClose(int errCode) {
     m_closeCode = errCode;
     DebugUtil::Log(DebugUtil::NET, "ChannelSocket closed : {0}", errCode);
     // 0 is the client's own close; anything else leaves a signed-in user with nothing to talk to.
-    if (errCode != 0) UI().ConnectionLost();
+    if (errCode != 0 && !m_lostReported) {
+        m_lostReported = true;
+        UI().ConnectionLost();
+    }
 }
 
 void ChannelSocket::OnErrorMessage(const std::string& strErrorMessage) {
-    // The socket's own words go to the log; the user reads the table's.
+    // The socket's own words are for the log; a player sees the connection's boxes only.
     DebugUtil::Warning(DebugUtil::NET, "{0}", strErrorMessage);
-    UI().ConfirmBox(UI().Text("Error"), UI().Text("Server_Socket_Error"), nullptr);
+    // A failed connect is reported by its outcome (the sender's connection box).
+    if (IsConnecting()) return;
+    // A request that could not go out waits for no answer: its overlay goes.
+    UI().CloseLoading();
+    UI().CloseLoadingSmall();
+    // Still open: a broken one is closed by the poll that finds it, and reported then.
+    if (IsConnected() && !IsClosed()) return;
+    // Sent on a connection already gone (closed by the server before its close was read).
+    if (m_wasConnected && !m_lostReported && m_closeCode.value_or(1) != 0) {
+        m_lostReported = true;
+        UI().ConnectionLost();
+    }
 }

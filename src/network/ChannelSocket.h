@@ -81,6 +81,8 @@ private:
     std::map<int, ChannelPacketHandlerDelegate> s_callbackMap;
     std::uint32_t m_privateKey = 0;
     std::optional<int> m_closeCode;
+    bool m_lostReported = false;  // the loss of this connection is reported once
+    bool m_wasConnected = false;
     ConnectFinishedDelegate m_onConnectFinished;
     INetworkUI* m_ui = nullptr;
     SilentNetworkUI m_silentUI;

@@ -27,6 +27,9 @@ void Channel_Receiver::Unhandled(std::string_view name, ChannelOverlay overlay) 
 
 void Channel_Receiver::Own(const SC_PACK_ERROR_CODE& pkt) {
     DebugUtil::Log(DebugUtil::RECV, "SC_PACK_ERROR_CODE : {0}", pkt.sErrorCode);
+    // Signed in elsewhere (22): signing in again here would only push the other one out.
+    if (pkt.sErrorCode == SignedInElsewhereCode)
+        if (NetworkHandler* network = NetworkHandler::Get()) network->ForbidResume();
     if (m_errorListener) m_errorListener(pkt.sErrorCode);
     // The room state waits on some of them (a refused rejoin).
     Notify(Group<IChannelRoomHandler>(), pkt);

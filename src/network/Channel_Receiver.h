@@ -29,6 +29,8 @@ class ChannelSocket;
 class Channel_Receiver : public rt::Component {
 public:
     static Channel_Receiver* Get();
+    // The refusal sent before the server closes a connection whose account signed in elsewhere.
+    static constexpr std::int16_t SignedInElsewhereCode = 22;
 
     void AddHandler(IChannelLoginHandler* handler) { Add(handler); }
     void AddHandler(IChannelProfileHandler* handler) { Add(handler); }

@@ -87,6 +87,11 @@ void Channel_Sender::ConnectFinished(bool connected, const std::string& address)
     // the user starts the sign-in again from there.
     UI().CloseLoading();
     UI().CloseLoadingSmall();
+    if (NetworkHandler* network = NetworkHandler::Get(); network && network->Resuming()) {
+        DebugUtil::Log(DebugUtil::NET, "FAIL channelSocket.Connect again : {0}", address);
+        UI().ResumeFailed();
+        return;
+    }
     UI().ConfirmBox(UI().Text("Error"), UI().Text("Server_Socket_Error"), nullptr);
     DebugUtil::Log(DebugUtil::NET, "FAIL channelSocket.Connect : {0}", address);
 }
@@ -255,7 +260,28 @@ void Channel_Sender::PLAY_COM_END(std::uint8_t byPlayerCount, std::uint8_t byRan
     CS_PLAY_COM_END pkt;
     pkt.byPlayerCount = byPlayerCount;
     pkt.byRank = byRank;
+    NetworkHandler* network = NetworkHandler::Get();
+    const ChannelSocket* channel = network ? network->Get_ChannelSocket() : nullptr;
+    const bool up = channel && channel->IsConnected() && !channel->IsClosed() &&
+                    channel->GetPrivateKey() != 0 && !network->Resuming();
+    if (network && !up) {
+        // A match against the computer needs no server: its result waits for the next sign-in
+        // of the same account.
+        DebugUtil::Log(DebugUtil::SEND, "CS_PLAY_COM_END held until the next sign-in");
+        m_heldComEnd = HeldComEnd{LastLoginType(), PlatformUserId(), pkt};
+        return;
+    }
     Send(pkt);
+}
+
+void Channel_Sender::SendHeld() {
+    if (!m_heldComEnd) return;
+    const HeldComEnd held = *m_heldComEnd;
+    m_heldComEnd.reset();
+    // Another account's result is not this one's to report.
+    if (held.loginType != LastLoginType() || held.platformId != PlatformUserId()) return;
+    DebugUtil::Log(DebugUtil::SEND, "CS_PLAY_COM_END sent after the sign-in");
+    Send(held.pkt);
 }
 
 // --- buddies -----------------------------------------------------------------------------------

@@ -15,12 +15,14 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 
 #include "network/ChannelSenderSources.h"
 #include "network/SilentNetworkUI.h"
 #include "protocol/C2S.h"
+#include "protocol/C2SMessages.h"
 #include "protocol/ChannelRecords.h"
 #include "protocol/IXBinaryWritable.h"
 #include "runtime/Component.h"
@@ -62,7 +64,11 @@ public:
     void ROOM_PLAY_INFO_ALL();
     void ROOM_CHAT(std::uint8_t chatType, int target, short index);
     void PLAY_COM_START();
+    // Held, while not signed in, until the next sign-in (SendHeld).
     void PLAY_COM_END(std::uint8_t byPlayerCount, std::uint8_t byRank);
+    // What waited for a sign-in goes out, when the same account signed in again.
+    void SendHeld();
+    bool HoldsComEnd() const { return m_heldComEnd.has_value(); }
 
     void BUDDIES_LIST_REQ();
     void BUDDIES_REGIST_REQ(int _targetId);
@@ -98,4 +104,10 @@ private:
     ChannelSenderSources::RoomRequest RoomRequest() const;
 
     SilentNetworkUI m_silentUI;
+    struct HeldComEnd {
+        std::uint8_t loginType = 0;
+        std::string platformId;
+        CS_PLAY_COM_END pkt;
+    };
+    std::optional<HeldComEnd> m_heldComEnd;
 };

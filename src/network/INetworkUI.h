@@ -19,6 +19,10 @@ public:
 
     // The server closed the connection or it broke after it was open (not the client's own close).
     virtual void ConnectionLost() = 0;
+    // The one new connection and sign-in made by itself after a drop did not succeed.
+    virtual void ResumeFailed() {}
+    // Once per frame, before the connection's poll.
+    virtual void OnFrame() {}
 
     // The large overlay blocks the whole screen, the small one shows that the client waits.
     virtual void ShowLoading() = 0;

@@ -4,6 +4,7 @@
 #include "network/Channel_Sender.h"
 #include "network/SilentNetworkUI.h"
 #include "protocol/PacketAssembler.h"
+#include "protocol/XBinaryWriter.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shared.h"
 #include "shell/ConfigManager.h"
@@ -50,6 +51,7 @@ ServerInfo NetworkHandler::DefaultServerInfo() {
 }
 
 void NetworkHandler::Initialize() {
+    m_signedIn = false;
     auto socket = std::make_unique<ChannelSocket>();
     socket->net_process = Channel_Receiver::Get();
     socket->SetNetworkUI(m_ui.get());
@@ -66,7 +68,35 @@ ChannelInfo* NetworkHandler::Get_ChannelInfo() {
     return ConnectServerInfo.Get_ChannelInfo(address);
 }
 
+namespace {
+
+// A request kept as its body while the connection is made again.
+class HeldBody : public IXBinaryWritable {
+public:
+    explicit HeldBody(std::vector<std::uint8_t> body) : m_body(std::move(body)) {}
+    void Write(XBinaryWriter& bw) const override {
+        for (std::uint8_t b : m_body) bw.WriteByte(b);
+    }
+
+private:
+    std::vector<std::uint8_t> m_body;
+};
+
+constexpr std::size_t MaxHeldRequests = 32;
+
+}  // namespace
+
 void NetworkHandler::SendPacket_byChannelSocket(C2S pktId, const IXBinaryWritable& pkt) {
+    if (m_resuming && pktId != C2S::CS_ENCRYPT_KEY_REQ && pktId != C2S::CS_LOGIN_REQ) {
+        // Before the new connection has signed in its key is not set: the request waits for it.
+        if (m_heldRequests.size() < MaxHeldRequests) {
+            std::vector<std::uint8_t> body;
+            XBinaryWriter bw(body);
+            pkt.Write(bw);
+            m_heldRequests.push_back({pktId, std::move(body)});
+        }
+        return;
+    }
     m_packetNumbering += 1;
     Send_Packet(pktId, m_packetNumbering, pkt);
 }
@@ -85,7 +115,34 @@ void NetworkHandler::Send_Packet(C2S pktId, int packetNumbering, const IXBinaryW
     m_channelSocket->Send(buffer);
 }
 
+bool NetworkHandler::SignedIn() const {
+    return m_signedIn && m_channelSocket && m_channelSocket->IsConnected() && !m_channelSocket->IsClosed();
+}
+
+void NetworkHandler::EndResume(bool signedInAgain) {
+    m_resuming = false;
+    std::vector<HeldRequest> held = std::move(m_heldRequests);
+    m_heldRequests.clear();
+    if (!signedInAgain) return;
+    for (const HeldRequest& r : held) SendPacket_byChannelSocket(r.id, HeldBody(r.body));
+}
+
+bool NetworkHandler::BeginResume() {
+    Channel_Sender* sender = Channel_Sender::Get();
+    if (m_resuming || m_resumeForbidden || !sender || sender->m_sources.platformUserId == nullptr ||
+        sender->m_sources.platformUserId().empty())
+        return false;
+    DebugUtil::Log(DebugUtil::NET, "the connection dropped: connecting again to sign in");
+    m_resuming = true;
+    m_signedIn = false;
+    sender->ConnectChannel_REQ();
+    return true;
+}
+
 void NetworkHandler::Close_Socket() {
+    m_signedIn = false;
+    m_resuming = false;
+    m_heldRequests.clear();
     if (!m_channelSocket) return;
     std::unique_ptr<ChannelSocket> socket = std::move(m_channelSocket);
     socket->Close(0);
@@ -99,6 +156,7 @@ void NetworkHandler::Retire(std::unique_ptr<ChannelSocket> socket) {
 }
 
 void NetworkHandler::Update() {
+    m_ui->OnFrame();
     if (!m_channelSocket) return;
     // Handlers may replace or close the connection inside its own poll; Retire keeps it alive.
     m_polling = true;

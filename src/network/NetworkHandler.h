@@ -55,6 +55,24 @@ public:
 
     int PacketNumbering() const { return m_packetNumbering; }
 
+    // --- a sign-in kept over a drop -------------------------------------------------------------
+    // The server accepted a sign-in on the current connection (told by the login's answers).
+    void SetSignedIn(bool signedIn) {
+        m_signedIn = signedIn;
+        if (signedIn) m_resumeForbidden = false;
+    }
+    // Signed in on a connection that is still open.
+    bool SignedIn() const;
+    // After a drop the client did not ask for: one new connection that signs in again by itself
+    // with the id of the last sign-in. False when there is no id, or an attempt already runs.
+    bool BeginResume();
+    bool Resuming() const { return m_resuming; }
+    // Requests made meanwhile go out once the server has answered the new sign-in, or are
+    // dropped when it failed.
+    void EndResume(bool signedInAgain = false);
+    // The account signed in on another connection: this one does not take it back by itself.
+    void ForbidResume() { m_resumeForbidden = true; }
+
     // The channel server list; whoever builds the persistent object may set its own.
     ServerInfo ConnectServerInfo = DefaultServerInfo();
 
@@ -80,4 +98,12 @@ private:
     std::vector<std::unique_ptr<INetworkUI>> m_retiredUIs;
     int m_packetNumbering = 0;
     bool m_polling = false;
+    bool m_signedIn = false;
+    bool m_resuming = false;
+    bool m_resumeForbidden = false;
+    struct HeldRequest {
+        C2S id;
+        std::vector<std::uint8_t> body;
+    };
+    std::vector<HeldRequest> m_heldRequests;
 };

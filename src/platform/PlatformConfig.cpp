@@ -61,6 +61,8 @@ std::optional<std::string> PlatformConfig::Parse(std::string_view text, Platform
     const json& share = Section(root, "share");
     Read(share, "subject", into.shareSubject);
     Read(share, "storeUrl", into.storeUrl);
+    Read(share, "reviewUrl", into.reviewUrl);
+    Read(share, "socialPageUrl", into.socialPageUrl);
     return std::nullopt;
 }
 

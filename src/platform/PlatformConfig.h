@@ -39,6 +39,9 @@ struct PlatformConfig : Singleton<PlatformConfig> {
 
     std::string shareSubject = "Dorvani";
     std::string storeUrl;
+    // The store page at its reviews ("Rate the game") and the game's page on the social network.
+    std::string reviewUrl;
+    std::string socialPageUrl;
 
     // Reads the packaged file on first use (or after Reset); a test may fill the fields instead.
     static PlatformConfig& Loaded();

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "network/Channel_Sender.h"
+#include "platform/PlatformKits.h"
 #include "platform/SocialArchieveManager.h"
 #include "platform/SocialServiceManager.h"
 #include "runtime/Runtime.h"
@@ -10,6 +11,10 @@
 #include "shell/DebugUtil.h"
 #include "shell/MainUserDataInfo.h"
 #include "shell/PlatformManager.h"
+#include "shell/Util.h"
+#include "ui/UIBuilder.h"
+#include "ui/UIHandler_LoadingPopup.h"
+#include "ui/UIHandler_MsgBox.h"
 
 namespace {
 
@@ -56,11 +61,36 @@ public:
     void UserPhotoComplete() override {
         if (MainUserDataInfo* user = MainUserDataInfo::Get()) user->UserPhotoComplete();
     }
-    // The desktop's play services belong to the signed-in account: linking is signing in to them.
+    // Signs in to play services and links their account to the signed-in one; the server's
+    // answer (SC_CONNECTACCOUNT_RES) signs in again from the login scene.
     void LoginSocialToReconnect() override {
-        SocialServiceManager::Get().Authenticate([](bool success) {
-            if (success) SocialArchieveManager::Get().LoadArchievement();
-        });
+        if (UIHandler_LoadingPopup* loading = UIHandler_LoadingPopup::Get()) loading->ShowLoadingPopup();
+        SocialServiceManager& services = SocialServiceManager::Get();
+        // Signed in already: the kit answers a repeated sign-in with nothing.
+        if (services.Authenticated()) return OnLinkSignIn(true);
+        services.Authenticate([](bool success) { OnLinkSignIn(success); });
+    }
+    static void OnLinkSignIn(bool success) {
+        if (UIHandler_LoadingPopup* loading = UIHandler_LoadingPopup::Get()) loading->CloseLoadingPopup();
+        if (!success) {
+            if (UIHandler_MsgBox* box = UIHandler_MsgBox::Get())
+                box->SetConfirmBox(
+                    ui::Txt("Error", "Error"),
+                    Util::IsIOS() ? "For iphone and ipad users, turn on game center in the setting please."
+                                  : "Social OnSignInResult FAIL");
+            return;
+        }
+        SocialArchieveManager::Get().LoadArchievement();
+        const PLATFORM_LOGINTYPE type =
+            Util::IsAndroid() ? PLATFORM_LOGINTYPE::GOOGLE : PLATFORM_LOGINTYPE::GAMECENTER;
+        // On a phone the linked account is the way in from now on. The desktop's local kit signs
+        // in as the signed-in account itself, so its stored way in stays.
+        if (Util::IsMobileMode())
+            if (PlatformManager* platform = PlatformManager::Get()) platform->SetLastLoginPlatformType(type);
+        if (Channel_Sender* sender = Channel_Sender::Get())
+            sender->CONNECTACCOUNT_REQ(static_cast<std::uint8_t>(type),
+                                       PlatformKits::Get().PlayServices().LocalUserId());
+        DebugUtil::Warning("!!!!!!!!!!!!!!!!!!!!!!!!!!!! OnSignInResult : Success");
     }
 
     void SignedIn() override {

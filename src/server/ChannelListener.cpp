@@ -1,6 +1,9 @@
 #include "server/ChannelListener.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -113,6 +116,24 @@ private:
     bool m_finished = false;
 };
 
+namespace {
+
+// Signed-in sessions are never closed for silence; keep-alive probes find the peers that are gone.
+void KeepAlive(asio::ip::tcp::socket& socket, const ServerSettings& settings) {
+    if (settings.KeepAliveIdleSec <= 0) return;
+    asio::error_code ignored;
+    socket.set_option(asio::socket_base::keep_alive(true), ignored);
+    const int fd = socket.native_handle();
+    const int idle = settings.KeepAliveIdleSec;
+    const int interval = std::max(1, settings.KeepAliveIntervalSec);
+    const int count = std::max(1, settings.KeepAliveCount);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
+}
+
+}  // namespace
+
 DescriptorShares ShareDescriptors(long long openFiles, int maxChannel, int maxHttp, bool httpOn) {
     const long long room = std::max(2LL, openFiles - DescriptorReserve);
     DescriptorShares s;
@@ -172,6 +193,7 @@ void ChannelListener::Accept() {
         if (!ec) {
             asio::error_code ignored;
             socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+            KeepAlive(socket, m_core.Settings());
             const auto remote = socket.remote_endpoint(ignored);
             auto conn = std::make_shared<TcpConnection>(*this, std::move(socket));
             Session* session = ignored ? nullptr : m_core.Open(remote.address().to_string(), *conn);

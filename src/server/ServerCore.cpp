@@ -182,21 +182,25 @@ void ServerCore::Dispatch(Session& session, const HEADER& header, const C2SMessa
 }
 
 void ServerCore::Sweep() {
+    using std::chrono::seconds;
     const auto now = std::chrono::steady_clock::now();
-    std::vector<Session*> expired;
+    std::vector<std::pair<Session*, const char*>> expired;
     for (auto& [id, s] : m_sessions) {
-        if (s->Closing()) continue;
-        const auto idle = std::chrono::duration_cast<std::chrono::seconds>(now - s->m_lastActivity).count();
-        // The key exchange is due by a time from connecting, so that a byte now and then cannot
-        // hold an unkeyed connection open. A keyed session may wait as long as a signed-in one: a
-        // new user types a profile first.
-        const auto age = std::chrono::duration_cast<std::chrono::seconds>(now - s->m_openedAt).count();
-        if (idle >= m_settings.IdleTimeoutSec ||
-            (s->State() == SessionState::AwaitingKey && age >= m_settings.KeyExchangeTimeoutSec))
-            expired.push_back(s.get());
+        // A signed-in player may only look at the lobby or play offline for as long as it likes:
+        // silence never closes it, and TCP keep-alive finds a peer that is gone.
+        if (s->Closing() || s->SignedIn()) continue;
+        const auto idle = std::chrono::duration_cast<seconds>(now - s->m_lastActivity).count();
+        // The key exchange and the sign-in are due by times from connecting, so that bytes now
+        // and then (even refused requests) cannot hold a place that never signs in.
+        const auto age = std::chrono::duration_cast<seconds>(now - s->m_openedAt).count();
+        if (s->State() == SessionState::AwaitingKey && age >= m_settings.KeyExchangeTimeoutSec)
+            expired.emplace_back(s.get(), "no key exchange in time");
+        else if (age >= m_settings.SignInTimeoutSec)
+            expired.emplace_back(s.get(), "no sign-in in time");
+        else if (idle >= m_settings.IdleTimeoutSec)
+            expired.emplace_back(s.get(), "idle before signing in");
     }
-    for (Session* s : expired)
-        Close(*s, s->State() == SessionState::AwaitingKey ? "no key exchange in time" : "idle for too long");
+    for (auto [s, why] : expired) Close(*s, why);
     const auto t = SteadySeconds();
     for (std::size_t k = 0; k < m_throttles.size(); ++k)
         m_throttles[k].Expire(RuleOf(static_cast<Throttle>(k)).windowSec, t);

@@ -73,7 +73,8 @@ public:
     void Close(Session& session, std::string_view why);
     // The transport is done with the session; it is forgotten.
     void Release(Session& session);
-    // Closes sessions idle for too long, or without a key exchange in time. Call about once a second.
+    // Closes sessions not signed in that are idle for too long or past their key-exchange or
+    // sign-in deadline; signed-in ones stay however quiet. Call about once a second.
     void Sweep();
 
     std::size_t SessionCount() const { return m_sessions.size(); }

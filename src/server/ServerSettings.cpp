@@ -30,6 +30,10 @@ void ServerSettings::ForEach(F&& f) {
     f("Limits", "MaxBodyBytes", MaxBodyBytes);
     f("Limits", "IdleTimeoutSec", IdleTimeoutSec);
     f("Limits", "KeyExchangeTimeoutSec", KeyExchangeTimeoutSec);
+    f("Limits", "SignInTimeoutSec", SignInTimeoutSec);
+    f("Limits", "KeepAliveIdleSec", KeepAliveIdleSec);
+    f("Limits", "KeepAliveIntervalSec", KeepAliveIntervalSec);
+    f("Limits", "KeepAliveCount", KeepAliveCount);
     f("Limits", "FailedLoginsPerAddress", FailedLoginsPerAddress);
     f("Limits", "FailedLoginWindowSec", FailedLoginWindowSec);
     f("Limits", "HttpMaxBodyBytes", HttpMaxBodyBytes);

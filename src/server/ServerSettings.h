@@ -38,8 +38,14 @@ struct ServerSettings {
     int RequestsPerSecond = 30;  // sustained, per connection
     int RequestBurst = 60;
     int MaxBodyBytes = 4096;         // largest request body accepted
-    int IdleTimeoutSec = 300;        // a connection that sends nothing for this long is closed
+    int IdleTimeoutSec = 300;        // a connection not signed in that sends nothing this long is closed
     int KeyExchangeTimeoutSec = 15;  // from connecting to the key request
+    int SignInTimeoutSec = 900;      // from connecting to the sign-in, whatever is sent meanwhile
+    // TCP keep-alive finds dead peers of signed-in sessions, which are never closed for silence:
+    // first probe after this much silence, then one each interval, dropped after count unanswered.
+    int KeepAliveIdleSec = 60;  // 0: no keep-alive
+    int KeepAliveIntervalSec = 10;
+    int KeepAliveCount = 6;
     int FailedLoginsPerAddress = 20;
     int FailedLoginWindowSec = 600;
     int HttpMaxBodyBytes = 1024;

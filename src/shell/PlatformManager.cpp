@@ -53,6 +53,7 @@ PLATFORM_LOGINTYPE PlatformManager::GetLastLoginPlatformType() const {
     return ReadType(OptionManager::Keys::LastLoginPlatformType);
 }
 void PlatformManager::SetLastLoginPlatformType(PLATFORM_LOGINTYPE type) {
+    m_signInType = type;
     WriteType(OptionManager::Keys::LastLoginPlatformType, type);
 }
 PLATFORM_LOGINTYPE PlatformManager::GetFriendPlatformType() const {

@@ -48,6 +48,13 @@ public:
 
     PLATFORMTYPE m_platformType = PLATFORMTYPE::NONE;
     std::string m_platformUserID;
+    // The method of the sign-in under way or made in this run; NONE: the stored one. A typed
+    // desktop id is stored only once the server accepts it, so its sign-in is named here first.
+    PLATFORM_LOGINTYPE m_signInType = PLATFORM_LOGINTYPE::NONE;
+    // The method requests name: the one under way, else the stored one.
+    PLATFORM_LOGINTYPE SignInType() const {
+        return m_signInType != PLATFORM_LOGINTYPE::NONE ? m_signInType : GetLastLoginPlatformType();
+    }
     SystemLanguage m_selectLanguage = SystemLanguage::Unknown;
 
 protected:

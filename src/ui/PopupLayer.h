@@ -9,10 +9,11 @@ class UIHandler_MsgBox;
 class UIHandler_LoadingPopup;
 
 struct PopupLayer {
-    // Drawing depths: popups above the scene, the box above popups, overlays above everything.
+    // Drawing depths: popups above the scene, the overlays above popups, and the box above
+    // everything, so that an overlay left up never covers a box that must be answered.
     static constexpr int PopupDepth = 100;
-    static constexpr int MessageBoxDepth = 200;
-    static constexpr int LoadingDepth = 300;
+    static constexpr int LoadingDepth = 200;
+    static constexpr int MessageBoxDepth = 300;
 
     rt::GameObject* root = nullptr;
     UIPopupHandler* popups = nullptr;

@@ -11,6 +11,8 @@
 #include "app/ClientApp.h"
 #include "lobby/LoginState.h"
 #include "lobby/Scene_Login.h"
+#include "lobby/UIScene_Login.h"
+#include "runtime/InputField.h"
 #include "runtime/Label.h"
 #include "runtime/Test.h"
 #include "runtime/services/FileResources.h"
@@ -45,6 +47,12 @@ protected:
         return scene ? scene->CurrentStateType() : Scene_Login::LOGINSTATE::__MAX__;
     }
     static std::string Text(const char* key) { return LocalizeManager::TXT(key); }
+    // What the desktop panel's id field holds.
+    static std::string TypedId() {
+        auto* scene = dynamic_cast<Scene_Login*>(SceneControlManager::Get().m_curScene());
+        return scene && scene->m_loginUI && scene->m_loginUI->m_inputID ? scene->m_loginUI->m_inputID->Text()
+                                                                        : std::string("(no field)");
+    }
 
     rt::FileResources assets;
     FakeContentServer content;
@@ -58,9 +66,10 @@ TEST_F(ClientFailure, ServerDownAtStartShowsTheConnectionBoxAndARetryWorksOnceIt
     ASSERT_TRUE(StepUntil([&] { return BoxShown(); }, 8.f));
     EXPECT_EQ(BoxTitle(), Text("Error"));
     EXPECT_EQ(BoxMessage(), Text("Server_Socket_Error"));
-    // The panel is back, with the id kept.
+    // The panel is back, with the id in its field; it is stored once the server accepts it.
     ASSERT_TRUE(StepUntil([&] { return Shown("UIScene_Login/LoginPC"); }, 2.f));
-    EXPECT_EQ(OptionManager::Get()->GetLastLoginPCID(), "down-first");
+    EXPECT_EQ(OptionManager::Get()->GetLastLoginPCID(), "");
+    EXPECT_EQ(TypedId(), "down-first");
     EXPECT_EQ(Scene(), SCENE_TYPE::Scene_Login);
 
     StartServer({"Server.ChannelPort=" + std::to_string(options.channelPort)});
@@ -164,7 +173,9 @@ TEST_F(ClientFailure, RefusedLoginSaysWhyAndGivesTheSignInControlsBack) {
     EXPECT_EQ(BoxTitle(), LocalizeManager::TXT("Error"));
     EXPECT_EQ(BoxMessage(), LocalizeManager::TXT("Server_Error3"));
     EXPECT_TRUE(Shown("UIScene_Login/LoginPC"));
-    EXPECT_EQ(OptionManager::Get()->GetLastLoginPCID(), "refused-id");
+    // Never an account: not stored, but still in the field to be corrected or tried again.
+    EXPECT_EQ(OptionManager::Get()->GetLastLoginPCID(), "");
+    EXPECT_EQ(TypedId(), "refused-id");
     // The same controls try again, and get the same answer rather than silence.
     Box()->OnClick_Confirm();
     rt::Test::StepFrames(*runtime, 2);

@@ -31,8 +31,8 @@ protected:
     void RegisterNewUser(const std::string& id, const std::string& nickname) {
         ASSERT_NO_FATAL_FAILURE(SignIn(id));
         ASSERT_TRUE(StepUntil([&] { return PopupOpen(POPUP_TYPE::SET_PROFILE); })) << server->Log();
-        EXPECT_FALSE(Shown("UIPopup_SetProfile/Card/BtnBack"));
-        StepSeconds(0.5f);  // the popup's opening
+        EXPECT_TRUE(Shown("UIPopup_SetProfile/Card/BtnBack"));  // back to the sign-in
+        StepSeconds(0.5f);                                      // the popup's opening
         ASSERT_NO_FATAL_FAILURE(clienttest::FillProfile(*runtime, nickname));
         ASSERT_TRUE(StepUntil([&] { return Scene() == SCENE_TYPE::Scene_Lobby; })) << server->Log();
     }

@@ -271,7 +271,7 @@ TEST_F(LobbyFlow, TheServerGoneUnderAPopupShowsTheConnectionBoxAndReturnsToTheLo
 
     server->Kill();
     ASSERT_TRUE(StepUntil([&] { return BoxShown(); }, 5.f));
-    EXPECT_EQ(BoxMessage(), LocalizeManager::TXT("Server_Socket_Error"));
+    EXPECT_EQ(BoxMessage(), LocalizeManager::TXT("Connection_Lost"));
     EXPECT_EQ(Scene(), SCENE_TYPE::Scene_Lobby);
     Box()->OnClick_Confirm();
     ASSERT_TRUE(StepUntil([&] { return Scene() == SCENE_TYPE::Scene_Login; }));

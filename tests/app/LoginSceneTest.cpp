@@ -2,6 +2,7 @@
 // server publishes the status file and answers the live-server lookup; the channel port is closed
 // unless a test starts a real dorvani-server. Fixed frame time; sockets and transfers get real
 // time to move.
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -175,6 +176,62 @@ TEST_F(LoginScene, DesktopStartsInThePatchStateAndWaitsTheLoginPause) {
     EXPECT_EQ(Login()->state, LoginState::STATE::WAIT_NEXT);
 }
 
+// The window at rest sleeps as long as the runtime says (at most half a second): the pauses must
+// say when they end, or they run a sleep too long.
+struct PauseCase {
+    const char* name;
+    BuildPlatform platform;
+    float from, to;  // engine time from the scene's start to the end of the pause, within
+};
+void PrintTo(const PauseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class RestingPause : public LoginScene, public testing::WithParamInterface<PauseCase> {
+protected:
+    // Steps as the resting window does: each frame as long as the runtime asks it to sleep.
+    void StepResting(const std::function<bool()>& done, double seconds) {
+        for (double t = 0; t < seconds && !done();) {
+            const double wait = std::max(runtime->NextWake(0.5), 1.0 / 60.0);
+            runtime->Step(static_cast<float>(wait));
+            t += wait;
+        }
+    }
+};
+TEST_P(RestingPause, EndsOnTimeInAWindowAtRest) {
+    options.platform = GetParam().platform;
+    options.playServices = std::make_shared<FakePlayServices>(true);
+    StartClient([] { Store(PLATFORM_LOGINTYPE::PC_ID, ""); });
+    ASSERT_TRUE(StepUntil([&] {
+        auto* scene = dynamic_cast<Scene_Login*>(SceneControlManager::Get().m_curScene());
+        return scene && scene->CurrentStateType() != Scene_Login::LOGINSTATE::__MAX__;
+    }));
+    const auto state = [] {
+        auto* scene = dynamic_cast<Scene_Login*>(SceneControlManager::Get().m_curScene());
+        return scene ? scene->CurrentStateType() : Scene_Login::LOGINSTATE::__MAX__;
+    };
+    if (std::string(GetParam().name) == "Logo") {
+        ASSERT_EQ(state(), Scene_Login::LOGINSTATE::LOGO);
+        const double start = runtime->Time();
+        StepResting([&] { return state() != Scene_Login::LOGINSTATE::LOGO; }, 10);
+        const double took = runtime->Time() - start;
+        EXPECT_GT(took, GetParam().from);
+        EXPECT_LT(took, GetParam().to);
+        return;
+    }
+    ASSERT_TRUE(StepUntil([&] { return Login() != nullptr; }));
+    const double start = Login()->m_loginStartTime;
+    StepResting([&] { return Login()->state != LoginState::STATE::WAIT_LOGIN_LOGO; }, 10);
+    const double took = runtime->Time() - start;
+    EXPECT_GT(took, GetParam().from);
+    EXPECT_LT(took, GetParam().to);
+}
+INSTANTIATE_TEST_SUITE_P(Pauses, RestingPause,
+                         testing::Values(PauseCase{"Logo", BuildPlatform::Android, 4.0f, 4.05f},
+                                         PauseCase{"LoginPause", BuildPlatform::Desktop, 1.2f, 1.25f}),
+                         [](const testing::TestParamInfo<PauseCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(LoginScene, AnEmptyDesktopIdShowsTheBoxAndStoresNothing) {
     StartClient([] { Store(PLATFORM_LOGINTYPE::NONE); });
     ASSERT_TRUE(ReachAutoStep());
@@ -269,22 +326,47 @@ TEST_F(LoginScene, DevSkipsTheLookupAndConnectsToTheEntrysOwnPort) {
 
 // --- A new account's profile ------------------------------------------------------------------
 
-TEST_F(LoginScene, UnknownAccountGetsTheProfileWithoutBackAndTheBackKeyLeavesItOpen) {
+class NewProfileBack : public LoginScene, public testing::WithParamInterface<bool> {};
+
+// A mistyped first id is not a trap: the new account's profile goes back to the id panel, by its
+// button or the back key, with the id in the field and nothing stored.
+TEST_P(NewProfileBack, LeadsToTheIdPanelWithTheTypedIdAndNothingStored) {
     StartClient([] { Store(PLATFORM_LOGINTYPE::NONE); });
     ASSERT_TRUE(ReachAutoStep());
+    ASSERT_TRUE(StepUntil([&] { return Shown("UIScene_Login/LoginPC"); }, 2.f));
+    // Signing in with a typed id, as the panel's button does, without a server to connect to.
+    PlatformManager::Get()->m_signInType = PLATFORM_LOGINTYPE::PC_ID;
+    PlatformManager::Get()->m_platformUserID = "typo-id";
+    auto* scene = dynamic_cast<Scene_Login*>(SceneControlManager::Get().m_curScene());
+    ASSERT_TRUE(scene && scene->m_loginUI && scene->m_loginUI->m_inputID);
+    scene->m_loginUI->DisableAllLoginBtn();
     SC_LOGIN_RES unknown;
     unknown.sErrorCode = 1;
     runtime->FindObjectOfType<UserMessageHandler>()->HandlePacket(unknown);
     StepSeconds(0.5f);
     ASSERT_TRUE(PopupOpen(POPUP_TYPE::SET_PROFILE));
-    EXPECT_FALSE(Shown("UIPopup_SetProfile/Card/BtnBack"));
-    rt::Test::PressBack(*runtime);
+    EXPECT_FALSE(Shown("UIScene_Login/LoginPC"));
+    ASSERT_TRUE(Shown("UIPopup_SetProfile/Card/BtnBack"));
+    if (GetParam())
+        rt::Test::PressBack(*runtime);
+    else
+        ASSERT_TRUE(rt::Test::Click(*runtime, "UIPopup_SetProfile/Card/BtnBack"));
     StepSeconds(0.5f);
-    EXPECT_TRUE(PopupOpen(POPUP_TYPE::SET_PROFILE));
-    // No exit box over it either, and the scene stays.
+    EXPECT_FALSE(PopupOpen(POPUP_TYPE::SET_PROFILE));
     EXPECT_FALSE(PopupOpen(POPUP_TYPE::EXITGAME_AD));
     EXPECT_EQ(Scene(), SCENE_TYPE::Scene_Login);
+    ASSERT_TRUE(Shown("UIScene_Login/LoginPC"));
+    EXPECT_EQ(scene->m_loginUI->m_inputID->Text(), "typo-id");
+    // A new connection object waits for the next try.
+    ASSERT_NE(NetworkHandler::Get()->Get_ChannelSocket(), nullptr);
+    EXPECT_FALSE(NetworkHandler::Get()->Get_ChannelSocket()->IsClosed());
+    EXPECT_EQ(OptionManager::Get()->GetLastLoginPCID(), "");
+    EXPECT_EQ(PlatformManager::Get()->GetLastLoginPlatformType(), PLATFORM_LOGINTYPE::NONE);
 }
+INSTANTIATE_TEST_SUITE_P(ByButtonAndBackKey, NewProfileBack, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "BackKey" : "BackButton");
+                         });
 
 // --- The user model's notifications ------------------------------------------------------------
 

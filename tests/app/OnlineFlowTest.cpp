@@ -29,8 +29,11 @@
 #include "network/Channel_Receiver.h"
 #include "network/Channel_Sender.h"
 #include "runtime/Test.h"
+#include "shell/LocalizeManager.h"
 #include "shell/MainUserDataInfo.h"
 #include "shell/SceneControlManager.h"
+#include "ui/UIComMessageBox.h"
+#include "ui/UIHandler_MsgBox.h"
 
 namespace {
 
@@ -483,6 +486,52 @@ TEST_F(OnlineFlow, MissedTurnsShowTheChancesLeftAndWarnBeforeTheLast) {
     const std::vector<std::string> expected{"", "2 chances left", "Last chance!", "0 chances left"};
     EXPECT_EQ(seen, expected);
     EXPECT_TRUE(warned);
+}
+
+// A server killed in the middle of a match: every client ends it with the notice that the stake
+// was returned, and once the server answers again each is back in the lobby with its coins of
+// before the match.
+TEST_F(OnlineFlow, AServerDeadInTheMiddleOfAMatchEndsItEverywhereWithTheStakeReturned) {
+    AliceAndBob("cut");
+    struct Seen {
+        int coins = -1;
+        std::string box;
+        bool lobby = false;
+    };
+    std::map<Client*, Seen> seen;
+    for (Client* c : clients)
+        AddProbe(*c)->each = [&seen, c] {
+            Seen& s = seen[c];
+            if (const MainUserDataInfo* user = MainUserDataInfo::Get())
+                s.coins = user->m_basicInfo.iGameMoney;
+            UIHandler_MsgBox* box = UIHandler_MsgBox::Get();
+            UIComMessageBox* shown = box ? box->m_msgBox.Get() : nullptr;
+            s.box = shown && shown->IsShown() ? shown->m_lableMessage.Get()->Text() : std::string();
+            s.lobby = SceneControlManager::Get().CurrentSceneType() == SCENE_TYPE::Scene_Lobby;
+        };
+    StepAll([] { return false; }, 0.2f);
+    const int coinsA = seen[&a].coins, coinsB = seen[&b].coins;
+    for (Client* c : clients) AskForAFourSeatRoom(*c);
+    ASSERT_TRUE(StepAllWall([&] { return a.inMatch && b.inMatch; }, 60.0)) << server->Log();
+    ASSERT_TRUE(StepAllWall([&] { return seen[&a].coins < coinsA && seen[&b].coins < coinsB; }, 20.0));
+
+    const int channel = server->channelPort, http = server->httpPort;
+    server->Kill();
+    const std::string notice = LocalizeManager::TXT("Connection_Lost_Match");
+    ASSERT_TRUE(StepAll([&] { return seen[&a].box == notice && seen[&b].box == notice; }, 20.f))
+        << seen[&a].box << " / " << seen[&b].box;
+    // The server back on the same data and ports; the stakes held for the cut match go back.
+    server = std::make_unique<servertest::ServerProcess>(
+        serverDir.path / "data", std::vector<std::string>{"Server.ChannelPort=" + std::to_string(channel),
+                                                          "Server.HttpPort=" + std::to_string(http)});
+    ASSERT_TRUE(server->Running()) << server->Log();
+    for (Client* c : clients) {
+        c->inMatch = false;
+        c->probe->once = [] { UIHandler_MsgBox::Get()->m_msgBox.Get()->OnClick_Confirm(); };
+    }
+    ASSERT_TRUE(StepAllWall([&] { return seen[&a].lobby && seen[&b].lobby; }, 60.0)) << server->Log();
+    EXPECT_TRUE(StepAllWall([&] { return seen[&a].coins == coinsA && seen[&b].coins == coinsB; }, 20.0))
+        << seen[&a].coins << " of " << coinsA << ", " << seen[&b].coins << " of " << coinsB;
 }
 
 #ifdef DORVANI_BOT_BIN

@@ -6,6 +6,7 @@
 #include "network/NetworkHandler.h"
 #include "runtime/Label.h"
 #include "runtime/Runtime.h"
+#include "runtime/Test.h"
 #include "runtime/services/ServiceFactory.h"
 #include "ui/PopupLayer.h"
 #include "ui/UIComMessageBox.h"
@@ -23,15 +24,29 @@ protected:
     UIComMessageBox* Box() const { return layer.msgBox->m_msgBox.Get(); }
 };
 
-TEST_F(PopupNetworkUITest, ConnectionErrorsShowInTheLayersBox) {
+TEST_F(PopupNetworkUITest, ASocketsOwnWordsNeverReachThePlayer) {
     NetworkHandler* owner = NetworkHandler::Get();
     ASSERT_NE(owner, nullptr);
     owner->Initialize();
-    // A request on a connection that never connected reaches the connection's error path.
-    Channel_Sender::Get()->GAME_LOAD_FIN();
-    ASSERT_TRUE(Box()->IsShown());
-    EXPECT_EQ(Box()->m_labelTilte.Get()->Text(), owner->UI().Text("Error"));
-    EXPECT_EQ(Box()->m_lableMessage.Get()->Text(), owner->UI().Text("Server_Socket_Error"));
+    // A request on a connection that never connected waits for nothing: its overlay goes, and
+    // the socket's text stays in the log.
+    Channel_Sender::Get()->MEMBER_REGIST_REQ(USER_BASIC_INFO{});
+    EXPECT_FALSE(layer.loading->IsLoadingShown());
+    EXPECT_FALSE(Box()->IsShown()) << Box()->m_lableMessage.Get()->Text();
+}
+
+// An overlay left up never covers a box that must be answered: the box draws above it and takes
+// the tap.
+TEST_F(PopupNetworkUITest, ABoxIsAboveTheOverlaysAndItsButtonTakesTheTap) {
+    INetworkUI& ui = NetworkHandler::Get()->UI();
+    ui.ShowLoading();
+    ui.ShowLoadingSmall();
+    bool confirmed = false;
+    ui.ConfirmBox("Error", "Connection_Lost", [&] { confirmed = true; });
+    EXPECT_GT(PopupLayer::MessageBoxDepth, PopupLayer::LoadingDepth);
+    runtime.Step(rt::Test::Dt);
+    EXPECT_TRUE(rt::Test::Click(runtime, Box()->m_goBtnConfirm.Get()));
+    EXPECT_TRUE(confirmed);
 }
 
 TEST_F(PopupNetworkUITest, ConfirmingTheBoxRunsItsAction) {

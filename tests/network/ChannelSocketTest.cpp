@@ -205,7 +205,7 @@ TEST_F(ChannelSocketTest, LargestPacketIsAccepted) {
     receiver->RemoveHandler(&buddies);
 }
 
-TEST_F(ChannelSocketTest, PeerClosingMidPacketClosesWithMinusOneAndTheNextRequestShowsTheError) {
+TEST_F(ChannelSocketTest, PeerClosingMidPacketClosesWithMinusOneAndTheNextRequestShowsNoSocketText) {
     ASSERT_TRUE(SignIn());
     auto bytes = server.Packet(Money(1, 2));
     server.Write({bytes.begin(), bytes.begin() + 7});
@@ -215,11 +215,9 @@ TEST_F(ChannelSocketTest, PeerClosingMidPacketClosesWithMinusOneAndTheNextReques
     EXPECT_TRUE(probe.money.empty());
     EXPECT_FALSE(BoxShown());
 
+    // The loss was reported once, by the close; the socket's own words go to the log only.
     sender->GAME_LOAD_FIN();
-    ASSERT_TRUE(BoxShown());
-    // The socket's own words stay in the log; the box has the table's.
-    EXPECT_EQ(BoxTitle(), handler->UI().Text("Error"));
-    EXPECT_EQ(BoxMessage(), handler->UI().Text("Server_Socket_Error"));
+    EXPECT_FALSE(BoxShown()) << BoxMessage();
 }
 
 TEST_F(ChannelSocketTest, OnCloseRunsOnceWhateverClosesFirst) {
@@ -303,15 +301,13 @@ TEST_F(ChannelSocketTest, ReceiverAddedAfterTheConnectionObjectIsStillFound) {
     ASSERT_TRUE(StepUntil([&] { return !probe.money.empty(); }));
 }
 
-TEST_F(ChannelSocketTest, ResetByPeerShowsTheErrorBoxAndCloses) {
+TEST_F(ChannelSocketTest, ResetByPeerClosesWithoutShowingTheSocketsText) {
     if (nettest::raw::UnderWine()) GTEST_SKIP() << "Wine reports a peer's reset as an orderly close";
     ASSERT_TRUE(SignIn());
     server.Peer().CloseConnection(/*reset=*/true);
     ASSERT_TRUE(StepUntil([&] { return Channel()->IsClosed(); }));
     EXPECT_EQ(Channel()->CloseCode(), 10054);
-    ASSERT_TRUE(BoxShown());
-    EXPECT_EQ(BoxTitle(), handler->UI().Text("Error"));
-    EXPECT_EQ(BoxMessage(), handler->UI().Text("Server_Socket_Error"));
+    EXPECT_FALSE(BoxShown()) << BoxMessage();
 }
 
 TEST(ChannelSocketTable, RegistersEveryServerMessageAndNothingElse) {

@@ -5,6 +5,7 @@
 // turn's check code replayed in a running match.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 
@@ -373,17 +374,26 @@ TEST_F(Hostile, AReaderThatNeverReadsIsDroppedAtTheSendQueueCap) {
 // A close whose answers cannot go out ends after the linger time; till then it holds its place.
 TEST_F(Hostile, AClosedConnectionThatNeverReadsGivesUpItsPlace) {
     BootHostile({"Limits.MaxSendQueueBytes=100000000", "Limits.RequestsPerSecond=1000000",
-                 "Limits.RequestBurst=1000000", "Limits.IdleTimeoutSec=1", "Limits.CloseLingerSec=1",
-                 "Limits.ConnectionsPerAddress=1"});
+                 "Limits.RequestBurst=1000000", "Limits.CloseLingerSec=1", "Limits.ConnectionsPerAddress=2"});
     auto reader = std::make_unique<TestClient>(server->channelPort, 4096);
     ASSERT_TRUE(reader->KeyExchange());
     ASSERT_EQ(reader->Login(GUEST, "stuck").code, 1);
     ASSERT_EQ(reader->Register(GUEST, "stuck", "Stuck").code, 0);
     reader->WriteRaw(LobbyEntries(*reader, 120000));
-    // Idle once the server has answered them all: the close comes a second later, then the
-    // linger runs out.
-    bool freed = false;
+    // Once the server has read every request (their answers are queued, far more than the
+    // kernel's buffers hold), the same account signing in elsewhere closes the reader; its close
+    // waits for answers that never go out until the linger runs out.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto allRead = [&] {
+        int unsent = 0;
+        const auto socket = ServerSideSocket(server->channelPort, reader->Fd());
+        return ::ioctl(reader->Fd(), TIOCOUTQ, &unsent) == 0 && unsent == 0 && socket &&
+               socket->unreadBytes == 0;
+    };
+    while (!allRead() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto other = SignIn("stuck");
+    bool freed = false;
     while (!freed && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         TestClient probe(server->channelPort);

@@ -44,12 +44,53 @@ TEST_F(Limits, ABodyAboveTheLimitClosesTheConnection) {
     EXPECT_EQ(d->Login(GUEST, "x").code, 1);  // a small request still passes
 }
 
-TEST_F(Limits, AnIdleConnectionIsClosed) {
+TEST_F(Limits, ASignedInSessionStaysWithoutTrafficButOneNotSignedInIsClosedWhenIdle) {
     Boot({"Limits.IdleTimeoutSec=1"});
-    TestClient::SignIn reg;
-    auto c = NewUser("idle", "Idler", &reg);
-    EXPECT_TRUE(c->ClosedByServer(4000));
+    auto player = NewUser("idle", "Idler");  // looks at the lobby and sends nothing
+    auto keyed = Keyed();                    // never signs in, sends nothing
+    EXPECT_TRUE(keyed->ClosedByServer(6000));
+    EXPECT_TRUE(player->Quiet(1500));  // well past the idle time, and no close either
+    player->Send(CS_CLIENT_ALIVE_SND{});
+    EXPECT_TRUE(player->Expect<SC_CLIENT_ALIVE_RET>());
+    EXPECT_NE(server->Log().find("idle before signing in"), std::string::npos);
 }
+
+TEST_F(Limits, AKeyedSessionThatNeverSignsInIsClosedAtItsDeadlineWhateverItSends) {
+    Boot({"Limits.SignInTimeoutSec=2", "Limits.IdleTimeoutSec=1"});
+    auto c = Keyed();
+    const auto start = std::chrono::steady_clock::now();
+    bool closed = false;
+    // Refused requests and answered ones alike, more often than the idle time.
+    for (int i = 0; i < 100 && !closed; ++i) {
+        if (i % 2) {
+            c->Send(CS_LOBBY_ENTER_REQ{});
+        } else {
+            c->Send(CS_CLIENT_ALIVE_SND{});
+        }
+        closed = c->ClosedByServer(300);
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_NE(server->Log().find("no sign-in in time"), std::string::npos);
+    auto after = NewUser("after", "After");  // the server goes on
+    after->Send(CS_CLIENT_ALIVE_SND{});
+    EXPECT_TRUE(after->Expect<SC_CLIENT_ALIVE_RET>());
+}
+
+struct KeepAliveCase {
+    const char* idle;
+    int timer;
+};
+class KeepAlive : public ServerFixture, public testing::WithParamInterface<KeepAliveCase> {};
+TEST_P(KeepAlive, ProbesAQuietSignedInConnection) {
+    Boot({std::string("Limits.KeepAliveIdleSec=") + GetParam().idle});
+    auto c = NewUser("quiet", "Quiet");
+    ASSERT_TRUE(c->Quiet(200));  // nothing in flight: only a keep-alive timer can run
+    const auto socket = ServerSideSocket(server->channelPort, c->Fd());
+    ASSERT_TRUE(socket);
+    EXPECT_EQ(socket->timer, GetParam().timer);  // 2: the keep-alive timer
+}
+INSTANTIATE_TEST_SUITE_P(Limits, KeepAlive, testing::Values(KeepAliveCase{"30", 2}, KeepAliveCase{"0", 0}));
 
 TEST_F(Limits, AConnectionWithoutAKeyExchangeIsClosedButAKeyedOneMayTakeItsTime) {
     Boot({"Limits.KeyExchangeTimeoutSec=1"});

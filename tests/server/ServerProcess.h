@@ -133,8 +133,12 @@ private:
             args.push_back("--port");
             args.push_back("0");
         }
-        args.push_back("--http-port");
-        args.push_back("0");
+        // And a fixed HTTP port the free one (a restart on the same ports).
+        if (std::none_of(settings.begin(), settings.end(),
+                         [](const std::string& s) { return s.rfind("Server.HttpPort=", 0) == 0; })) {
+            args.push_back("--http-port");
+            args.push_back("0");
+        }
         for (const auto& s : settings) {
             args.push_back("--set");
             args.push_back(s);

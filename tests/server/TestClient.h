@@ -10,7 +10,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -205,5 +207,33 @@ private:
     int m_fd = -1;
     std::int32_t m_number = 0;
 };
+
+// The server's end of a client's loopback connection as the kernel reports it: its timer (2 is
+// keep-alive) and the bytes the server has not read yet. Empty when it is not found.
+struct ServerSocketState {
+    int timer = -1;
+    long unreadBytes = -1;
+};
+inline std::optional<ServerSocketState> ServerSideSocket(int serverPort, int clientFd) {
+    sockaddr_in local{};
+    socklen_t len = sizeof local;
+    if (::getsockname(clientFd, reinterpret_cast<sockaddr*>(&local), &len) != 0) return std::nullopt;
+    const int clientPort = ntohs(local.sin_port);
+    std::ifstream in("/proc/net/tcp");
+    std::string line;
+    std::getline(in, line);
+    const auto port = [](const std::string& a) { return std::stoi(a.substr(a.find(':') + 1), nullptr, 16); };
+    while (std::getline(in, line)) {
+        std::istringstream f(line);
+        std::string slot, self, peer, state, queues, timer;
+        f >> slot >> self >> peer >> state >> queues >> timer;
+        if (port(self) != serverPort || port(peer) != clientPort) continue;
+        ServerSocketState out;
+        out.timer = std::stoi(timer.substr(0, 2), nullptr, 16);
+        out.unreadBytes = std::stol(queues.substr(queues.find(':') + 1), nullptr, 16);
+        return out;
+    }
+    return std::nullopt;
+}
 
 }  // namespace servertest
