@@ -1,8 +1,11 @@
-// 1,000 concurrent connections doing the key exchange, sign-in and lobby entry against a real
-// dorvani-server over loopback, then rounds of lobby entries; beside it, in the same run, a bare
-// asio echo server with the same framing. Reports requests per second and the 99th percentile of
-// latency for both, and the server's memory per idle signed-in connection (its resident size
-// grown while all connections sit signed in, divided by their number).
+// 1,000 and 10,000 concurrent connections doing the key exchange, sign-in and lobby entry
+// against a real dorvani-server over loopback, then rounds of lobby entries; beside it, in the
+// same run, a bare asio echo server with the same framing (in a process of its own, one loop).
+// Reports requests per second and the 99th percentile of latency for both, and the server's
+// memory per idle signed-in connection (its resident size grown while all connections sit signed
+// in, divided by their number). BM_IdleConnectionMemory holds as many signed-in connections as
+// the server's descriptors allow (19,500 where a process may open 20,000 files), from four
+// client processes, and reports the same memory figure.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -29,7 +32,6 @@ using asio::use_awaitable;
 using asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
-constexpr int Connections = 1000;
 constexpr int LobbyRounds = 10;
 
 struct Stats {
@@ -130,7 +132,7 @@ double P99(std::vector<double> v) {
 
 // Runs every client on one loop; `idle` is called while all are signed in and idle.
 template <class Idle>
-RunResult RunClients(tcp::endpoint ep, Mode mode, Idle idle, int first = 0, int count = Connections) {
+RunResult RunClients(tcp::endpoint ep, Mode mode, Idle idle, int first, int count) {
     asio::io_context io;
     Stats setup, rounds;
     asio::steady_timer go(io, Clock::time_point::max());
@@ -211,7 +213,8 @@ Child StartServer(const std::filesystem::path& dataDir) {
                                          "--log-level",
                                          "warn",
                                          "--set",
-                                         "Limits.ConnectionsPerAddress=5000",
+                                         "Limits.ConnectionsPerAddress=20000",
+                                         "Limits.MaxConnections=20000",
                                          "Limits.RequestsPerSecond=100000",
                                          "Limits.RequestBurst=100000",
                                          "Limits.FailedLoginsPerAddress=100000",
@@ -236,28 +239,61 @@ Child StartServer(const std::filesystem::path& dataDir) {
     return c;
 }
 
-void BM_LobbyEntryAgainstEcho(benchmark::State& state) {
+void RaiseFileLimit() {
     rlimit lim{};
     ::getrlimit(RLIMIT_NOFILE, &lim);
     lim.rlim_cur = lim.rlim_max;
     ::setrlimit(RLIMIT_NOFILE, &lim);
-    if (lim.rlim_cur < 3 * Connections) {
-        state.SkipWithError("too few file descriptors for 1,000 connections");
+}
+
+int FileLimit() {
+    rlimit lim{};
+    ::getrlimit(RLIMIT_NOFILE, &lim);
+    return static_cast<int>(std::min<rlim_t>(lim.rlim_cur, 1 << 20));
+}
+
+// The echo server in a child process, so that its sockets do not count against the clients'.
+Child StartEcho() {
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    asio::io_context io;
+    tcp::acceptor acceptor(io, tcp::endpoint(asio::ip::address_v4::loopback(), 0));
+    acceptor.listen(asio::socket_base::max_listen_connections);
+    Child c;
+    c.port = acceptor.local_endpoint().port();
+    c.pid = ::fork();
+    if (c.pid == 0) {
+        asio::co_spawn(io, EchoAccept(acceptor), asio::detached);
+        io.run();
+        ::_exit(0);
+    }
+    return c;
+}
+
+void Register(tcp::endpoint ep, int count) {
+    for (int wave = 0; wave < count; wave += 250)
+        RunClients(
+            ep, Mode::Register, [] {}, wave, std::min(250, count - wave));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // registrations' connections gone
+}
+
+void BM_LobbyEntryAgainstEcho(benchmark::State& state) {
+    const int connections = static_cast<int>(state.range(0));
+    RaiseFileLimit();
+    if (FileLimit() < connections + 200) {
+        state.SkipWithError("too few file descriptors");
         return;
     }
     const auto dataDir =
         std::filesystem::temp_directory_path() / ("dorvani-bench-" + std::to_string(::getpid()));
     for (auto _ : state) {
-        // The echo server, on a thread of its own.
-        asio::io_context echoIo;
-        tcp::acceptor acceptor(echoIo, tcp::endpoint(asio::ip::address_v4::loopback(), 0));
-        acceptor.listen(asio::socket_base::max_listen_connections);
-        const auto echoEp = acceptor.local_endpoint();
-        asio::co_spawn(echoIo, EchoAccept(acceptor), asio::detached);
-        std::thread echoThread([&] { echoIo.run(); });
-        const RunResult echo = RunClients(echoEp, Mode::Echo, [] {});
-        echoIo.stop();
-        echoThread.join();
+        const Child echoServer = StartEcho();
+        const tcp::endpoint echoEp(asio::ip::address_v4::loopback(),
+                                   static_cast<std::uint16_t>(echoServer.port));
+        const RunResult echo = RunClients(
+            echoEp, Mode::Echo, [] {}, 0, connections);
+        ::kill(echoServer.pid, SIGKILL);
+        ::waitpid(echoServer.pid, nullptr, 0);
 
         std::filesystem::remove_all(dataDir);
         const Child child = StartServer(dataDir);
@@ -266,18 +302,16 @@ void BM_LobbyEntryAgainstEcho(benchmark::State& state) {
             return;
         }
         const tcp::endpoint ep(asio::ip::address_v4::loopback(), static_cast<std::uint16_t>(child.port));
-        // Registered in small waves, so that the memory of 1,000 connections is not already
-        // held by the allocator when the baseline is taken.
-        for (int wave = 0; wave < Connections; wave += 25)
-            RunClients(
-                ep, Mode::Register, [] {}, wave, 25);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // registrations' connections gone
+        Register(ep, connections);
         const long before = ResidentKiB(child.pid);
         long during = 0;
-        const RunResult srv = RunClients(ep, Mode::Server, [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            during = ResidentKiB(child.pid);
-        });
+        const RunResult srv = RunClients(
+            ep, Mode::Server,
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                during = ResidentKiB(child.pid);
+            },
+            0, connections);
         ::kill(child.pid, SIGTERM);
         ::waitpid(child.pid, nullptr, 0);
         std::filesystem::remove_all(dataDir);
@@ -293,11 +327,91 @@ void BM_LobbyEntryAgainstEcho(benchmark::State& state) {
         state.counters["lobby_rate_vs_echo"] = echo.roundsRps > 0 ? srv.roundsRps / echo.roundsRps : 0;
         state.counters["setup_rate_vs_echo"] = echo.setupRps > 0 ? srv.setupRps / echo.setupRps : 0;
         state.counters["idle_bytes_per_connection"] =
-            static_cast<double>(during - before) * 1024.0 / static_cast<double>(Connections);
+            static_cast<double>(during - before) * 1024.0 / static_cast<double>(connections);
         state.counters["failed_connections"] = srv.failed + echo.failed;
     }
 }
-BENCHMARK(BM_LobbyEntryAgainstEcho)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LobbyEntryAgainstEcho)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Signed-in connections from four client processes, held idle while the server's memory is read.
+void BM_IdleConnectionMemory(benchmark::State& state) {
+    RaiseFileLimit();
+    const int connections = std::min(19500, FileLimit() - 400);
+    constexpr int Processes = 4;
+    const auto dataDir =
+        std::filesystem::temp_directory_path() / ("dorvani-bench-idle-" + std::to_string(::getpid()));
+    for (auto _ : state) {
+        std::filesystem::remove_all(dataDir);
+        const Child child = StartServer(dataDir);
+        if (child.port == 0) {
+            state.SkipWithError("the server did not start");
+            return;
+        }
+        const tcp::endpoint ep(asio::ip::address_v4::loopback(), static_cast<std::uint16_t>(child.port));
+        Register(ep, connections);
+        const long before = ResidentKiB(child.pid);
+        std::vector<pid_t> clients;
+        std::vector<int> ready, go;
+        int failed = 0;
+        for (int k = 0; k < Processes; ++k) {
+            int up[2], down[2];
+            if (::pipe(up) != 0 || ::pipe(down) != 0) return;
+            const int first = connections * k / Processes, count = connections * (k + 1) / Processes - first;
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(up[0]);
+                ::close(down[1]);
+                const RunResult r = RunClients(
+                    ep, Mode::Server,
+                    [&] {
+                        const char signedIn = 1;
+                        (void)!::write(up[1], &signedIn, 1);
+                        char release = 0;
+                        (void)!::read(down[0], &release, 1);
+                    },
+                    first, count);
+                const char result = static_cast<char>(std::min(r.failed, 100));
+                (void)!::write(up[1], &result, 1);
+                ::_exit(0);
+            }
+            ::close(up[1]);
+            ::close(down[0]);
+            clients.push_back(pid);
+            ready.push_back(up[0]);
+            go.push_back(down[1]);
+        }
+        for (int fd : ready) {
+            char c = 0;
+            (void)!::read(fd, &c, 1);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const long during = ResidentKiB(child.pid);
+        for (int fd : go) {
+            const char c = 1;
+            (void)!::write(fd, &c, 1);
+            ::close(fd);
+        }
+        for (std::size_t k = 0; k < clients.size(); ++k) {
+            char c = 0;
+            if (::read(ready[k], &c, 1) == 1) failed += c;
+            ::close(ready[k]);
+            ::waitpid(clients[k], nullptr, 0);
+        }
+        ::kill(child.pid, SIGTERM);
+        ::waitpid(child.pid, nullptr, 0);
+        std::filesystem::remove_all(dataDir);
+        state.counters["connections"] = connections;
+        state.counters["idle_bytes_per_connection"] =
+            static_cast<double>(during - before) * 1024.0 / static_cast<double>(connections);
+        state.counters["failed_connections"] = failed;
+    }
+}
+BENCHMARK(BM_IdleConnectionMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

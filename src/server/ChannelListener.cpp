@@ -6,8 +6,8 @@
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 namespace server {
@@ -19,6 +19,8 @@ public:
 
     void Start(Session* session) {
         m_session = session;
+        asio::error_code ignored;
+        m_socket.non_blocking(true, ignored);
         Read();
     }
 
@@ -69,27 +71,34 @@ private:
         asio::post(m_socket.get_executor(), [self = shared_from_this()] { self->Finish(); });
     }
 
+    // An idle connection holds no read buffer: it waits until bytes are there, then reads them
+    // into the listener's one buffer; the core keeps only a partial packet.
     void Read() {
-        m_socket.async_read_some(
-            asio::buffer(m_buffer), [self = shared_from_this()](const asio::error_code& ec, std::size_t n) {
+        m_socket.async_wait(
+            asio::socket_base::wait_read, [self = shared_from_this()](const asio::error_code& ec) {
                 if (self->m_finished) return;
                 if (ec) return self->Finish();
+                std::vector<std::uint8_t>& buffer = self->m_owner.m_readBuffer;
+                asio::error_code read;
+                const std::size_t n = self->m_socket.read_some(asio::buffer(buffer), read);
+                if (read == asio::error::would_block || read == asio::error::try_again) return self->Read();
+                if (read) return self->Finish();
                 if (self->m_session)
-                    self->m_owner.m_core.Receive(*self->m_session, std::span(self->m_buffer.data(), n));
+                    self->m_owner.m_core.Receive(*self->m_session, std::span(buffer.data(), n));
                 if (!self->m_closeRequested) self->Read();
             });
     }
 
+    // Neither queue keeps its memory once written: an idle connection holds no send buffer.
     void Flush() {
         m_writing = true;
-        m_inFlight.swap(m_pending);
-        m_pending.clear();
+        m_inFlight = std::exchange(m_pending, {});
         asio::async_write(m_socket, asio::buffer(m_inFlight),
                           [self = shared_from_this()](const asio::error_code& ec, std::size_t) {
                               self->m_writing = false;
                               if (self->m_finished) return;
                               if (ec) return self->Finish();
-                              self->m_inFlight.clear();
+                              self->m_inFlight = {};
                               if (!self->m_pending.empty()) return self->Flush();
                               if (self->m_closeRequested) self->Finish();
                           });
@@ -98,7 +107,6 @@ private:
     ChannelListener& m_owner;
     asio::ip::tcp::socket m_socket;
     Session* m_session = nullptr;
-    std::array<std::uint8_t, 4096> m_buffer{};
     std::vector<std::uint8_t> m_pending;
     std::vector<std::uint8_t> m_inFlight;
     std::chrono::steady_clock::time_point m_closeAt;
@@ -135,7 +143,7 @@ DescriptorShares ShareDescriptors(long long openFiles, int maxChannel, int maxHt
 }
 
 ChannelListener::ChannelListener(asio::io_context& io, ServerCore& core)
-    : m_core(core), m_acceptor(io), m_sweep(io), m_acceptPause(io) {}
+    : m_core(core), m_acceptor(io), m_sweep(io), m_acceptPause(io), m_readBuffer(ReadBufferBytes) {}
 
 ChannelListener::~ChannelListener() {  // NOLINT(bugprone-exception-escape)
     Stop();

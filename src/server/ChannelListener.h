@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "server/ServerCore.h"
 
@@ -54,11 +55,15 @@ private:
     void Tick();
     void Forget(const std::shared_ptr<TcpConnection>& c) { m_connections.erase(c); }
 
+    // Every connection reads into this one buffer on the loop, one readiness at a time.
+    static constexpr std::size_t ReadBufferBytes = 64 * 1024;
+
     ServerCore& m_core;
     asio::ip::tcp::acceptor m_acceptor;
     asio::steady_timer m_sweep;
     asio::steady_timer m_acceptPause;  // after a failed accept (out of descriptors)
     std::unordered_set<std::shared_ptr<TcpConnection>> m_connections;
+    std::vector<std::uint8_t> m_readBuffer;
     std::uint16_t m_port = 0;
     int m_acceptFailures = 0;
     int m_leftForOthers = 0;

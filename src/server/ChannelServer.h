@@ -5,6 +5,7 @@
 
 #include "server/AccountService.h"
 #include "server/BuddyService.h"
+#include "server/CachedAccountStore.h"
 #include "server/LobbyService.h"
 #include "server/RoomModule.h"
 #include "server/ServerCore.h"
@@ -22,7 +23,7 @@ public:
     RoomModule& Rooms() { return m_rooms; }
 
 private:
-    std::unique_ptr<AccountStore> m_store;
+    std::unique_ptr<CachedAccountStore> m_store;  // the given store, signed-in accounts in memory
     ServerCore m_core;
     AccountService m_accounts;
     LobbyService m_lobby;

@@ -80,7 +80,10 @@ Session* ServerCore::SessionOf(std::int32_t uid) {
 void ServerCore::Receive(Session& session, std::span<const std::uint8_t> bytes) {
     if (session.m_closing) return;
     session.m_lastActivity = std::chrono::steady_clock::now();
-    auto& buf = session.received;
+    // Packets are cut from the server's one scratch buffer; the session keeps only what is left
+    // of a partial packet, so an idle session holds no receive memory.
+    std::vector<std::uint8_t> buf = std::move(m_receiveScratch);
+    buf.assign(session.received.begin(), session.received.end());
     buf.insert(buf.end(), bytes.begin(), bytes.end());
     std::size_t offset = 0;
     while (!session.m_closing && offset < buf.size()) {
@@ -117,11 +120,12 @@ void ServerCore::Receive(Session& session, std::span<const std::uint8_t> bytes) 
         }
         Dispatch(session, read.header, *read.message);
     }
-    if (session.m_closing) {
-        buf.clear();
-        return;
-    }
-    buf.erase(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(std::min(offset, buf.size())));
+    if (session.m_closing || offset >= buf.size())
+        session.received = {};
+    else
+        session.received.assign(buf.begin() + static_cast<std::ptrdiff_t>(offset), buf.end());
+    buf.clear();
+    m_receiveScratch = std::move(buf);
 }
 
 bool ServerCore::TakeToken(Session& session) {

@@ -147,6 +147,7 @@ private:
     std::unordered_map<std::uint64_t, std::unique_ptr<Session>> m_sessions;
     std::unordered_map<std::int32_t, Session*> m_byUid;
     std::unordered_map<std::string, int> m_perAddress;
+    std::vector<std::uint8_t> m_receiveScratch;  // packets are cut here, one call at a time
     struct ThrottleRule {
         int limit;
         int windowSec;

@@ -38,6 +38,8 @@ struct RoomService::Room {
     std::vector<Member> members;
     std::unique_ptr<StreamRandom> random;
     std::unique_ptr<OnlineMatch> match;
+    std::optional<std::int64_t> dueMs;  // as the deadline heap holds it
+    std::uint64_t dueStamp = 0;
 };
 
 RoomService::RoomService(MatchSettings settings, BetTable bets, IMatchBank& bank, std::uint64_t seed)
@@ -60,11 +62,18 @@ void RoomService::Error(std::int32_t uid, MatchError e) {
     Send(uid, Code16<SC_PACK_ERROR_CODE>(Code(e)));
 }
 
+RoomService::Room* RoomService::Find(std::int32_t number) const {
+    const auto r = m_rooms.find(number);
+    return r == m_rooms.end() ? nullptr : r->second.get();
+}
+
+// Every request reaches its room through here, so every room a request may change is touched.
 RoomService::Room* RoomService::RoomOfUser(std::int32_t uid) const {
     const auto it = m_roomOfUser.find(uid);
     if (it == m_roomOfUser.end()) return nullptr;
-    const auto r = m_rooms.find(it->second);
-    return r == m_rooms.end() ? nullptr : r->second.get();
+    Room* room = Find(it->second);
+    if (room) Touch(*room);
+    return room;
 }
 
 std::optional<std::int32_t> RoomService::RoomOf(std::int32_t uid) const {
@@ -113,6 +122,8 @@ RoomService::Room& RoomService::NewRoom(bool friendRoom, const BetRow& bet, std:
         std::make_unique<StreamRandom>(m_seed != 0 ? m_random.NextKey() : StreamRandom::FreshKey());
     Room& ref = *room;
     m_rooms.emplace(ref.number, std::move(room));
+    if (!friendRoom) m_waitingPublic.insert(ref.number);
+    Touch(ref);
     return ref;
 }
 
@@ -174,12 +185,14 @@ void RoomService::MatchRequest(const USER_INFO_RECORD& user, const CS_ROOM_MATCH
     if (e != 0) return;
     const GameMode mode = static_cast<GameMode>(req.byGameMode);
     Room* room = nullptr;
-    for (auto& [number, r] : m_rooms)
-        if (!r->friendRoom && !r->match && r->bet.index == bet->index && r->maxPlayer == req.byMaxPlayer &&
+    for (std::int32_t number : m_waitingPublic) {
+        Room* r = Find(number);
+        if (r && !r->match && r->bet.index == bet->index && r->maxPlayer == req.byMaxPlayer &&
             r->mode == mode && r->members.size() < r->maxPlayer) {
-            room = r.get();
+            room = r;
             break;
         }
+    }
     if (!room) room = &NewRoom(false, *bet, req.byMaxPlayer, mode, nowMs);
     Seat(*room, user, req.byMyColor, false);
     SendRoomInfo(*room);
@@ -324,6 +337,8 @@ std::int16_t RoomService::StartRoom(Room& room, std::int64_t nowMs) {
     for (const Room::Member& m : room.members)
         players.push_back({.uid = m.user.iUid, .bot = m.bot, .color = m.color, .level = m.user.iLevel});
     room.match = std::make_unique<OnlineMatch>(config, players, *room.random, m_bank, nowMs);
+    m_waitingPublic.erase(room.number);
+    Touch(room);
     SC_ROOM_GAME_START start;
     start.iRoomNumber = room.number;
     start.byGameType = config.gameType;
@@ -358,10 +373,12 @@ void RoomService::FillWithBots(Room& room, std::int64_t nowMs) {
 
 void RoomService::Close(std::int32_t number) {
     m_rooms.erase(number);
+    m_waitingPublic.erase(number);
 }
 
 // Moves the match's messages to the seats' accounts and closes a finished room.
 void RoomService::Collect(Room& room) {
+    Touch(room);
     if (!room.match) return;
     for (SeatMessage& sm : room.match->TakeOutbox()) {
         for (int k = 0; k < room.match->SeatCount(); ++k) {
@@ -502,33 +519,72 @@ void RoomService::Dropped(std::int32_t uid, std::int64_t nowMs) {
 // --- time -----------------------------------------------------------------------------------
 
 void RoomService::Tick(std::int64_t nowMs) {
+    // The rooms due, in number order as a walk over all rooms would run them.
+    Reschedule();
     std::vector<std::int32_t> numbers;
-    numbers.reserve(m_rooms.size());
-    for (const auto& [number, room] : m_rooms) numbers.push_back(number);
+    while (!m_due.empty() && m_due.top().ms <= nowMs) {
+        const Due due = m_due.top();
+        m_due.pop();
+        Room* room = Find(due.number);
+        if (!room || room->dueStamp != due.stamp || room->dueMs != due.ms) continue;
+        room->dueMs.reset();
+        Touch(*room);
+        numbers.push_back(due.number);
+    }
+    std::sort(numbers.begin(), numbers.end());
     for (std::int32_t n : numbers) {
-        const auto it = m_rooms.find(n);
-        if (it == m_rooms.end()) continue;
-        Room& room = *it->second;
-        if (room.match) {
-            room.match->Tick(nowMs);
-            Collect(room);
-        } else if (!room.friendRoom && nowMs - room.createdMs >= m_settings.botFillMs) {
-            FillWithBots(room, nowMs);
+        Room* room = Find(n);
+        if (!room) continue;
+        if (room->match) {
+            room->match->Tick(nowMs);
+            Collect(*room);
+        } else if (!room->friendRoom && nowMs - room->createdMs >= m_settings.botFillMs) {
+            FillWithBots(*room, nowMs);
         }
     }
 }
 
-std::optional<std::int64_t> RoomService::NextDeadline() const {
-    std::optional<std::int64_t> next;
-    for (const auto& [number, room] : m_rooms) {
-        std::optional<std::int64_t> d;
-        if (room->match)
-            d = room->match->NextDeadline();
-        else if (!room->friendRoom)
-            d = room->createdMs + m_settings.botFillMs;
-        if (d && (!next || *d < *next)) next = d;
+std::optional<std::int64_t> RoomService::DeadlineOf(const Room& room) const {
+    if (room.match) return room.match->NextDeadline();
+    if (!room.friendRoom) return room.createdMs + m_settings.botFillMs;
+    return std::nullopt;
+}
+
+void RoomService::Touch(const Room& room) const {
+    m_touched.push_back(room.number);
+}
+
+void RoomService::Reschedule() const {
+    for (std::int32_t number : m_touched) {
+        Room* room = Find(number);
+        if (!room) continue;
+        const auto due = DeadlineOf(*room);
+        if (due == room->dueMs) continue;
+        room->dueMs = due;
+        room->dueStamp = ++m_stamp;
+        if (due) m_due.push({*due, number, room->dueStamp});
     }
-    return next;
+    m_touched.clear();
+    // Entries left behind by moved deadlines are dropped as they come up; should they pile up
+    // (deadlines that keep moving later), the heap is made again from the rooms.
+    if (m_due.size() > 2 * m_rooms.size() + 1024) {
+        std::vector<Due> live;
+        live.reserve(m_rooms.size());
+        for (const auto& [number, room] : m_rooms)
+            if (room->dueMs) live.push_back({*room->dueMs, number, room->dueStamp});
+        m_due = decltype(m_due)(std::greater<>(), std::move(live));
+    }
+}
+
+std::optional<std::int64_t> RoomService::NextDeadline() const {
+    Reschedule();
+    while (!m_due.empty()) {
+        const Due& due = m_due.top();
+        const Room* room = Find(due.number);
+        if (room && room->dueStamp == due.stamp && room->dueMs == due.ms) return due.ms;
+        m_due.pop();
+    }
+    return std::nullopt;
 }
 
 }  // namespace server::match

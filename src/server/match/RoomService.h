@@ -8,7 +8,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <queue>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "server/match/BetTable.h"
@@ -50,7 +52,9 @@ public:
     void SignedIn(std::int32_t uid);
     void Dropped(std::int32_t uid, std::int64_t nowMs);
 
+    // Runs the rooms whose deadline has come, and only those.
     void Tick(std::int64_t nowMs);
+    // The nearest deadline of any room, from a heap of them: no room is walked.
     std::optional<std::int64_t> NextDeadline() const;
     std::vector<UserMessage> TakeOutbox();
 
@@ -83,6 +87,11 @@ private:
     void LeaveWaitingRoom(Room& room, std::int32_t uid);
     void Collect(Room& room);
     void Close(std::int32_t number);
+    // A room whose deadline may have moved: its heap entry is renewed before the heap is read.
+    void Touch(const Room& room) const;
+    void Reschedule() const;
+    std::optional<std::int64_t> DeadlineOf(const Room& room) const;
+    Room* Find(std::int32_t number) const;
     void Send(std::int32_t uid, ServerMessage m) { m_outbox.push_back({uid, std::move(m)}); }
     void Error(std::int32_t uid, MatchError e);
 
@@ -94,6 +103,19 @@ private:
     std::mt19937 m_botNames;                                // bots' profiles: nothing to keep secret
     std::map<std::int32_t, std::unique_ptr<Room>> m_rooms;  // by number
     std::map<std::int32_t, std::int32_t> m_roomOfUser;      // people only
+    std::set<std::int32_t> m_waitingPublic;                 // public rooms not yet started, by number
+    // Deadlines, nearest first. An entry is live while it matches its room's `dueMs` and
+    // `dueStamp`; others (the room moved its deadline, ran or closed) are dropped when they come
+    // up, and all of them when they outnumber the rooms.
+    struct Due {
+        std::int64_t ms = 0;
+        std::int32_t number = 0;
+        std::uint64_t stamp = 0;
+        bool operator>(const Due& o) const { return ms != o.ms ? ms > o.ms : number > o.number; }
+    };
+    mutable std::priority_queue<Due, std::vector<Due>, std::greater<>> m_due;
+    mutable std::vector<std::int32_t> m_touched;
+    mutable std::uint64_t m_stamp = 0;
     std::int32_t m_nextBot = 0;
     std::vector<UserMessage> m_outbox;
 };
