@@ -214,11 +214,16 @@ Child StartServer(const std::filesystem::path& dataDir) {
                                          "warn",
                                          "--set",
                                          "Limits.ConnectionsPerAddress=20000",
+                                         "--set",
                                          "Limits.MaxConnections=20000",
+                                         "--set",
                                          "Limits.RequestsPerSecond=100000",
+                                         "--set",
                                          "Limits.RequestBurst=100000",
+                                         "--set",
                                          "Limits.FailedLoginsPerAddress=100000",
-                                         "Limits.RegistrationsPerAddress=100000",
+                                         "--set",
+                                         "Limits.RegistrationsPerAddress=1000000",
                                          "Limits.KeyExchangeTimeoutSec=120"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());

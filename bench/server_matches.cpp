@@ -9,6 +9,7 @@
 //
 //   bench_server_matches                     100, 1,000 and the most matches the descriptors
 //                                            allow, at 1 s and at 150 ms a step
+//   bench_server_matches STEP_MS             the three sizes at one step
 //   bench_server_matches MATCHES STEP_MS [SECONDS]
 #include <signal.h>
 #include <sys/resource.h>
@@ -270,13 +271,22 @@ Server StartServer(const std::filesystem::path& dataDir) {
                                          "--http-port",
                                          "-1",
                                          "--log-level",
+                                         "error",
                                          "--set",
                                          "Limits.ConnectionsPerAddress=20000",
+                                         "--set",
                                          "Limits.MaxConnections=20000",
+                                         "--set",
                                          "Limits.RequestsPerSecond=1000",
+                                         "--set",
                                          "Limits.RequestBurst=2000",
+                                         "--set",
                                          "Limits.FailedLoginsPerAddress=1000000",
+                                         "--set",
+                                         "Limits.RegistrationsPerAddress=1000000",
+                                         "--set",
                                          "Limits.KeyExchangeTimeoutSec=300",
+                                         "--set",
                                          "Match.BotFillSec=600"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -363,7 +373,9 @@ int main(int argc, char** argv) {
     const int most = static_cast<int>(std::min<rlim_t>(lim.rlim_cur, 1 << 20) - 200) / 4;
     std::vector<std::pair<int, double>> runs;
     double measureSec = 20;
-    if (argc >= 3) {
+    if (argc == 2) {  // STEP_MS: the three sizes at one step
+        for (int m : {100, 1000, most}) runs.emplace_back(m, std::atof(argv[1]));
+    } else if (argc >= 3) {
         runs.emplace_back(std::min(most, std::atoi(argv[1])), std::atof(argv[2]));
         if (argc >= 4) measureSec = std::atof(argv[3]);
     } else {
