@@ -26,7 +26,7 @@ target_include_directories(dorvani_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 # so two files could pair one's allocation with the other's free: one choice for every file.
 target_compile_definitions(dorvani_options INTERFACE ASIO_DISABLE_STD_ALIGNED_ALLOC)
 if(WIN32)
-  # Windows 10's API without the parts of windows.h whose names the game uses (SERVICE_STATUS,
+  # Windows 10's API without the windows.h sections whose names the game uses (SERVICE_STATUS,
   # min and max); gmtime_r and localtime_r as on POSIX. GCC 12 warns falsely of overlapping
   # copies inside std::string at -O2 for this target.
   target_compile_definitions(dorvani_options INTERFACE WIN32_LEAN_AND_MEAN NOMINMAX NOSERVICE

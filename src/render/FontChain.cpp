@@ -34,7 +34,7 @@ SDL_Surface* Blank(int w, int h) {
     return s;
 }
 
-// Copies `part` into `into` at (x, y), alpha included (the parts never overlap).
+// Copies one glyph run into `into` at (x, y), alpha included (the runs never overlap).
 void Place(SDL_Surface* part, SDL_Surface* into, int x, int y) {
     SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
     SDL_Rect dst{x, y, part->w, part->h};

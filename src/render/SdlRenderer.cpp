@@ -64,7 +64,7 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     return u;
 }
 
-// `r` less the part inside `hole`, as up to four strips appended to `out`.
+// `r` less its overlap with `hole`, as up to four strips appended to `out`.
 void AddLess(const SDL_Rect& r, const SDL_Rect& hole, std::vector<SDL_Rect>& out) {
     SDL_Rect in{};
     if (Empty(r)) return;
